@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+namespace amarel {
+
+// Local notifications. On Linux: freedesktop Notifications over D-Bus; reminders at a
+// calendar time are timers held by the running program.
+class Notifications {
+public:
+    virtual ~Notifications() = default;
+
+    // Answers on the main thread; granted when a notification server answers.
+    virtual void requestAuthorization(std::function<void(bool granted)> answer) = 0;
+    // Shows a notification now. An identifier replaces the earlier notification of the
+    // same identifier instead of stacking; an empty one always adds a new notification.
+    virtual void post(const QString& identifier, const QString& title, const QString& body) = 0;
+    // Shows a notification at `when` (UTC); a pending one with the same identifier is replaced.
+    virtual void schedule(const QString& identifier, const QString& title, const QString& body,
+                          const QDateTime& when) = 0;
+    virtual void cancel(const QString& identifier) = 0;
+};
+
+} // namespace amarel
