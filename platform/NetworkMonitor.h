@@ -1,0 +1,19 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace amarel {
+
+// Watches the device's network path. `onPathSatisfied` runs on the main thread each time a
+// usable path becomes available.
+class NetworkMonitor {
+public:
+    virtual ~NetworkMonitor() = default;
+    std::function<void()> onPathSatisfied;
+
+    // QNetworkInformation reachability; without a backend it never reports.
+    static std::unique_ptr<NetworkMonitor> createDefault();
+};
+
+} // namespace amarel
