@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QMetaType>
+#include <QString>
+#include <optional>
+
+namespace amarel {
+
+// A text or voice note, own or received, identified by the sender's UUID string.
+struct Note {
+    enum class Status { sending, stored, delivered, received };
+
+    QString id;
+    bool fromMe = false;
+    std::optional<QString> text;
+    QDateTime ts;
+    Status status = Status::sending;
+    std::optional<QByteArray> voice; // one audio frame
+    std::optional<double> seconds;
+
+    bool operator==(const Note&) const = default;
+
+    static QString rawValue(Status status);
+    static std::optional<Status> statusFromRaw(const QString& raw);
+};
+
+char* toString(const Note& note);
+
+} // namespace amarel
+
+Q_DECLARE_METATYPE(amarel::Note)

@@ -1,0 +1,119 @@
+#include "core/NoteStore.h"
+#include "platform/testing/VirtualClock.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace amarel;
+
+class TestNoteStore : public QObject {
+    Q_OBJECT
+private slots:
+    void roundTrip();
+    void fileFormat();
+    void referenceDate();
+    void unreadable_data();
+    void unreadable();
+    void missingFileIsEmpty();
+};
+
+static Note voiceNote() {
+    Note n;
+    n.id = QStringLiteral("5B1F0C0E-8E0A-4C44-9E0B-6C1A2B3C4D5E");
+    n.fromMe = true;
+    n.ts = QDateTime::fromMSecsSinceEpoch(1765876543125, Qt::UTC);
+    n.status = Note::Status::stored;
+    n.voice = QByteArray::fromHex("A1020000000301FF80");
+    n.seconds = 2.25;
+    return n;
+}
+
+static Note textNote() {
+    Note n;
+    n.id = QStringLiteral("0A0B0C0D-0000-4000-8000-000000000009");
+    n.fromMe = false;
+    n.text = QStringLiteral("olá 👋");
+    n.ts = QDateTime::fromMSecsSinceEpoch(1765876600000, Qt::UTC);
+    n.status = Note::Status::received;
+    return n;
+}
+
+void TestNoteStore::roundTrip() {
+    QTemporaryDir dir;
+    VirtualClock clock;
+    NoteStore store(dir.filePath("sub/dir"), clock);
+    const QList<Note> notes{voiceNote(), textNote()};
+    QVERIFY(store.save(notes));
+    QCOMPARE(store.load(), notes);
+}
+
+void TestNoteStore::fileFormat() {
+    const QJsonArray array = QJsonDocument::fromJson(NoteStore::encode({voiceNote(), textNote()})).array();
+    const QJsonObject voice = array.at(0).toObject();
+    QStringList keys = voice.keys();
+    keys.sort();
+    QCOMPARE(keys, (QStringList{"fromMe", "id", "seconds", "status", "ts", "voice"}));
+    QCOMPARE(voice.value("status").toString(), QStringLiteral("stored"));
+    QCOMPARE(voice.value("voice").toString(), QStringLiteral("oQIAAAADAf+A"));
+    // 1765876543.125 s after 1970 is 787569343.125 s after 2001.
+    QCOMPARE(voice.value("ts").toDouble(), 787569343.125);
+    QCOMPARE(array.at(1).toObject().keys().contains("voice"), false);
+    QCOMPARE(array.at(1).toObject().value("text").toString(), QStringLiteral("olá 👋"));
+}
+
+void TestNoteStore::referenceDate() {
+    const auto notes = NoteStore::decode(R"([{"id":"x","fromMe":true,"ts":0,"status":"sending"}])");
+    QVERIFY(notes);
+    QCOMPARE(notes->first().ts, QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC));
+    QCOMPARE(notes->first().text, std::nullopt);
+}
+
+void TestNoteStore::unreadable_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("not json") << QByteArray("{{{");
+    QTest::newRow("object, not array") << QByteArray(R"({"id":"x"})");
+    QTest::newRow("missing status")
+        << QByteArray(R"([{"id":"a","fromMe":true,"ts":1,"status":"sending"},{"id":"b","fromMe":true,"ts":1}])");
+    QTest::newRow("unknown status") << QByteArray(R"([{"id":"a","fromMe":true,"ts":1,"status":"lost"}])");
+    QTest::newRow("ts as string") << QByteArray(R"([{"id":"a","fromMe":true,"ts":"1","status":"stored"}])");
+    QTest::newRow("voice not base64")
+        << QByteArray(R"([{"id":"a","fromMe":true,"ts":1,"status":"stored","voice":"!!"}])");
+    QTest::newRow("text as number")
+        << QByteArray(R"([{"id":"a","fromMe":true,"ts":1,"status":"stored","text":5}])");
+}
+
+// One bad object makes the whole history start empty, and the file is kept aside, not
+// overwritten by the next save.
+void TestNoteStore::unreadable() {
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    VirtualClock clock;
+    NoteStore store(dir.path(), clock);
+    {
+        QFile f(store.filePath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    QVERIFY(store.load().isEmpty());
+    QVERIFY(!store.movedAsidePath().isEmpty());
+    QVERIFY(store.movedAsidePath().startsWith(store.filePath() + ".unreadable-"));
+    QVERIFY(store.save({textNote()}));
+    QFile aside(store.movedAsidePath());
+    QVERIFY(aside.open(QIODevice::ReadOnly));
+    QCOMPARE(aside.readAll(), content);
+    QCOMPARE(store.load(), QList<Note>{textNote()});
+}
+
+void TestNoteStore::missingFileIsEmpty() {
+    QTemporaryDir dir;
+    NoteStore store(dir.path());
+    QVERIFY(store.load().isEmpty());
+    QVERIFY(store.movedAsidePath().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestNoteStore)
+#include "tst_notestore.moc"
