@@ -5,6 +5,7 @@
 #include "protocol/Msg.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QObject>
 #include <QUrl>
 #include <memory>
@@ -47,11 +48,48 @@ public:
     // Seconds until the next reconnect attempt would be scheduled (for tests and status).
     double backoff() const { return m_backoff; }
 
+    // Diagnostics, read by tests and status displays.
+    enum class State { Idle, Opening, Connected, Waiting };
+    State state() const;
+    int openAttempts() const { return m_openAttempts; }
+    // Every text or binary message that arrived, whatever it held.
+    int messagesReceived() const { return m_messagesReceived; }
+
+    // An incoming message larger than this drops the connection.
+    static constexpr qint64 MaximumMessageSize = 4 * 1024 * 1024;
+    static constexpr Milliseconds PingInterval{25'000};
+    static constexpr Milliseconds SilenceLimit{70'000};
+    static constexpr Milliseconds OpenTimeout{30'000};
+    static constexpr double MaximumBackoff = 30.0;
+
 private:
-    // Implementation details are the relay engineer's; this block is indicative only.
+    void open();
+    void drop(bool reconnect);
+    void scheduleReconnect();
+    void startPing();
+    void pingTick();
+
+    void socketConnected(QWebSocket* socket);
+    void socketFailed(QWebSocket* socket, const char* why, int code);
+    void textReceived(QWebSocket* socket, const QString& text);
+    void binaryReceived(QWebSocket* socket, const QByteArray& bytes);
+
     RelayClientDelegate* m_delegate = nullptr;
     bool m_isConnected = false;
+    Clock& m_clock;
+    // The current socket; none while idle or waiting to reconnect. Signals of any other
+    // socket are recognised by identity and ignored.
+    QWebSocket* m_socket = nullptr;
+    QUrl m_url;
+    bool m_wantConnected = false;
     double m_backoff = 1.0;
+    std::unique_ptr<Timer> m_pingTimer;
+    QDateTime m_lastPong;
+    std::unique_ptr<NetworkMonitor> m_monitor;
+    std::unique_ptr<Timer> m_reconnectTimer;
+    std::unique_ptr<Timer> m_openTimer;
+    int m_openAttempts = 0;
+    int m_messagesReceived = 0;
 };
 
 } // namespace amarel

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/NetworkMonitor.h"
+
+namespace amarel {
+
+// A network path that tests make usable at will.
+class FakeNetworkMonitor final : public NetworkMonitor {
+public:
+    // Reports a usable path, as the platform would on the main thread.
+    void trigger();
+};
+
+} // namespace amarel
