@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace amarel {
+
+// The system's microphone modes: which mode the input processing applies, and the panel in
+// which the user changes it (the program cannot change it by itself). Values as the
+// platform numbers them: 0 standard, 1 wide spectrum, 2 voice isolation.
+class MicModeService {
+public:
+    virtual ~MicModeService() = default;
+    // The mode applied while a microphone is in use.
+    virtual int activeMode() const = 0;
+    // The mode that will apply the next time a microphone is used.
+    virtual int preferredMode() const = 0;
+    // Opens the panel where the user picks the mode.
+    virtual void showPanel() = 0;
+
+    // Asks whoever shows the panel to show it; set by the screens (or the headless console).
+    std::function<void()> onShowPanel;
+};
+
+} // namespace amarel
