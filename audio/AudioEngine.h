@@ -1,0 +1,160 @@
+#pragma once
+
+#include "audio/AudioCodec.h"
+#include "audio/AudioDevice.h"
+#include "audio/MicMode.h"
+#include "audio/PlayerQueue.h"
+#include "audio/Resampler.h"
+#include "audio/VoiceProcessor.h"
+#include "platform/Clock.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace amarel {
+
+// The one owner of the sound: profiles over an AudioDevice, the capture pipeline (voice
+// processing, level, voice gate, encoding into live frames or a voice note), the playback
+// pipeline (decoders, jitter buffer, player) and the cues.
+//
+// Threads: every operation is called on the main thread. The device's capture callback runs
+// the capture step and calls onFrame and onLocalLevel on the audio thread; the render callback
+// runs the player, whose completions report the final onRemoteLevel(0) on the audio thread.
+// One lock guards the fields that the threads share; it is never held while calling out.
+class AudioEngine {
+public:
+    enum class Profile { off, listen, duplex };
+
+    struct Recording {
+        quint8 codec = 0; // CodecID raw value
+        QByteArray data;  // one frame, seq 0, all packets in order
+        double seconds = 0.0;
+    };
+
+    // `processor` may be null: the microphone is then used unprocessed.
+    AudioEngine(std::unique_ptr<AudioDevice> device, std::unique_ptr<VoiceProcessor> processor,
+                Clock& clock = Clock::system());
+    ~AudioEngine();
+    AudioEngine(const AudioEngine&) = delete;
+    AudioEngine& operator=(const AudioEngine&) = delete;
+
+    static QString profileName(Profile profile);
+
+    // Session and graph.
+    void setProfile(Profile profile);
+    Profile profile() const { return m_profile; }
+    MicMode micMode() const { return m_micMode; }
+    void setMicMode(MicMode mode);
+    bool rawWithHeadphones() const { return m_rawWithHeadphones; }
+    void setRawWithHeadphones(bool raw);
+    // Opus bit rate for the next graph build, bits per second.
+    int bitRate() const { return m_bitRate; }
+    void setBitRate(int bitsPerSecond) { m_bitRate = bitsPerSecond; }
+    bool headphonesConnected() const;
+
+    // Capture.
+    bool transmitting() const;
+    void setTransmitting(bool on);
+    bool smartGate() const;
+    void setSmartGate(bool on);
+    int packetsPerFrame() const;
+    void setPacketsPerFrame(int count);
+    void beginRecording();
+    // Nothing when no encoder runs or nothing was recorded.
+    std::optional<Recording> endRecording();
+
+    // Playback.
+    void receive(const QByteArray& frame);
+    void flush();
+    void chirp(bool up);
+    bool playNote(const QByteArray& note);
+
+    // Set once, before the first setProfile. onFrame and onLocalLevel run on the audio
+    // thread, onRemoteLevel on the main or the audio thread, onStateChange on the main thread.
+    std::function<void(QByteArray frame)> onFrame;
+    std::function<void(float level)> onLocalLevel;
+    std::function<void(float level)> onRemoteLevel;
+    std::function<void()> onStateChange;
+
+    // Derived from the 48 kHz playback rate.
+    static constexpr int playRate = 48000;
+    static constexpr int startThreshold = playRate * 12 / 100; // 0.12 s
+    static constexpr int queueCap = playRate * 6 / 10;         // 0.6 s
+    static constexpr Milliseconds startDelay{300};
+    // The capture step works on blocks of this many microphone samples.
+    static constexpr int captureBlock = 1024;
+
+private:
+    friend struct AudioEngineProbe; // tests
+
+    std::optional<QString> build(Profile profile);
+    void useEncoder(std::unique_ptr<AudioEncoder> encoder);
+    void tearDown();
+    void restartCurrentProfile();
+    void applyVoiceProcessingSwitches();
+    bool graphRunning() const;
+
+    // Audio thread.
+    void capture(const float* samples, int count);
+    void captureBlockStep(const float* samples, int count);
+    void encodeAccumulated(bool recording, int packetsPerFrame);
+    void render(float* samples, int count);
+
+    void schedule(std::vector<float> samples, bool live);
+    void playedBack(int count);
+
+    std::unique_ptr<AudioDevice> m_device;
+    std::unique_ptr<VoiceProcessor> m_processor;
+    Clock& m_clock;
+    QObject m_context; // cancels pending delayed flushes when the engine goes
+
+    // Main thread.
+    Profile m_profile = Profile::off;
+    bool m_built = false;
+    MicMode m_micMode = MicMode::wideSpectrum;
+    bool m_rawWithHeadphones = true;
+    int m_bitRate = 24000;
+    std::map<quint8, std::unique_ptr<AudioDecoder>> m_decoders;
+    PlayerQueue m_player;
+
+    // Guarded by m_lock.
+    mutable std::mutex m_lock;
+    bool m_transmitting = false;
+    bool m_recording = false;
+    bool m_smartGate = false;
+    int m_packetsPerFrame = 3;
+    QByteArray m_recorded; // packet records (16-bit length, bytes), as in a frame
+    int m_recordedPackets = 0;
+    qint64 m_queuedFrames = 0;
+    bool m_prebuffering = true;
+
+    // Set by the main thread while the device is stopped, used by the audio thread.
+    std::unique_ptr<AudioEncoder> m_encoder;
+    std::unique_ptr<Resampler> m_resampler;
+    std::atomic<bool> m_capturing{false};
+
+    // Audio thread (capture); all buffers sized once.
+    std::vector<float> m_block;
+    int m_blockFill = 0;
+    std::vector<float> m_converted;
+    std::vector<float> m_acc;
+    int m_accCount = 0;
+    QList<QByteArray> m_outPackets;
+    int m_outCount = 0;
+    QByteArray m_packet;
+    QByteArray m_frame;
+    quint16 m_seq = 0;
+    int m_levelTick = 0;
+    qint64 m_lastVoiceMs = std::numeric_limits<qint64>::min();
+    float m_noiseFloor = 0.003f;
+};
+
+} // namespace amarel

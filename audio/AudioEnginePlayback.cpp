@@ -1,0 +1,158 @@
+// The playback pipeline (decoders, jitter buffer, player) and the cues and notes it plays.
+#include "audio/AudioEngine.h"
+#include "audio/MuLawCodec.h"
+#include "audio/OpusCodec.h"
+#include "protocol/AudioFrame.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace amarel {
+namespace {
+
+std::unique_ptr<AudioDecoder> makeDecoder(quint8 codec) {
+    if (codec == rawValue(CodecID::mulaw))
+        return std::make_unique<MuLawDecoder>();
+    if (codec == rawValue(CodecID::opus))
+        return OpusDecoder::create(); // may give nothing
+    return nullptr;
+}
+
+float rms(const std::vector<float>& samples) {
+    if (samples.empty())
+        return 0.0f;
+    double sum = 0.0;
+    for (float x : samples)
+        sum += double(x) * double(x);
+    return float(std::sqrt(sum / double(samples.size())));
+}
+
+} // namespace
+
+void AudioEngine::receive(const QByteArray& frame) {
+    const auto unpacked = AudioFrame::unpack(frame);
+    if (!unpacked)
+        return;
+    auto found = m_decoders.find(unpacked->codec);
+    if (found == m_decoders.end()) {
+        auto decoder = makeDecoder(unpacked->codec);
+        // No entry on failure, so the next frame of that codec tries again.
+        if (!decoder)
+            return;
+        found = m_decoders.emplace(unpacked->codec, std::move(decoder)).first;
+    }
+    AudioDecoder& decoder = *found->second;
+    for (const QByteArray& packet : unpacked->packets) {
+        if (auto pcm = decoder.decode(packet))
+            schedule(std::move(*pcm), true);
+    }
+}
+
+void AudioEngine::schedule(std::vector<float> samples, bool live) {
+    if (!graphRunning() || !m_player.hasRoom())
+        return;
+    const qint64 n = qint64(samples.size());
+    bool wasPrebuffering = false;
+    bool ready = true;
+    {
+        std::unique_lock guard(m_lock);
+        if (live && m_queuedFrames > queueCap)
+            return;
+        m_queuedFrames += n;
+        wasPrebuffering = m_prebuffering;
+        if (live)
+            ready = m_queuedFrames >= startThreshold;
+        if (ready)
+            m_prebuffering = false;
+    }
+    if (live && onRemoteLevel)
+        onRemoteLevel(rms(samples));
+
+    m_player.schedule(std::move(samples), [this, n] { playedBack(int(n)); });
+
+    if (ready) {
+        if (!m_player.isPlaying())
+            m_player.play();
+    } else if (wasPrebuffering) {
+        m_player.pause();
+        m_clock.singleShot(startDelay, &m_context, [this] { flush(); });
+    }
+}
+
+void AudioEngine::playedBack(int count) {
+    bool empty = false;
+    {
+        std::lock_guard guard(m_lock);
+        m_queuedFrames -= count;
+        if (m_queuedFrames <= 0) {
+            m_queuedFrames = 0;
+            m_prebuffering = true;
+            empty = true;
+        }
+    }
+    if (empty && onRemoteLevel)
+        onRemoteLevel(0.0f);
+}
+
+void AudioEngine::flush() {
+    qint64 queued = 0;
+    {
+        std::lock_guard guard(m_lock);
+        queued = m_queuedFrames;
+        m_prebuffering = false;
+    }
+    if (queued < 1)
+        return;
+    if (m_built && !m_player.isPlaying())
+        m_player.play();
+}
+
+void AudioEngine::chirp(bool up) {
+    if (!graphRunning())
+        return;
+    const double rate = playRate;
+    const double tones[2] = {up ? 1200.0 : 1600.0, up ? 1600.0 : 1000.0};
+    const int n = int(rate * 0.07); // 70 ms per tone
+    std::vector<float> samples(size_t(n) * 2);
+    for (int k = 0; k < 2; ++k) {
+        for (int j = 0; j < n; ++j) {
+            // Each tone has its own half-sine envelope peaking at 0.18 and starts at phase 0.
+            const double envelope = std::sin(std::numbers::pi * j / n) * 0.18;
+            samples[size_t(k * n + j)] =
+                float(envelope * std::sin(2.0 * std::numbers::pi * tones[k] * j / rate));
+        }
+    }
+    schedule(std::move(samples), false);
+}
+
+bool AudioEngine::playNote(const QByteArray& note) {
+    if (!graphRunning())
+        return false;
+    const auto unpacked = AudioFrame::unpack(note);
+    if (!unpacked)
+        return false;
+    // A decoder of its own: the live ones keep their state.
+    const auto decoder = makeDecoder(unpacked->codec);
+    if (!decoder)
+        return false;
+    std::vector<std::vector<float>> decoded;
+    size_t total = 0;
+    for (const QByteArray& packet : unpacked->packets) {
+        if (auto pcm = decoder->decode(packet)) {
+            total += pcm->size();
+            decoded.push_back(std::move(*pcm));
+        }
+    }
+    if (total == 0)
+        return false;
+    std::vector<float> samples;
+    samples.reserve(total);
+    for (const auto& pcm : decoded)
+        samples.insert(samples.end(), pcm.begin(), pcm.end());
+    if (!graphRunning() || !m_player.hasRoom())
+        return false;
+    schedule(std::move(samples), false);
+    return true;
+}
+
+} // namespace amarel

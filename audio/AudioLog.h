@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+namespace amarel {
+Q_DECLARE_LOGGING_CATEGORY(lcAudio)
+}

@@ -1,0 +1,89 @@
+#include "audio/OpusCodec.h"
+
+#include <opus.h>
+
+#include <cstdlib>
+
+namespace amarel {
+
+const QList<int>& opusApplicableBitRates() {
+    // From narrow-band speech (6 kbit/s) to transparent wide-band voice (64 kbit/s).
+    static const QList<int> rates{6000,  8000,  10000, 12000, 16000, 20000,
+                                  24000, 32000, 40000, 48000, 64000};
+    return rates;
+}
+
+std::optional<int> chooseBitRate(int wanted, const QList<int>& applicable) {
+    std::optional<int> best;
+    qint64 bestDistance = 0;
+    for (int rate : applicable) {
+        const qint64 distance = std::llabs(qint64(rate) - qint64(wanted));
+        if (!best || distance < bestDistance) {
+            best = rate;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+std::unique_ptr<OpusEncoder> OpusEncoder::create(int bitRate) {
+    int error = OPUS_OK;
+    ::OpusEncoder* state =
+        opus_encoder_create(AudioFormats::pcm48.sampleRate, 1, OPUS_APPLICATION_VOIP, &error);
+    if (error != OPUS_OK || !state)
+        return nullptr;
+    int chosen = bitRate;
+    if (const auto rate = chooseBitRate(bitRate, opusApplicableBitRates()))
+        chosen = *rate;
+    if (opus_encoder_ctl(state, OPUS_SET_BITRATE(chosen)) != OPUS_OK)
+        opus_encoder_ctl(state, OPUS_GET_BITRATE(&chosen));
+    return std::unique_ptr<OpusEncoder>(new OpusEncoder(state, chosen));
+}
+
+OpusEncoder::~OpusEncoder() {
+    opus_encoder_destroy(m_state);
+}
+
+bool OpusEncoder::encodeInto(const float* samples, QByteArray& packet) {
+    if (!samples)
+        return false;
+    packet.resize(maxPacketBytes);
+    const opus_int32 n =
+        opus_encode_float(m_state, samples, int(blockSamples),
+                          reinterpret_cast<unsigned char*>(packet.data()), maxPacketBytes);
+    if (n <= 0)
+        return false;
+    packet.resize(n); // shrinking keeps the capacity for the next packet
+    return true;
+}
+
+std::unique_ptr<OpusDecoder> OpusDecoder::create() {
+    int error = OPUS_OK;
+    ::OpusDecoder* state = opus_decoder_create(AudioFormats::pcm48.sampleRate, 1, &error);
+    if (error != OPUS_OK || !state)
+        return nullptr;
+    return std::unique_ptr<OpusDecoder>(new OpusDecoder(state));
+}
+
+OpusDecoder::~OpusDecoder() {
+    opus_decoder_destroy(m_state);
+}
+
+int OpusDecoder::decodeInto(QByteArrayView packet, float* out) {
+    if (packet.isEmpty())
+        return 0;
+    const int n = opus_decode_float(m_state, reinterpret_cast<const unsigned char*>(packet.data()),
+                                    opus_int32(packet.size()), out, maxSamples, 0);
+    return n > 0 ? n : 0;
+}
+
+std::optional<std::vector<float>> OpusDecoder::decode(QByteArrayView packet) {
+    std::vector<float> pcm(maxSamples);
+    const int n = decodeInto(packet, pcm.data());
+    if (n == 0)
+        return std::nullopt;
+    pcm.resize(size_t(n));
+    return pcm;
+}
+
+} // namespace amarel

@@ -1,0 +1,26 @@
+#include "audio/testing/RecordingVoiceProcessor.h"
+
+namespace amarel {
+
+void RecordingVoiceProcessor::reset() {
+    ++m_resets;
+    m_rendered.clear();
+    m_captured = 0;
+}
+
+void RecordingVoiceProcessor::setSettings(const Settings& settings) {
+    m_settings = settings;
+    ++m_settingsCalls;
+}
+
+void RecordingVoiceProcessor::processRender(const float* samples, int count) {
+    m_rendered.insert(m_rendered.end(), samples, samples + count);
+}
+
+void RecordingVoiceProcessor::processCapture(float* samples, int count) {
+    for (int k = 0; k < count; ++k)
+        samples[k] *= m_gain;
+    m_captured += count;
+}
+
+} // namespace amarel
