@@ -3,8 +3,11 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace amarel {
+
+class Clock;
 
 // Local notifications. On Linux: freedesktop Notifications over D-Bus; reminders at a
 // calendar time are timers held by the running program.
@@ -20,7 +23,11 @@ public:
     // Shows a notification at `when` (UTC); a pending one with the same identifier is replaced.
     virtual void schedule(const QString& identifier, const QString& title, const QString& body,
                           const QDateTime& when) = 0;
+    // Drops the pending notification of that identifier; one already shown stays.
     virtual void cancel(const QString& identifier) = 0;
+
+    // freedesktop Notifications on the session bus; scheduled ones wait on `clock`.
+    static std::unique_ptr<Notifications> createDefault(Clock& clock);
 };
 
 } // namespace amarel

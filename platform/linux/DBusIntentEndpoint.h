@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QLatin1StringView>
+#include <QObject>
+
+namespace amarel {
+
+// The intents as D-Bus methods of the running program (service org.amarel.Amarel, path
+// /org/amarel/Amarel). Each posts its notification in this process.
+class DBusIntentEndpoint final : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.amarel.Amarel.Intents")
+public:
+    static constexpr QLatin1StringView serviceName{"org.amarel.Amarel"};
+    static constexpr QLatin1StringView objectPath{"/org/amarel/Amarel"};
+    static constexpr QLatin1StringView interfaceName{"org.amarel.Amarel.Intents"};
+    static constexpr QLatin1StringView errorUnknownIntent{"org.amarel.Amarel.Error.UnknownIntent"};
+
+    using QObject::QObject;
+
+    // Exports the object and claims the bus name; false with the reason otherwise.
+    bool publish(QDBusConnection connection, QString* error = nullptr);
+
+    // "heartbeat" or "speaker"; false for any other name.
+    static bool perform(const QString& name);
+
+public slots:
+    Q_SCRIPTABLE void SendHeartbeat();
+    Q_SCRIPTABLE void ToggleSpeaker();
+    Q_SCRIPTABLE void Perform(const QString& name);
+};
+
+} // namespace amarel
