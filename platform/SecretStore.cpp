@@ -1,0 +1,19 @@
+#include "platform/SecretStore.h"
+
+#include "platform/Preferences.h"
+
+namespace amarel {
+
+std::optional<QString> readSecretMigrating(SecretStore& store, Preferences& prefs,
+                                           const QString& name) {
+    if (std::optional<QString> stored = store.read(name))
+        return stored;
+    const std::optional<QString> left = prefs.string(name);
+    if (!left)
+        return std::nullopt;
+    if (store.write(name, *left))
+        prefs.remove(name);
+    return left;
+}
+
+} // namespace amarel

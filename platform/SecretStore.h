@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace amarel {
+
+class Preferences;
+class Profile;
+
+// The secure credential store: named text items readable only by this user. Calls block
+// briefly until the store has answered. Values are never logged.
+class SecretStore {
+public:
+    virtual ~SecretStore() = default;
+
+    // Nothing when the item is absent or cannot be read.
+    virtual std::optional<QString> read(const QString& name) = 0;
+    // False when the item could be stored nowhere.
+    virtual bool write(const QString& name, const QString& value) = 0;
+    virtual void remove(const QString& name) = 0;
+    // False while the items live in the fallback file because no keyring answered (the
+    // settings screen says so).
+    virtual bool isInKeyring() const = 0;
+
+    // The Secret Service through QtKeychain, with a private file of the profile as fallback.
+    static std::unique_ptr<SecretStore> createDefault(const Profile& profile);
+};
+
+// Reads the item `name`; when the store has none but the preferences still hold a string
+// under the same key (left by an earlier installation), that string is the value: it is
+// moved into the store and removed from the preferences (only once the store took it).
+std::optional<QString> readSecretMigrating(SecretStore& store, Preferences& prefs,
+                                           const QString& name);
+
+} // namespace amarel

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/RecordPermission.h"
+
+namespace amarel {
+
+// A desktop has no recording permission of its own: recording is possible exactly when the
+// sound server offers an input device.
+class InputDeviceRecordPermission final : public RecordPermission {
+public:
+    void request(std::function<void(bool granted)> answer) override;
+    bool isGranted() const override;
+};
+
+} // namespace amarel

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/SecretStore.h"
+
+#include <QHash>
+
+namespace amarel {
+
+// Secrets in memory. `failWrites` makes every write fail, as a store that takes nothing.
+class MemorySecretStore final : public SecretStore {
+public:
+    std::optional<QString> read(const QString& name) override {
+        ++reads;
+        const auto it = items.constFind(name);
+        if (it == items.constEnd())
+            return std::nullopt;
+        return *it;
+    }
+    bool write(const QString& name, const QString& value) override {
+        if (failWrites)
+            return false;
+        items.insert(name, value);
+        return true;
+    }
+    void remove(const QString& name) override { items.remove(name); }
+    bool isInKeyring() const override { return inKeyring; }
+
+    QHash<QString, QString> items;
+    bool failWrites = false;
+    bool inKeyring = true;
+    int reads = 0;
+};
+
+} // namespace amarel
