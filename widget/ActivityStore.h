@@ -16,6 +16,7 @@ class ActivityStore final : public QObject {
     Q_OBJECT
 public:
     enum class State { Active, Ended, Dismissed };
+    Q_ENUM(State)
     enum class Result { Ok, Disabled, UnknownActivity, NotActive };
 
     struct Activity {

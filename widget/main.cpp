@@ -33,5 +33,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "amarel-widget: %s\n", qPrintable(error));
         return 1;
     }
+    // A host started by the bus ends with the bus (a private test bus, a closed session).
+    QDBusConnection::sessionBus().connect(QString(), QStringLiteral("/org/freedesktop/DBus/Local"),
+                                          QStringLiteral("org.freedesktop.DBus.Local"),
+                                          QStringLiteral("Disconnected"), &app, SLOT(quit()));
     return app.exec();
 }
