@@ -1,0 +1,38 @@
+#include "device/LiveActivityController.h"
+#include "platform/linux/DBusLiveActivityService.h"
+#include "tests/device/LiveTestRecords.h"
+#include "tests/device/StderrCapture.h"
+
+#include <QTest>
+
+using namespace amarel;
+
+// A bus on which no live-activity host runs and none can be started.
+class TestLiveNoHost : public QObject {
+    Q_OBJECT
+private slots:
+    void failedRequestPrintsOncePerAttempt() {
+        LiveActivityController controller(std::make_unique<DBusLiveActivityService>());
+        StderrCapture err;
+        controller.sync(QStringLiteral("Ana"), liveState(80), true);
+        QTRY_VERIFY_WITH_TIMEOUT(!controller.requestPending(), 20000);
+        QCOMPARE(err.text().count("[live] request failed: "), 1);
+        QVERIFY(!controller.activity());
+        QVERIFY(!controller.last());
+
+        controller.sync(QStringLiteral("Ana"), liveState(80), false);
+        QVERIFY(!controller.requestPending());
+        controller.sync(QStringLiteral("Ana"), liveState(79), true);
+        QTRY_VERIFY_WITH_TIMEOUT(!controller.requestPending(), 20000);
+        const QByteArray text = err.text();
+        err.restore();
+        QCOMPARE(text.count("[live] request failed: "), 2);
+        // The bus's own description of the failure, one line per attempt.
+        QVERIFY2(text.contains("org.amarel.Widget"), text.constData());
+        QCOMPARE(text.count('\n'), 2);
+        QVERIFY(!controller.activity());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLiveNoHost)
+#include "tst_livenohost.moc"
