@@ -85,6 +85,7 @@ private slots:
     void oneReconnectPerFailedSocket_data();
     void oneReconnectPerFailedSocket();
     void connectWhileConnectedReplacesConnection();
+    void delegateReconnectingOnLossLeavesOneSocket();
     void disconnectWhileWaitingStaysIdle();
     void disconnectWhileConnectedClosesGoingAway();
     void sendWhileNotConnected_data();
@@ -374,6 +375,36 @@ void TestRelayClient::connectWhileConnectedReplacesConnection() {
     QTRY_COMPARE(rig.delegate.msgs.size(), 1);
     QCOMPARE(rig.delegate.msgs[0].t, QStringLiteral("fresh"));
     QVERIFY(rig.delegate.audio.isEmpty());
+}
+
+void TestRelayClient::delegateReconnectingOnLossLeavesOneSocket() {
+    Rig rig;
+    rig.client->connect(rig.relay.url(QStringLiteral("/room/AAAAAAAA/ws?role=a&secret=1")));
+    QTRY_VERIFY(rig.client->isConnected());
+    // A delegate that answers the loss by connecting elsewhere, from inside the report.
+    struct Reconnecting final : RelayClientDelegate {
+        RelayClient* client = nullptr;
+        QUrl url;
+        QList<bool> changes;
+        void relayConnectionChanged(bool connected) override {
+            changes.append(connected);
+            if (!connected)
+                client->connect(url);
+        }
+        void relayReceived(const Msg&) override {}
+        void relayReceivedAudio(const QByteArray&) override {}
+    } delegate;
+    delegate.client = rig.client.get();
+    delegate.url = rig.relay.url(QStringLiteral("/room/CCCCCCCC/ws?role=a&secret=3"));
+    rig.client->setDelegate(&delegate);
+
+    rig.client->connect(rig.relay.url(QStringLiteral("/room/BBBBBBBB/ws?role=a&secret=2")));
+    QCOMPARE(rig.client->openAttempts(), 2);
+    QTRY_COMPARE(delegate.changes, (QList<bool>{false, true}));
+    QVERIFY(flushToRelay(rig));
+    QCOMPARE(rig.relay.sockets.size(), 2);
+    QCOMPARE(rig.relay.requestUrls[1].path(), QStringLiteral("/room/CCCCCCCC/ws"));
+    rig.client->setDelegate(nullptr);
 }
 
 void TestRelayClient::disconnectWhileWaitingStaysIdle() {
