@@ -1,0 +1,279 @@
+#pragma once
+
+#include "audio/MicMode.h"
+#include "core/AppMode.h"
+#include "core/AppServices.h"
+#include "core/LinkState.h"
+#include "core/Note.h"
+#include "core/NoteStore.h"
+#include "core/PartnerInfo.h"
+#include "core/ScenePhase.h"
+#include "relay/RelayClient.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <memory>
+#include <optional>
+
+namespace amarel {
+
+class Timer;
+
+// The one model of the program: everything the screens show and every decision. Lives on
+// the main thread for the whole process. Optional strings (`pendingJoinCode`, `toast`) are
+// null QStrings when absent.
+class AppModel final : public QObject, public RelayClientDelegate {
+    Q_OBJECT
+    Q_PROPERTY(bool paired READ paired NOTIFY pairedChanged)
+    Q_PROPERTY(QString myName READ myName WRITE setMyName NOTIFY myNameChanged)
+    Q_PROPERTY(QString code READ code NOTIFY codeChanged)
+    Q_PROPERTY(QString role READ role NOTIFY roleChanged)
+    Q_PROPERTY(QString serverURL READ serverURL WRITE setServerURL NOTIFY serverURLChanged)
+    Q_PROPERTY(QString pendingJoinCode READ pendingJoinCode NOTIFY pendingJoinCodeChanged)
+    Q_PROPERTY(amarel::AppMode mode READ mode WRITE setMode NOTIFY modeChanged)
+    Q_PROPERTY(amarel::LinkState link READ link NOTIFY linkChanged)
+    Q_PROPERTY(amarel::PartnerInfo partner READ partner NOTIFY partnerChanged)
+    Q_PROPERTY(bool transmitting READ transmitting NOTIFY transmittingChanged)
+    Q_PROPERTY(bool recordingNote READ recordingNote NOTIFY recordingNoteChanged)
+    Q_PROPERTY(bool pttDown READ pttDown NOTIFY pttDownChanged)
+    Q_PROPERTY(bool locked READ locked NOTIFY lockedChanged)
+    Q_PROPERTY(bool openMic READ openMic NOTIFY openMicChanged)
+    Q_PROPERTY(float myLevel READ myLevel NOTIFY myLevelChanged)
+    Q_PROPERTY(float partnerLevel READ partnerLevel NOTIFY partnerLevelChanged)
+    Q_PROPERTY(float incomingTouch READ incomingTouch NOTIFY incomingTouchChanged)
+    Q_PROPERTY(QList<amarel::Note> notes READ notes NOTIFY notesChanged)
+    Q_PROPERTY(int unreadNotes READ unreadNotes WRITE setUnreadNotes NOTIFY unreadNotesChanged)
+    Q_PROPERTY(QString toast READ toast NOTIFY toastChanged)
+    Q_PROPERTY(bool blackScreen READ blackScreen WRITE setBlackScreen NOTIFY blackScreenChanged)
+    Q_PROPERTY(amarel::MicMode desiredMicMode READ desiredMicMode NOTIFY desiredMicModeChanged)
+    Q_PROPERTY(
+        std::optional<amarel::MicMode> activeMicMode READ activeMicMode NOTIFY activeMicModeChanged)
+    Q_PROPERTY(bool speakerOn READ speakerOn WRITE setSpeakerOn NOTIFY speakerOnChanged)
+    Q_PROPERTY(bool smartSaving READ smartSaving WRITE setSmartSaving NOTIFY smartSavingChanged)
+    Q_PROPERTY(bool backgroundListening READ backgroundListening WRITE setBackgroundListening NOTIFY
+                   backgroundListeningChanged)
+    Q_PROPERTY(bool rawWithHeadphones READ rawWithHeadphones WRITE setRawWithHeadphones NOTIFY
+                   rawWithHeadphonesChanged)
+    Q_PROPERTY(int bitRate READ bitRate WRITE setBitRate NOTIFY bitRateChanged)
+    Q_PROPERTY(QString partnerDisplayName READ partnerDisplayName NOTIFY partnerChanged)
+
+public:
+    explicit AppModel(AppServices services, QObject* parent = nullptr);
+    ~AppModel() override;
+
+    // The process-wide model on the Linux services of Profile::current(); made on first use.
+    static AppModel& shared();
+
+    // Observable state.
+    bool paired() const { return m_paired; }
+    QString myName() const { return m_myName; }
+    void setMyName(const QString& name);
+    QString code() const { return m_code; }
+    QString role() const { return m_role; }
+    QString serverURL() const { return m_serverURL; }
+    void setServerURL(const QString& url);
+    QString pendingJoinCode() const { return m_pendingJoinCode; }
+    AppMode mode() const { return m_mode; }
+    void setMode(AppMode mode);
+    LinkState link() const { return m_link; }
+    const PartnerInfo& partner() const { return m_partner; }
+    bool transmitting() const { return m_transmitting; }
+    bool recordingNote() const { return m_recordingNote; }
+    bool pttDown() const { return m_pttDown; }
+    bool locked() const { return m_locked; }
+    bool openMic() const { return m_openMic; }
+    float myLevel() const { return m_myLevel; }
+    float partnerLevel() const { return m_partnerLevel; }
+    float incomingTouch() const { return m_incomingTouch; }
+    const QList<Note>& notes() const { return m_notes; }
+    int unreadNotes() const { return m_unreadNotes; }
+    void setUnreadNotes(int count);
+    QString toast() const { return m_toast; }
+    bool blackScreen() const { return m_blackScreen; }
+    void setBlackScreen(bool on);
+    MicMode desiredMicMode() const { return m_desiredMicMode; }
+    std::optional<MicMode> activeMicMode() const { return m_activeMicMode; }
+    bool speakerOn() const { return m_speakerOn; }
+    void setSpeakerOn(bool on);
+    bool smartSaving() const { return m_smartSaving; }
+    void setSmartSaving(bool on);
+    bool backgroundListening() const { return m_backgroundListening; }
+    void setBackgroundListening(bool on);
+    bool rawWithHeadphones() const { return m_rawWithHeadphones; }
+    void setRawWithHeadphones(bool raw);
+    int bitRate() const { return m_bitRate; }
+    void setBitRate(int bitsPerSecond);
+
+    // Plain state.
+    bool isForeground() const { return m_isForeground; }
+    bool started() const { return m_started; }
+    bool notesVisible() const { return m_notesVisible; }
+    void setNotesVisible(bool visible) { m_notesVisible = visible; }
+    RelayClient& relay() const { return m_relay; }
+
+    // Lifecycle.
+    void start();
+    void scenePhaseChanged(ScenePhase phase);
+
+    // Pairing and join links.
+    static QString generateCode();
+    static QString normalize(const QString& code);
+    void pair(const QString& code, const QString& role);
+    void unpair();
+    void handle(const QUrl& url);
+    // The same for a URL as the system handed it over, with its scheme as written.
+    void handle(const QString& urlText);
+    // The relay URL for a server address as the user typed it; none when it is empty,
+    // contains `placeholderHost` or does not parse.
+    static std::optional<QUrl> relayURL(const QString& serverURL, const QString& placeholderHost,
+                                        const QString& code, const QString& role,
+                                        const QString& secret);
+    static QString joinLink(const QString& code);
+
+    // Partner state.
+    QString partnerDisplayName() const;
+    bool partnerReachable() const;
+    // The "state" message that sendState() would send now.
+    Msg stateMessage() const;
+
+    void showToast(const QString& text);
+
+    // RelayClientDelegate.
+    void relayConnectionChanged(bool connected) override;
+    void relayReceived(const Msg& msg) override;
+    void relayReceivedAudio(const QByteArray& frame) override;
+
+signals:
+    void pairedChanged();
+    void myNameChanged();
+    void codeChanged();
+    void roleChanged();
+    void serverURLChanged();
+    void pendingJoinCodeChanged();
+    void modeChanged();
+    void linkChanged();
+    void partnerChanged();
+    void transmittingChanged();
+    void recordingNoteChanged();
+    void pttDownChanged();
+    void lockedChanged();
+    void openMicChanged();
+    void myLevelChanged();
+    void partnerLevelChanged();
+    void incomingTouchChanged();
+    void notesChanged();
+    void unreadNotesChanged();
+    void toastChanged();
+    void blackScreenChanged();
+    void desiredMicModeChanged();
+    void activeMicModeChanged();
+    void speakerOnChanged();
+    void smartSavingChanged();
+    void backgroundListeningChanged();
+    void rawWithHeadphonesChanged();
+    void bitRateChanged();
+    // A "state" from the partner was applied to `partner` (also when nothing changed).
+    void partnerStateReceived();
+
+private:
+    void readPreferences();
+    void observeIntents();
+    void observeBattery();
+
+    std::optional<QUrl> relayURL();
+    QString readSecret();
+
+    void updateLink();
+    void sendHello();
+    void sendState();
+    void receiveWelcome(const Msg& msg);
+    void receivePresence(const Msg& msg);
+    void receiveHello(const Msg& msg);
+    void receiveState(const Msg& msg);
+
+    void setPaired(bool paired);
+    void setCode(const QString& code);
+    void setRole(const QString& role);
+    void setPendingJoinCode(const QString& code);
+    void setLink(LinkState link);
+    void setPartner(const PartnerInfo& partner);
+    void setLocked(bool locked);
+    void setToast(const QString& text);
+    void setNotes(const QList<Note>& notes);
+
+    // Calls into components of later stages: each one is the single place its call goes.
+    void modeDidChange();
+    void updateTransmit();
+    void updateAudioProfile();
+    void syncLive();
+    void blackScreenDidChange();
+    void releaseTalk();
+    void flushPlayback();
+    void playHaptic(const QString& pattern);
+    void chirp(bool up);
+    void receiveFrame(const QByteArray& frame);
+    void scheduleExpiryReminders();
+    void startPushToTalk();
+    void startMicPoll();
+    void refreshMicMode();
+    void flushPending();
+    void dispatchToLaterStage(const Msg& msg);
+    void heartbeatIntent();
+
+    Clock& m_clock;
+    Preferences& m_prefs;
+    SecretStore& m_secrets;
+    const BundleInfo& m_bundle;
+    Battery& m_battery;
+    TimeZoneSource& m_timeZone;
+    RecordPermission& m_recordPermission;
+    RelayClient& m_relay;
+    Notifications* m_notifications;
+    IntentCenter* m_intents;
+    NoteStore m_noteStore;
+
+    // Observable fields, in declaration order.
+    bool m_paired = false;
+    QString m_myName;
+    QString m_code;
+    QString m_role;
+    QString m_serverURL;
+    QString m_pendingJoinCode;
+    AppMode m_mode = AppMode::walkie;
+    LinkState m_link = LinkState::offline;
+    PartnerInfo m_partner;
+    bool m_transmitting = false;
+    bool m_recordingNote = false;
+    bool m_pttDown = false;
+    bool m_locked = false;
+    bool m_openMic = false;
+    float m_myLevel = 0;
+    float m_partnerLevel = 0;
+    float m_incomingTouch = 0;
+    QList<Note> m_notes;
+    int m_unreadNotes = 0;
+    QString m_toast;
+    bool m_blackScreen = false;
+    MicMode m_desiredMicMode = MicMode::wideSpectrum;
+    std::optional<MicMode> m_activeMicMode;
+    bool m_speakerOn = true;
+    bool m_smartSaving = true;
+    bool m_backgroundListening = true;
+    bool m_rawWithHeadphones = true;
+    int m_bitRate = 24000;
+
+    // Plain fields.
+    bool m_isForeground = true;
+    std::unique_ptr<Timer> m_micPoll;
+    std::unique_ptr<Timer> m_noteTimer;
+    std::unique_ptr<Timer> m_toastRemoval;
+    QDateTime m_lastTouchSent;
+    double m_savedBrightness = 0.5;
+    bool m_started = false;
+    bool m_notesVisible = false;
+};
+
+} // namespace amarel

@@ -1,0 +1,198 @@
+#include "core/AppModel.h"
+
+#include "core/Characters.h"
+#include "core/Localized.h"
+#include "platform/Battery.h"
+#include "platform/Preferences.h"
+#include "platform/TimeZoneSource.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace amarel {
+namespace {
+constexpr qsizetype partnerNameLength = 24;
+}
+
+void AppModel::relayConnectionChanged(bool connected) {
+    if (connected) {
+        updateLink();
+        sendHello();
+        sendState();
+        flushPending();
+        return;
+    }
+    PartnerInfo partner = m_partner;
+    partner.online = false;
+    partner.talking = false;
+    setPartner(partner);
+    updateLink();
+}
+
+void AppModel::relayReceivedAudio(const QByteArray& frame) {
+    // Muting the partner stops playback here; the relay still sends the frames.
+    if (m_speakerOn)
+        receiveFrame(frame);
+}
+
+void AppModel::updateLink() {
+    LinkState link = LinkState::connecting;
+    if (m_relay.isConnected())
+        link = m_partner.online ? LinkState::connected : LinkState::waiting;
+    if (link == m_link)
+        return;
+    setLink(link);
+    updateTransmit();
+    syncLive();
+}
+
+void AppModel::relayReceived(const Msg& msg) {
+    const QString& t = msg.t;
+    if (t == QLatin1String("welcome"))
+        receiveWelcome(msg);
+    else if (t == QLatin1String("presence"))
+        receivePresence(msg);
+    else if (t == QLatin1String("hello"))
+        receiveHello(msg);
+    else if (t == QLatin1String("state"))
+        receiveState(msg);
+    else
+        dispatchToLaterStage(msg);
+}
+
+void AppModel::receiveWelcome(const Msg& msg) {
+    PartnerInfo partner = m_partner;
+    partner.online = msg.partnerOnline.value_or(false);
+    setPartner(partner);
+    updateLink();
+}
+
+void AppModel::receivePresence(const Msg& msg) {
+    const bool wasOnline = m_partner.online;
+    PartnerInfo partner = m_partner;
+    if (!msg.online.value_or(false)) {
+        partner.online = false;
+        partner.talking = false;
+        partner.openMic = false;
+        setPartner(partner);
+        flushPlayback();
+        updateLink();
+        if (!wasOnline)
+            return;
+        showToast(localized("toast.partnerOffline", partnerDisplayName()));
+        if (m_pttDown)
+            releaseTalk();
+        setLocked(false);
+        updateTransmit();
+        return;
+    }
+    partner.online = true;
+    setPartner(partner);
+    updateLink();
+    if (wasOnline)
+        return;
+    playHaptic(QStringLiteral("connected"));
+    showToast(localized("toast.partnerOnline", partnerDisplayName()));
+    sendHello();
+    sendState();
+}
+
+void AppModel::receiveHello(const Msg& msg) {
+    PartnerInfo partner = m_partner;
+    partner.online = true;
+    if (msg.name && !msg.name->isEmpty()) {
+        partner.name = leftCharacters(*msg.name, partnerNameLength);
+        m_prefs.setString(QStringLiteral("partnerName"), partner.name);
+        // The push-to-talk bridge's partnerName follows once the bridge is wired.
+    }
+    if (msg.tz) {
+        partner.tz = *msg.tz;
+        m_prefs.setString(QStringLiteral("partnerTZ"), *msg.tz);
+    }
+    setPartner(partner);
+    updateLink();
+    syncLive();
+}
+
+void AppModel::receiveState(const Msg& msg) {
+    const bool wasTalking = m_partner.talking;
+    PartnerInfo partner = m_partner;
+    // Every field but name and tz is replaced: one the partner leaves out gets its default.
+    partner.online = true;
+    partner.talking = msg.mic.value_or(false);
+    partner.openMic = msg.open.value_or(false);
+    partner.mode = appModeFromRaw(msg.mode.value_or(QString()));
+    partner.speakerOn = msg.spk.value_or(true);
+    partner.battery = std::nullopt;
+    if (msg.battery)
+        partner.battery = int(std::clamp<qint64>(*msg.battery, std::numeric_limits<int>::min(),
+                                                 std::numeric_limits<int>::max()));
+    partner.charging = msg.charging.value_or(false);
+    partner.micMode = msg.micMode ? micModeFromRaw(*msg.micMode) : std::nullopt;
+    partner.appExpires = std::nullopt;
+    if (msg.exp && std::isfinite(*msg.exp)) {
+        const QDateTime expires =
+            QDateTime::fromMSecsSinceEpoch(qint64(std::llround(*msg.exp * 1000.0)), Qt::UTC);
+        if (expires.isValid())
+            partner.appExpires = expires;
+    }
+    setPartner(partner);
+    emit partnerStateReceived();
+
+    if (partner.mode == AppMode::walkie && partner.talking != wasTalking) {
+        if (partner.talking) {
+            playHaptic(QStringLiteral("partnerStart"));
+            if (m_speakerOn)
+                chirp(true);
+        } else {
+            flushPlayback();
+            if (m_speakerOn)
+                chirp(false);
+        }
+    }
+    updateLink();
+    syncLive();
+}
+
+QString AppModel::partnerDisplayName() const {
+    return m_partner.name.isEmpty() ? localized("partner.default") : m_partner.name;
+}
+
+bool AppModel::partnerReachable() const {
+    return m_link == LinkState::connected && m_partner.online;
+}
+
+void AppModel::sendHello() {
+    Msg hello(QStringLiteral("hello"));
+    hello.name = m_myName;
+    hello.tz = m_timeZone.identifier();
+    m_relay.send(hello);
+}
+
+Msg AppModel::stateMessage() const {
+    Msg state(QStringLiteral("state"));
+    state.mic = m_transmitting;
+    state.open = m_mode == AppMode::together ? m_openMic : false;
+    state.mode = rawValue(m_mode);
+    state.spk = m_speakerOn;
+    const double level = m_battery.level();
+    // Halves away from zero: 0.125 is sent as 13.
+    if (level >= 0)
+        state.battery = std::llround(level * 100.0);
+    const Battery::State batteryState = m_battery.state();
+    state.charging =
+        batteryState == Battery::State::charging || batteryState == Battery::State::full;
+    state.micMode = rawValue(m_activeMicMode.value_or(m_desiredMicMode));
+    // `exp` joins once the install expiry is wired.
+    return state;
+}
+
+void AppModel::sendState() {
+    if (m_link == LinkState::offline)
+        return;
+    // Handed to the client even while it is not connected; it then sends nothing.
+    m_relay.send(stateMessage());
+}
+
+} // namespace amarel
