@@ -1,0 +1,188 @@
+#include "server/RelayServer.h"
+
+#include "server/MessageStore.h"
+#include "server/RoomSecret.h"
+#include "server/Session.h"
+
+#include <QLoggingCategory>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QWebSocket>
+#include <QWebSocketServer>
+
+Q_DECLARE_LOGGING_CATEGORY(lcServer)
+Q_LOGGING_CATEGORY(lcServer, "amarel.server.listener", QtWarningMsg)
+
+namespace amarel {
+namespace {
+
+// A client gets this long to send its request head and finish the handshake.
+constexpr Milliseconds kHandshakeTimeout{10000};
+constexpr Milliseconds kStopGrace{2000};
+
+QString peerKey(const QHostAddress& address, quint16 port) {
+    return address.toString() + QLatin1Char('|') + QString::number(port);
+}
+
+} // namespace
+
+RelayServer::RelayServer(MessageStore& store, Config config, Clock& clock, QObject* parent)
+    : QObject(parent)
+    , m_store(store)
+    , m_config(config)
+    , m_clock(clock)
+    , m_tcp(new QTcpServer(this))
+    , m_ws(new QWebSocketServer(QStringLiteral("amarel-relay"), QWebSocketServer::NonSecureMode,
+                                this))
+    , m_rooms(store, config.rooms, clock) {
+    m_tcp->setMaxPendingConnections(1024);
+    m_ws->setHandshakeTimeout(int(kHandshakeTimeout.count()));
+    connect(m_tcp, &QTcpServer::newConnection, this, &RelayServer::onTcpConnection);
+    connect(m_ws, &QWebSocketServer::newConnection, this, &RelayServer::onWebSocketConnection);
+    connect(&m_rooms, &RoomRegistry::allSessionsGone, this, [this] {
+        if (m_stopping)
+            finishStop();
+    });
+}
+
+RelayServer::~RelayServer() {
+    // Sessions go before the registry that tracks them.
+    qDeleteAll(findChildren<Session*>(Qt::FindDirectChildrenOnly));
+}
+
+bool RelayServer::listen(const QHostAddress& host, quint16 port, QString* error) {
+    m_host = host;
+    if (m_tcp->listen(host, port))
+        return true;
+    if (error)
+        *error = m_tcp->errorString();
+    return false;
+}
+
+quint16 RelayServer::port() const {
+    return m_tcp->serverPort();
+}
+
+QUrl RelayServer::baseUrl() const {
+    QUrl url;
+    url.setScheme(QStringLiteral("ws"));
+    QHostAddress host = m_tcp->serverAddress();
+    if (host == QHostAddress::Any || host == QHostAddress::AnyIPv4)
+        host = QHostAddress::LocalHost;
+    else if (host == QHostAddress::AnyIPv6)
+        host = QHostAddress::LocalHostIPv6;
+    url.setHost(host.toString());
+    url.setPort(port());
+    return url;
+}
+
+void RelayServer::onTcpConnection() {
+    while (QTcpSocket* socket = m_tcp->nextPendingConnection()) {
+        if (m_stopping) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        m_reading.insert(socket);
+        connect(socket, &QObject::destroyed, this, [this, socket] { m_reading.remove(socket); });
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readRequestHead(socket); });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        m_clock.singleShot(kHandshakeTimeout, socket, [this, socket] {
+            if (m_reading.contains(socket))
+                socket->abort();
+        });
+        if (socket->bytesAvailable() > 0)
+            readRequestHead(socket);
+    }
+}
+
+void RelayServer::readRequestHead(QTcpSocket* socket) {
+    // Peek, so that the WebSocket server can read the very same bytes afterwards.
+    const QByteArray data =
+        socket->peek(qMin<qint64>(socket->bytesAvailable(), kMaxRequestHeadBytes + 1));
+    const qsizetype end = data.indexOf("\r\n\r\n");
+    if (end < 0) {
+        if (data.size() > kMaxRequestHeadBytes)
+            refuse(socket, 431);
+        return;
+    }
+    const UpgradeCheck check = checkUpgradeRequest(QByteArrayView(data).first(end + 4));
+    if (check.status != 0) {
+        refuse(socket, check.status);
+        return;
+    }
+    const std::optional<QByteArray> bound = m_store.boundDigest(check.room.code, check.room.role);
+    if (bound && !digestsEqual(*bound, secretDigest(check.room.secret))) {
+        qCInfo(lcServer).noquote() << "room" << roomTag(check.room.code) << "role"
+                                   << check.room.role << "refused: another secret is bound";
+        refuse(socket, 403);
+        return;
+    }
+    disconnect(socket, nullptr, this, nullptr);
+    disconnect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    m_reading.remove(socket);
+    const QString key = peerKey(socket->peerAddress(), socket->peerPort());
+    m_accepted.insert(key, check.room);
+    connect(socket, &QObject::destroyed, this, [this, key] { m_accepted.remove(key); });
+    m_ws->handleConnection(socket);
+}
+
+void RelayServer::refuse(QTcpSocket* socket, int status) {
+    qCInfo(lcServer) << "upgrade refused with status" << status;
+    disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
+    socket->write(httpRefusal(status));
+    socket->disconnectFromHost();
+}
+
+void RelayServer::onWebSocketConnection() {
+    while (QWebSocket* socket = m_ws->nextPendingConnection()) {
+        const std::optional<RoomRequest> room =
+            m_accepted.contains(peerKey(socket->peerAddress(), socket->peerPort()))
+                ? std::optional(m_accepted.take(peerKey(socket->peerAddress(), socket->peerPort())))
+                : std::nullopt;
+        connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
+        if (!room || m_stopping) {
+            socket->close(QWebSocketProtocol::CloseCodeGoingAway);
+            continue;
+        }
+        socket->setMaxAllowedIncomingFrameSize(kMaxMessageBytes);
+        socket->setMaxAllowedIncomingMessageSize(kMaxMessageBytes);
+        // Two first connections with different secrets may both pass the check before either
+        // binds; the later one loses here.
+        const QByteArray digest = secretDigest(room->secret);
+        const std::optional<QByteArray> bound = m_store.boundDigest(room->code, room->role);
+        if (!bound)
+            m_store.bind(room->code, room->role, digest, m_clock.now().toMSecsSinceEpoch());
+        else if (!digestsEqual(*bound, digest)) {
+            socket->close(QWebSocketProtocol::CloseCode(4003), QStringLiteral("secret mismatch"));
+            continue;
+        }
+        disconnect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
+        m_rooms.attach(new Session(socket, room->code, room->role, m_config.queue, m_clock, this));
+    }
+}
+
+void RelayServer::stop() {
+    if (m_stopping)
+        return;
+    m_stopping = true;
+    m_tcp->close();
+    const QList<QTcpSocket*> reading(m_reading.cbegin(), m_reading.cend());
+    for (QTcpSocket* socket : reading)
+        socket->abort();
+    if (m_rooms.sessionCount() == 0) {
+        QMetaObject::invokeMethod(this, &RelayServer::finishStop, Qt::QueuedConnection);
+        return;
+    }
+    m_rooms.closeAll();
+    m_clock.singleShot(kStopGrace, this, [this] { finishStop(); });
+}
+
+void RelayServer::finishStop() {
+    if (m_stopped)
+        return;
+    m_stopped = true;
+    Q_EMIT stopped();
+}
+
+} // namespace amarel

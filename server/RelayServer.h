@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/Clock.h"
+#include "server/RoomRegistry.h"
+#include "server/SendQueue.h"
+#include "server/UpgradeRequest.h"
+
+#include <QHash>
+#include <QHostAddress>
+#include <QObject>
+#include <QSet>
+#include <QUrl>
+
+class QTcpServer;
+class QTcpSocket;
+class QWebSocketServer;
+
+namespace amarel {
+
+class MessageStore;
+class Session;
+
+// The listener. It reads each HTTP upgrade request itself, so that a wrong address or a wrong
+// secret is answered with a 4xx status before any room data flows, and hands the accepted
+// ones to a QWebSocketServer for the WebSocket handshake.
+class RelayServer : public QObject {
+    Q_OBJECT
+public:
+    struct Config {
+        RoomRegistry::Limits rooms;
+        SendQueue::Limits queue;
+    };
+
+    RelayServer(MessageStore& store, Config config, Clock& clock = Clock::system(),
+                QObject* parent = nullptr);
+    ~RelayServer() override;
+
+    bool listen(const QHostAddress& host, quint16 port, QString* error = nullptr);
+    quint16 port() const;
+    // The address clients put in front of "/room/...", e.g. ws://127.0.0.1:8787
+    QUrl baseUrl() const;
+
+    // Stops accepting and closes every connection; stopped() follows once they are gone.
+    void stop();
+
+    RoomRegistry& rooms() { return m_rooms; }
+    Session* member(const QString& room, char role) const { return m_rooms.member(room, role); }
+
+Q_SIGNALS:
+    void stopped();
+
+private:
+    void onTcpConnection();
+    void readRequestHead(QTcpSocket* socket);
+    void refuse(QTcpSocket* socket, int status);
+    void onWebSocketConnection();
+    void finishStop();
+
+    MessageStore& m_store;
+    Config m_config;
+    Clock& m_clock;
+    QTcpServer* m_tcp;
+    QWebSocketServer* m_ws;
+    RoomRegistry m_rooms;
+    QHostAddress m_host;
+    // Requests that passed our checks, by peer address and port, until the handshake is done.
+    QHash<QString, RoomRequest> m_accepted;
+    // Connections still in our part of the handshake.
+    QSet<QTcpSocket*> m_reading;
+    bool m_stopping = false;
+    bool m_stopped = false;
+};
+
+} // namespace amarel

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/Clock.h"
+#include "server/MessageStore.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <memory>
+
+namespace amarel {
+
+class Session;
+
+// The rooms and their two members, and what happens to each message: forwarded to the other
+// member, kept for it, or answered by the relay itself.
+class RoomRegistry : public QObject {
+    Q_OBJECT
+public:
+    struct Limits {
+        MessageStore::Limits store;
+        qint64 maxAgeMs = 30LL * 24 * 3600 * 1000;
+        // A connection silent this long is pinged at half of it and closed at the end; 0 never.
+        qint64 idleTimeoutMs = 90 * 1000;
+    };
+
+    RoomRegistry(MessageStore& store, Limits limits, Clock& clock = Clock::system(),
+                 QObject* parent = nullptr);
+    ~RoomRegistry() override;
+
+    // Makes `session` the member of its role in its room (its secret is already checked); an
+    // older session of that role is closed without the other member seeing a change.
+    void attach(Session* session);
+
+    Session* member(const QString& room, char role) const;
+    int roomCount() const { return int(m_rooms.size()); }
+    // Sessions not yet destroyed, including those still closing.
+    int sessionCount() const { return int(m_alive.size()); }
+
+    // Closes every member with "going away"; what they were still owed stays kept.
+    void closeAll();
+    // Deletes what is older than the age limit; runs at start and every hour.
+    void pruneExpired();
+
+Q_SIGNALS:
+    void allSessionsGone();
+
+private:
+    struct Room {
+        QPointer<Session> a;
+        QPointer<Session> b;
+        QPointer<Session>& slot(char role) { return role == 'a' ? a : b; }
+    };
+
+    void onText(Session* session, const QByteArray& utf8);
+    void onBinary(Session* session, const QByteArray& frame);
+    void onEnded(Session* session);
+    Session* openPartner(const QString& room, char role) const;
+    void keep(const QString& room, char recipient, const QString& id, const QByteArray& body);
+    void feedStored(Session* session);
+    void sweepIdle();
+    qint64 nowMs() const;
+
+    MessageStore& m_store;
+    Limits m_limits;
+    Clock& m_clock;
+    QHash<QString, Room> m_rooms;
+    struct Feed {
+        qint64 cursor = 0;
+        bool running = false;
+    };
+    QHash<Session*, Feed> m_feeds;
+    QSet<Session*> m_alive;
+    std::unique_ptr<Timer> m_pruneTimer;
+    std::unique_ptr<Timer> m_idleTimer;
+};
+
+} // namespace amarel

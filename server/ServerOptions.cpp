@@ -1,0 +1,138 @@
+#include "server/ServerOptions.h"
+
+#include "server/Session.h"
+
+#include <QCommandLineParser>
+#include <QStandardPaths>
+
+namespace amarel {
+namespace {
+
+struct Integer {
+    const QCommandLineOption* option;
+    qint64 minimum;
+    qint64 maximum;
+    qint64* target;
+};
+
+} // namespace
+
+QString ServerOptions::defaultDatabasePath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/amarel-relay/relay.sqlite");
+}
+
+ServerOptions::Parsed ServerOptions::parse(const QStringList& arguments) {
+    Parsed parsed;
+    ServerOptions& o = parsed.options;
+    o.databasePath = defaultDatabasePath();
+    auto& rooms = o.config.rooms;
+    auto& queue = o.config.queue;
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Relay for Amarel: rooms of two members at /room/{code}/ws?role={a|b}&secret={64 hex}."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help."));
+    const QCommandLineOption host(QStringLiteral("host"),
+                                  QStringLiteral("Address to listen on (default 127.0.0.1)."),
+                                  QStringLiteral("address"), o.host.toString());
+    const QCommandLineOption port(QStringLiteral("port"),
+                                  QStringLiteral("Port (default 8787; 0 picks a free one)."),
+                                  QStringLiteral("port"), QString::number(o.port));
+    const QCommandLineOption db(
+        QStringLiteral("db"),
+        QStringLiteral("SQLite file of kept messages (default %1).").arg(o.databasePath),
+        QStringLiteral("path"), o.databasePath);
+    const QCommandLineOption roomMessages(
+        QStringLiteral("room-max-messages"),
+        QStringLiteral("Messages kept per room; the oldest go first (default %1).")
+            .arg(rooms.store.roomMaxMessages),
+        QStringLiteral("n"), QString::number(rooms.store.roomMaxMessages));
+    const QCommandLineOption roomBytes(
+        QStringLiteral("room-max-bytes"),
+        QStringLiteral("Bytes kept per room, at least 4194304 (default %1).")
+            .arg(rooms.store.roomMaxBytes),
+        QStringLiteral("bytes"), QString::number(rooms.store.roomMaxBytes));
+    const QCommandLineOption maxAge(QStringLiteral("max-age-days"),
+                                    QStringLiteral("Days a kept message waits (default 30)."),
+                                    QStringLiteral("days"), QStringLiteral("30"));
+    const QCommandLineOption queueBytes(
+        QStringLiteral("queue-bytes"),
+        QStringLiteral("Send queue bound per connection, at least 4194304 (default %1).")
+            .arg(queue.maxBytes),
+        QStringLiteral("bytes"), QString::number(queue.maxBytes));
+    const QCommandLineOption queueAudio(
+        QStringLiteral("queue-audio-bytes"),
+        QStringLiteral("Audio frames queued per connection before the oldest are dropped "
+                       "(default %1).")
+            .arg(queue.maxAudioBytes),
+        QStringLiteral("bytes"), QString::number(queue.maxAudioBytes));
+    const QCommandLineOption idle(
+        QStringLiteral("idle-timeout"),
+        QStringLiteral("Seconds of silence before a connection is closed; it is pinged at half "
+                       "of it; 0 never (default %1).")
+            .arg(rooms.idleTimeoutMs / 1000),
+        QStringLiteral("seconds"), QString::number(rooms.idleTimeoutMs / 1000));
+    parser.addOptions(
+        {help, host, port, db, roomMessages, roomBytes, maxAge, queueBytes, queueAudio, idle});
+
+    if (!parser.parse(arguments)) {
+        parsed.text = parser.errorText();
+        return parsed;
+    }
+    if (parser.isSet(help)) {
+        parsed.outcome = Outcome::Help;
+        parsed.text = parser.helpText();
+        return parsed;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        parsed.text =
+            QStringLiteral("unexpected argument: %1").arg(parser.positionalArguments()[0]);
+        return parsed;
+    }
+    if (!o.host.setAddress(parser.value(host))) {
+        parsed.text = QStringLiteral("--host wants an IP address");
+        return parsed;
+    }
+    o.databasePath = parser.value(db);
+    if (o.databasePath.isEmpty()) {
+        parsed.text = QStringLiteral("--db wants a path");
+        return parsed;
+    }
+
+    qint64 portValue = 0;
+    qint64 messages = 0;
+    qint64 days = 0;
+    qint64 idleSeconds = 0;
+    const Integer integers[] = {
+        {&port, 0, 65535, &portValue},
+        {&roomMessages, 1, 1'000'000'000, &messages},
+        {&roomBytes, kMaxMessageBytes, std::numeric_limits<qint64>::max(),
+         &rooms.store.roomMaxBytes},
+        {&maxAge, 1, 36500, &days},
+        {&queueBytes, kMaxMessageBytes, std::numeric_limits<qint64>::max(), &queue.maxBytes},
+        {&queueAudio, 0, std::numeric_limits<qint64>::max(), &queue.maxAudioBytes},
+        {&idle, 0, 365LL * 24 * 3600, &idleSeconds},
+    };
+    for (const Integer& integer : integers) {
+        bool ok = false;
+        const qint64 value = parser.value(*integer.option).toLongLong(&ok);
+        if (!ok || value < integer.minimum || value > integer.maximum) {
+            parsed.text = QStringLiteral("--%1 wants a whole number from %2 to %3")
+                              .arg(integer.option->names().constFirst())
+                              .arg(integer.minimum)
+                              .arg(integer.maximum);
+            return parsed;
+        }
+        *integer.target = value;
+    }
+    o.port = quint16(portValue);
+    rooms.store.roomMaxMessages = int(messages);
+    rooms.maxAgeMs = days * 24 * 3600 * 1000;
+    rooms.idleTimeoutMs = idleSeconds * 1000;
+    parsed.outcome = Outcome::Run;
+    return parsed;
+}
+
+} // namespace amarel

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "server/RelayServer.h"
+
+#include <QHostAddress>
+#include <QString>
+#include <QStringList>
+
+namespace amarel {
+
+// The command line of amarel-relay.
+struct ServerOptions {
+    QHostAddress host = QHostAddress::LocalHost;
+    quint16 port = 8787;
+    QString databasePath;
+    RelayServer::Config config;
+
+    enum class Outcome { Run, Help, Error };
+    struct Parsed;
+
+    // `arguments` includes the program name first, as QCoreApplication::arguments() gives it.
+    static Parsed parse(const QStringList& arguments);
+    // $XDG_DATA_HOME/amarel-relay/relay.sqlite (~/.local/share/amarel-relay/relay.sqlite).
+    static QString defaultDatabasePath();
+};
+
+struct ServerOptions::Parsed {
+    Outcome outcome = Outcome::Error;
+    ServerOptions options;
+    QString text; // the help, or what was wrong
+};
+
+} // namespace amarel

@@ -1,0 +1,118 @@
+#include "server/Session.h"
+
+#include "platform/Clock.h"
+
+#include <QWebSocket>
+
+namespace amarel {
+namespace {
+// A peer that does not answer our close frame within this time is cut off.
+constexpr Milliseconds kCloseGrace{5000};
+} // namespace
+
+Session::Session(QWebSocket* socket, QString room, char role, SendQueue::Limits limits,
+                 Clock& clock, QObject* parent)
+    : QObject(parent)
+    , m_socket(socket)
+    , m_room(std::move(room))
+    , m_role(role)
+    , m_queue(limits)
+    , m_clock(clock) {
+    m_socket->setParent(this);
+    touch();
+    connect(m_socket, &QWebSocket::textMessageReceived, this, [this](const QString& text) {
+        touch();
+        if (!m_ended)
+            Q_EMIT textReceived(text.toUtf8());
+    });
+    connect(m_socket, &QWebSocket::binaryMessageReceived, this, [this](const QByteArray& frame) {
+        touch();
+        if (!m_ended)
+            Q_EMIT binaryReceived(frame);
+    });
+    connect(m_socket, &QWebSocket::pong, this, [this] { touch(); });
+    connect(m_socket, &QWebSocket::bytesWritten, this, [this] { pump(); });
+    connect(m_socket, &QWebSocket::disconnected, this, [this] {
+        finish();
+        deleteLater();
+    });
+}
+
+Session::~Session() = default;
+
+void Session::touch() {
+    m_lastActivityMs = m_clock.now().toMSecsSinceEpoch();
+}
+
+bool Session::sendText(QByteArray utf8, QString storeId) {
+    if (m_ended)
+        return false;
+    if (!m_queue.pushText(std::move(utf8), std::move(storeId))) {
+        close(QWebSocketProtocol::CloseCode(4001), QStringLiteral("send queue full"));
+        return false;
+    }
+    pump();
+    return true;
+}
+
+void Session::sendBinary(QByteArray frame) {
+    if (m_ended)
+        return;
+    m_queue.pushBinary(std::move(frame));
+    pump();
+}
+
+void Session::pump() {
+    if (m_ended)
+        return;
+    while (m_socket->bytesToWrite() < kSocketHighWater) {
+        std::optional<SendQueue::Item> item = m_queue.takeFront();
+        if (!item)
+            break;
+        if (item->binary)
+            m_socket->sendBinaryMessage(item->payload);
+        else
+            m_socket->sendTextMessage(QString::fromUtf8(item->payload));
+    }
+    if (m_notifyDrained && hasRoomForText())
+        Q_EMIT drained();
+}
+
+qint64 Session::queuedBytes() const {
+    return m_queue.bytes() + m_socket->bytesToWrite();
+}
+
+std::deque<SendQueue::Item> Session::takeUnsentKept() {
+    std::deque<SendQueue::Item> kept;
+    for (SendQueue::Item& item : m_queue.takeAll()) {
+        if (!item.binary && !item.storeId.isEmpty())
+            kept.push_back(std::move(item));
+    }
+    return kept;
+}
+
+void Session::ping() {
+    if (!m_ended)
+        m_socket->ping();
+}
+
+void Session::close(QWebSocketProtocol::CloseCode code, const QString& reason) {
+    if (m_closing)
+        return;
+    m_closing = true;
+    finish();
+    m_socket->close(code, reason);
+    m_clock.singleShot(kCloseGrace, this, [this] {
+        if (m_socket->state() != QAbstractSocket::UnconnectedState)
+            m_socket->abort();
+    });
+}
+
+void Session::finish() {
+    if (m_ended)
+        return;
+    m_ended = true;
+    Q_EMIT ended();
+}
+
+} // namespace amarel

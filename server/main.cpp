@@ -1,0 +1,61 @@
+#include "server/MessageStore.h"
+#include "server/RelayServer.h"
+#include "server/ServerOptions.h"
+#include "server/ShutdownSignals.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+// Every member is one descriptor: lift the soft limit to the hard one.
+void raiseDescriptorLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("amarel-relay"));
+
+    const amarel::ServerOptions::Parsed parsed =
+        amarel::ServerOptions::parse(QCoreApplication::arguments());
+    if (parsed.outcome == amarel::ServerOptions::Outcome::Help) {
+        std::fputs(qPrintable(parsed.text), stdout);
+        return 0;
+    }
+    if (parsed.outcome == amarel::ServerOptions::Outcome::Error) {
+        std::fprintf(stderr, "amarel-relay: %s\n", qPrintable(parsed.text));
+        return 2;
+    }
+    const amarel::ServerOptions& options = parsed.options;
+    raiseDescriptorLimit();
+
+    amarel::ShutdownSignals shutdownSignals;
+    amarel::MessageStore store;
+    QString error;
+    if (!store.open(options.databasePath, &error)) {
+        std::fprintf(stderr, "amarel-relay: cannot open the store: %s\n", qPrintable(error));
+        return 1;
+    }
+    amarel::RelayServer server(store, options.config);
+    if (!server.listen(options.host, options.port, &error)) {
+        std::fprintf(stderr, "amarel-relay: cannot listen: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("amarel-relay: listening on %s\n", qPrintable(server.baseUrl().toString()));
+    std::fflush(stdout);
+
+    QObject::connect(&shutdownSignals, &amarel::ShutdownSignals::requested, &server,
+                     [&server] { server.stop(); });
+    QObject::connect(&server, &amarel::RelayServer::stopped, &app, &QCoreApplication::quit);
+    const int code = app.exec();
+    store.close();
+    return code;
+}

@@ -1,0 +1,245 @@
+#pragma once
+
+#include "platform/testing/VirtualClock.h"
+#include "protocol/Msg.h"
+#include "server/MessageStore.h"
+#include "server/RelayServer.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QSignalSpy>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <QWebSocket>
+#include <memory>
+
+namespace amarel::testing {
+
+inline constexpr int kWaitMs = 10000;
+
+inline QByteArray secretOf(char digit) {
+    return QByteArray(64, digit);
+}
+
+inline QUrl roomUrl(const QUrl& base, const QString& code, char role, const QByteArray& secret) {
+    return QUrl(base.toString() + QStringLiteral("/room/") + code + QStringLiteral("/ws?role=") +
+                QLatin1Char(role) + QStringLiteral("&secret=") + QString::fromLatin1(secret));
+}
+
+inline QByteArray note(const QString& id, const QString& text, bool store = true) {
+    Msg msg(QStringLiteral("note"));
+    msg.id = id;
+    msg.text = text;
+    if (store)
+        msg.store = true;
+    msg.ts = 1767268800.5;
+    return msg.encode();
+}
+
+// Like QTest::qWaitFor, but it goes on as soon as any event was handled instead of napping
+// 10 ms between rounds: the relay and its clients share this thread.
+template <class Predicate> bool spinUntil(Predicate predicate, int timeoutMs = kWaitMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    QTimer heartbeat;
+    heartbeat.start(5);
+    while (!predicate()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
+
+// A relay member built on QWebSocket that records everything it receives.
+class TestClient : public QObject {
+public:
+    TestClient() {
+        m_socket.setMaxAllowedIncomingMessageSize(8 * 1024 * 1024);
+        connect(&m_socket, &QWebSocket::textMessageReceived, this,
+                [this](const QString& text) { texts.append(text.toUtf8()); });
+        connect(&m_socket, &QWebSocket::binaryMessageReceived, this,
+                [this](const QByteArray& frame) { binaries.append(frame); });
+        connect(&m_socket, &QWebSocket::disconnected, this, [this] {
+            closed = true;
+            closeCode = int(m_socket.closeCode());
+        });
+    }
+
+    bool open(const QUrl& url) {
+        closed = false;
+        m_socket.open(url);
+        return spinUntil(
+                   [this] { return m_socket.state() == QAbstractSocket::ConnectedState || closed; },
+                   kWaitMs) &&
+               m_socket.state() == QAbstractSocket::ConnectedState;
+    }
+    // Opens and waits for the relay's "welcome".
+    bool join(const QUrl& url) { return open(url) && waitForTexts(1); }
+
+    bool waitForTexts(int count) {
+        return spinUntil([&] { return texts.size() >= count; }, kWaitMs);
+    }
+    bool waitForBinaries(int count) {
+        return spinUntil([&] { return binaries.size() >= count; }, kWaitMs);
+    }
+    bool waitClosed() {
+        return spinUntil([&] { return closed; }, kWaitMs);
+    }
+
+    // Round trip through the relay: everything the relay queued for us before it is in `texts`
+    // once the pong is there.
+    bool sync() {
+        const int before = int(texts.size());
+        m_socket.sendTextMessage(QStringLiteral("ping"));
+        if (!spinUntil(
+                [&] { return texts.size() > before && texts.last() == QByteArrayLiteral("pong"); },
+                kWaitMs))
+            return false;
+        texts.removeLast();
+        return true;
+    }
+
+    void sendText(const QByteArray& utf8) { m_socket.sendTextMessage(QString::fromUtf8(utf8)); }
+    void sendBinary(const QByteArray& frame) { m_socket.sendBinaryMessage(frame); }
+    void close() {
+        m_socket.close(QWebSocketProtocol::CloseCodeGoingAway);
+        waitClosed();
+    }
+
+    std::optional<Msg> msg(int index) const {
+        return index < texts.size() ? Msg::decode(texts[index]) : std::nullopt;
+    }
+    QStringList types() const {
+        QStringList out;
+        for (const QByteArray& text : texts) {
+            const std::optional<Msg> m = Msg::decode(text);
+            out.append(m ? m->t : QString::fromUtf8(text));
+        }
+        return out;
+    }
+    QWebSocket& socket() { return m_socket; }
+
+    QList<QByteArray> texts;
+    QList<QByteArray> binaries;
+    bool closed = false;
+    int closeCode = 0;
+
+private:
+    QWebSocket m_socket;
+};
+
+// The HTTP side of an upgrade, on a bare TCP socket.
+struct RawResponse {
+    int status = 0;
+    QByteArray bytes;
+};
+
+inline QByteArray upgradeRequest(const QByteArray& target, const QByteArray& extraHeaders = {},
+                                 bool upgradeHeaders = true) {
+    QByteArray request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    if (upgradeHeaders) {
+        request += "Upgrade: websocket\r\nConnection: Upgrade\r\n"
+                   "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n";
+    }
+    return request + extraHeaders + "\r\n";
+}
+
+// Sends `request` and reads until the server closes the connection (refusals) or the head of
+// a 101 response is complete.
+inline RawResponse rawExchange(quint16 port, const QByteArray& request) {
+    RawResponse response;
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (!socket.waitForConnected(kWaitMs))
+        return response;
+    socket.write(request);
+    (void)spinUntil(
+        [&] {
+            response.bytes += socket.readAll();
+            return socket.state() == QAbstractSocket::UnconnectedState ||
+                   (response.bytes.startsWith("HTTP/1.1 101") &&
+                    response.bytes.contains("\r\n\r\n"));
+        },
+        kWaitMs);
+    response.bytes += socket.readAll();
+    const QList<QByteArray> statusLine =
+        response.bytes.left(response.bytes.indexOf("\r\n")).split(' ');
+    if (statusLine.size() >= 2)
+        response.status = statusLine[1].toInt();
+    return response;
+}
+
+// A member that completes the upgrade and then never reads again.
+class SilentMember {
+public:
+    bool open(quint16 port, const QByteArray& target) {
+        // QTcpSocket would otherwise keep reading into an unbounded buffer of its own; a small
+        // kernel buffer makes the relay feel the stall sooner.
+        m_socket.setReadBufferSize(16 * 1024);
+        m_socket.connectToHost(QHostAddress::LocalHost, port);
+        if (!m_socket.waitForConnected(kWaitMs))
+            return false;
+        m_socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 16 * 1024);
+        m_socket.write(upgradeRequest(target));
+        return spinUntil([&] { return m_socket.peek(4096).contains("\r\n\r\n"); }, kWaitMs) &&
+               m_socket.peek(12) == "HTTP/1.1 101";
+    }
+    QTcpSocket& socket() { return m_socket; }
+
+private:
+    QTcpSocket m_socket;
+};
+
+// An in-process relay on a loopback port, with its store in a temporary folder and time on a
+// virtual clock.
+class RelayFixture {
+public:
+    explicit RelayFixture(RelayServer::Config config = {})
+        : m_config(config) {}
+    ~RelayFixture() { stop(); }
+
+    bool start() {
+        if (!m_store.open(m_dir.filePath(QStringLiteral("relay.sqlite"))))
+            return false;
+        m_server = std::make_unique<RelayServer>(m_store, m_config, clock);
+        return m_server->listen(QHostAddress::LocalHost, m_port);
+    }
+    // Stops gracefully and closes the store, keeping the port for a restart.
+    void stop() {
+        if (!m_server)
+            return;
+        m_port = m_server->port();
+        QSignalSpy stopped(m_server.get(), &RelayServer::stopped);
+        m_server->stop();
+        if (stopped.isEmpty())
+            stopped.wait(kWaitMs);
+        m_server.reset();
+        m_store.close();
+    }
+    bool restart() {
+        stop();
+        return start();
+    }
+
+    RelayServer& server() { return *m_server; }
+    MessageStore& store() { return m_store; }
+    QUrl url(const QString& code, char role, const QByteArray& secret) const {
+        return roomUrl(m_server->baseUrl(), code, role, secret);
+    }
+    quint16 port() const { return m_server->port(); }
+
+    VirtualClock clock;
+
+private:
+    RelayServer::Config m_config;
+    QTemporaryDir m_dir;
+    MessageStore m_store;
+    std::unique_ptr<RelayServer> m_server;
+    quint16 m_port = 0;
+};
+
+} // namespace amarel::testing
