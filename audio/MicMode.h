@@ -9,7 +9,7 @@ namespace amarel {
 // Stored in preferences and sent to the partner as the case names.
 enum class MicMode { wideSpectrum, voiceIsolation, standard };
 
-inline QString toString(MicMode mode) {
+inline QString rawValue(MicMode mode) {
     switch (mode) {
     case MicMode::wideSpectrum:
         return QStringLiteral("wideSpectrum");
@@ -21,7 +21,7 @@ inline QString toString(MicMode mode) {
     return {};
 }
 
-inline std::optional<MicMode> micModeFromString(QStringView raw) {
+inline std::optional<MicMode> micModeFromRaw(QStringView raw) {
     if (raw == u"wideSpectrum")
         return MicMode::wideSpectrum;
     if (raw == u"voiceIsolation")

@@ -6,6 +6,20 @@
 
 namespace amarel {
 
+struct OpusEncoder::State {
+    explicit State(::OpusEncoder* state)
+        : encoder(state) {}
+    ~State() { opus_encoder_destroy(encoder); }
+    ::OpusEncoder* encoder;
+};
+
+struct OpusDecoder::State {
+    explicit State(::OpusDecoder* state)
+        : decoder(state) {}
+    ~State() { opus_decoder_destroy(decoder); }
+    ::OpusDecoder* decoder;
+};
+
 const QList<int>& opusApplicableBitRates() {
     // From narrow-band speech (6 kbit/s) to transparent wide-band voice (64 kbit/s).
     static const QList<int> rates{6000,  8000,  10000, 12000, 16000, 20000,
@@ -28,20 +42,29 @@ std::optional<int> chooseBitRate(int wanted, const QList<int>& applicable) {
 
 std::unique_ptr<OpusEncoder> OpusEncoder::create(int bitRate) {
     int error = OPUS_OK;
-    ::OpusEncoder* state =
+    ::OpusEncoder* raw =
         opus_encoder_create(AudioFormats::pcm48.sampleRate, 1, OPUS_APPLICATION_VOIP, &error);
-    if (error != OPUS_OK || !state)
+    if (error != OPUS_OK || !raw)
         return nullptr;
+    auto state = std::make_unique<State>(raw);
     int chosen = bitRate;
     if (const auto rate = chooseBitRate(bitRate, opusApplicableBitRates()))
         chosen = *rate;
-    if (opus_encoder_ctl(state, OPUS_SET_BITRATE(chosen)) != OPUS_OK)
-        opus_encoder_ctl(state, OPUS_GET_BITRATE(&chosen));
-    return std::unique_ptr<OpusEncoder>(new OpusEncoder(state, chosen));
+    if (opus_encoder_ctl(raw, OPUS_SET_BITRATE(chosen)) != OPUS_OK)
+        opus_encoder_ctl(raw, OPUS_GET_BITRATE(&chosen));
+    return std::unique_ptr<OpusEncoder>(new OpusEncoder(std::move(state), chosen));
 }
 
-OpusEncoder::~OpusEncoder() {
-    opus_encoder_destroy(m_state);
+OpusEncoder::OpusEncoder(std::unique_ptr<State> state, int bitRate)
+    : m_state(std::move(state))
+    , m_bitRate(bitRate) {}
+
+OpusEncoder::~OpusEncoder() = default;
+
+int OpusEncoder::lookahead() const {
+    opus_int32 samples = 0;
+    opus_encoder_ctl(m_state->encoder, OPUS_GET_LOOKAHEAD(&samples));
+    return samples;
 }
 
 bool OpusEncoder::encodeInto(const float* samples, QByteArray& packet) {
@@ -49,7 +72,7 @@ bool OpusEncoder::encodeInto(const float* samples, QByteArray& packet) {
         return false;
     packet.resize(maxPacketBytes);
     const opus_int32 n =
-        opus_encode_float(m_state, samples, int(blockSamples),
+        opus_encode_float(m_state->encoder, samples, int(blockSamples),
                           reinterpret_cast<unsigned char*>(packet.data()), maxPacketBytes);
     if (n <= 0)
         return false;
@@ -59,21 +82,23 @@ bool OpusEncoder::encodeInto(const float* samples, QByteArray& packet) {
 
 std::unique_ptr<OpusDecoder> OpusDecoder::create() {
     int error = OPUS_OK;
-    ::OpusDecoder* state = opus_decoder_create(AudioFormats::pcm48.sampleRate, 1, &error);
-    if (error != OPUS_OK || !state)
+    ::OpusDecoder* raw = opus_decoder_create(AudioFormats::pcm48.sampleRate, 1, &error);
+    if (error != OPUS_OK || !raw)
         return nullptr;
-    return std::unique_ptr<OpusDecoder>(new OpusDecoder(state));
+    return std::unique_ptr<OpusDecoder>(new OpusDecoder(std::make_unique<State>(raw)));
 }
 
-OpusDecoder::~OpusDecoder() {
-    opus_decoder_destroy(m_state);
-}
+OpusDecoder::OpusDecoder(std::unique_ptr<State> state)
+    : m_state(std::move(state)) {}
+
+OpusDecoder::~OpusDecoder() = default;
 
 int OpusDecoder::decodeInto(QByteArrayView packet, float* out) {
     if (packet.isEmpty())
         return 0;
-    const int n = opus_decode_float(m_state, reinterpret_cast<const unsigned char*>(packet.data()),
-                                    opus_int32(packet.size()), out, maxSamples, 0);
+    const int n =
+        opus_decode_float(m_state->decoder, reinterpret_cast<const unsigned char*>(packet.data()),
+                          opus_int32(packet.size()), out, maxSamples, 0);
     return n > 0 ? n : 0;
 }
 

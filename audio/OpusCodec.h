@@ -5,10 +5,6 @@
 #include <QList>
 #include <memory>
 
-// libopus's own state types (C, global namespace).
-struct OpusEncoder;
-struct OpusDecoder;
-
 namespace amarel {
 
 // The bit rates we offer the Opus encoder, in bits per second.
@@ -33,12 +29,13 @@ public:
     quint32 frameSize() const override { return blockSamples; }
     bool encodeInto(const float* samples, QByteArray& packet) override;
     int bitRate() const { return m_bitRate; }
+    // Samples by which the decoded signal lags the input.
+    int lookahead() const;
 
 private:
-    OpusEncoder(::OpusEncoder* state, int bitRate)
-        : m_state(state)
-        , m_bitRate(bitRate) {}
-    ::OpusEncoder* m_state;
+    struct State; // libopus's encoder, kept out of this header (its C name is ours too)
+    OpusEncoder(std::unique_ptr<State> state, int bitRate);
+    std::unique_ptr<State> m_state;
     int m_bitRate;
 };
 
@@ -55,9 +52,9 @@ public:
     int decodeInto(QByteArrayView packet, float* out);
 
 private:
-    explicit OpusDecoder(::OpusDecoder* state)
-        : m_state(state) {}
-    ::OpusDecoder* m_state;
+    struct State;
+    explicit OpusDecoder(std::unique_ptr<State> state);
+    std::unique_ptr<State> m_state;
 };
 
 } // namespace amarel
