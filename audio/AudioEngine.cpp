@@ -46,6 +46,11 @@ AudioEngine::AudioEngine(std::unique_ptr<AudioDevice> device,
 }
 
 AudioEngine::~AudioEngine() {
+    // Whoever set the callbacks may be partly gone already: report nothing while dying.
+    onFrame = nullptr;
+    onLocalLevel = nullptr;
+    onRemoteLevel = nullptr;
+    onStateChange = nullptr;
     tearDown();
     m_device->onCapture = nullptr;
     m_device->onRender = nullptr;

@@ -31,6 +31,8 @@ struct EngineRig {
         engine->onStateChange = [this] { ++stateChanges; };
     }
 
+    ~EngineRig() { engine.reset(); }
+
     // Feeds microphone samples in device periods of `chunk`, moving the clock along.
     void feed(const std::vector<float>& samples, int chunk) {
         for (size_t at = 0; at < samples.size(); at += size_t(chunk)) {
