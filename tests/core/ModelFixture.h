@@ -39,7 +39,7 @@ struct ModelFixture {
             prefs.setValue(it.key(), it.value());
     }
 
-    AppModel& make() {
+    AppModel& make(IntentCenter* intents = nullptr) {
         relay = std::make_unique<RelayClient>(clock, std::make_unique<FakeNetworkMonitor>());
         model = std::make_unique<AppModel>(AppServices{
             .clock = clock,
@@ -52,7 +52,7 @@ struct ModelFixture {
             .relay = *relay,
             .dataDir = dir.filePath(QStringLiteral("data")),
             .notifications = &notifications,
-            .intents = nullptr,
+            .intents = intents,
         });
         return *model;
     }

@@ -1,0 +1,390 @@
+#include "ModelFixture.h"
+#include "ScriptedRelay.h"
+#include "TestPrinters.h"
+#include "core/Localized.h"
+#include "shared/IntentCenter.h"
+
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace amarel;
+
+namespace {
+
+// A model paired as "a" whose relay client is connected to a scripted relay.
+struct Connected {
+    Connected() {
+        f.setStoredPreferences({{"code", "ABCD2345"},
+                                {"role", "a"},
+                                {"name", "Me"},
+                                {"server", relay.url(QString()).toString()}});
+    }
+    bool start(IntentCenter* intents = nullptr) {
+        f.make(intents).start();
+        return QTest::qWaitFor([&] { return f.model->link() == LinkState::waiting; }, 10000);
+    }
+    AppModel& model() { return *f.model; }
+    void send(const QByteArray& json) {
+        ++m_sentToModel;
+        relay.last()->sendTextMessage(QString::fromUtf8(json));
+    }
+    // True once the client has handed everything sent so far to the model.
+    bool allDelivered() const { return f.relay->messagesReceived() >= m_sentToModel; }
+    // Messages the model sent, decoded; texts that are no Msg ("ping") are skipped.
+    QList<Msg> sent(const QString& type) const {
+        QList<Msg> out;
+        for (const QString& text : relay.texts) {
+            const auto msg = Msg::decode(text.toUtf8());
+            if (msg && msg->t == type)
+                out.append(*msg);
+        }
+        return out;
+    }
+
+    ScriptedRelay relay;
+    ModelFixture f;
+
+private:
+    int m_sentToModel = 0;
+};
+
+} // namespace
+
+// What the model does with the relay client's reports and with the partner's hello and
+// state, and the hello and state it sends.
+class TestIncoming : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { installTranslations(); }
+
+    void connectionOpenSendsHelloThenState();
+    void welcome_data();
+    void welcome();
+    void presenceOnlineOnlyOnce();
+    void presenceOffline_data();
+    void presenceOffline();
+    void hello_data();
+    void hello();
+    void emptyHelloNameKeepsTheStoredOne();
+    void state_data();
+    void state();
+    void stateFieldsResetWhenAbsent();
+    void connectionLossMarksThePartnerOffline();
+    void unknownTypesAreIgnored();
+    void batteryInState_data();
+    void batteryInState();
+    void micModeInState();
+    void speakerSetterAndIntentSendState();
+    void batteryChangesSendState();
+    void partnerReachableNeedsConnected();
+};
+
+void TestIncoming::connectionOpenSendsHelloThenState() {
+    Connected c;
+    QVERIFY(c.start());
+    QCOMPARE(c.relay.requestUrls.first().path(), QStringLiteral("/room/ABCD2345/ws"));
+    QTRY_VERIFY(c.relay.texts.size() >= 2);
+    const auto first = Msg::decode(c.relay.texts.at(0).toUtf8());
+    const auto second = Msg::decode(c.relay.texts.at(1).toUtf8());
+    QVERIFY(first && second);
+    QCOMPARE(first->t, QStringLiteral("hello"));
+    QCOMPARE(first->name, std::optional<QString>(QStringLiteral("Me")));
+    QCOMPARE(first->tz, std::optional<QString>(QStringLiteral("Europe/Paris")));
+    QCOMPARE(second->t, QStringLiteral("state"));
+    QCOMPARE(second->mic, std::optional<bool>(false));
+    QCOMPARE(second->mode, std::optional<QString>(QStringLiteral("walkie")));
+    QCOMPARE(second->spk, std::optional<bool>(true));
+}
+
+void TestIncoming::welcome_data() {
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<LinkState>("link");
+    QTest::newRow("partner there")
+        << QByteArray(R"({"t":"welcome","partnerOnline":true})") << LinkState::connected;
+    QTest::newRow("partner away") << QByteArray(R"({"t":"welcome","partnerOnline":false})")
+                                  << LinkState::waiting;
+    QTest::newRow("flag absent") << QByteArray(R"({"t":"welcome"})") << LinkState::waiting;
+    QTest::newRow("flag null") << QByteArray(R"({"t":"welcome","partnerOnline":null})")
+                               << LinkState::waiting;
+}
+
+void TestIncoming::welcome() {
+    QFETCH(QByteArray, json);
+    QFETCH(LinkState, link);
+    Connected c;
+    QVERIFY(c.start());
+    c.send(json);
+    QTRY_COMPARE(c.model().link(), link);
+    QCOMPARE(c.model().partner().online, link == LinkState::connected);
+    QCOMPARE(c.model().partnerReachable(), link == LinkState::connected);
+}
+
+void TestIncoming::presenceOnlineOnlyOnce() {
+    Connected c;
+    c.f.setStoredPreferences({{"partnerName", "Ada"}});
+    QVERIFY(c.start());
+    QTRY_COMPARE(c.sent(QStringLiteral("hello")).size(), 1);
+    QSignalSpy toasts(&c.model(), &AppModel::toastChanged);
+    c.send(R"({"t":"presence","online":true})");
+    QTRY_COMPARE(c.model().link(), LinkState::connected);
+    QCOMPARE(c.model().toast(), QStringLiteral("Ada is online"));
+    QTRY_COMPARE(c.sent(QStringLiteral("hello")).size(), 2);
+    QTRY_COMPARE(c.sent(QStringLiteral("state")).size(), 2);
+
+    // A second report while online changes nothing visible and sends nothing.
+    c.send(R"({"t":"presence","online":true})");
+    QTRY_VERIFY(c.allDelivered());
+    QCOMPARE(toasts.count(), 1);
+    QCOMPARE(c.sent(QStringLiteral("hello")).size(), 2);
+    QCOMPARE(c.sent(QStringLiteral("state")).size(), 2);
+}
+
+void TestIncoming::presenceOffline_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("presence");
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("was online") << QByteArray(R"({"t":"welcome","partnerOnline":true})")
+                                << QByteArray(R"({"t":"presence","online":false})")
+                                << QStringLiteral("Partner went offline");
+    QTest::newRow("online absent")
+        << QByteArray(R"({"t":"welcome","partnerOnline":true})")
+        << QByteArray(R"({"t":"presence"})") << QStringLiteral("Partner went offline");
+    QTest::newRow("was not online")
+        << QByteArray(R"({"t":"welcome","partnerOnline":false})")
+        << QByteArray(R"({"t":"presence","online":false})") << QString();
+}
+
+void TestIncoming::presenceOffline() {
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, presence);
+    QFETCH(QString, toast);
+    Connected c;
+    QVERIFY(c.start());
+    c.send(before);
+    if (!toast.isNull()) {
+        c.send(R"({"t":"state","mic":true,"open":true,"mode":"together"})");
+        QTRY_VERIFY(c.model().partner().talking);
+    }
+    QTRY_COMPARE(c.model().link(), toast.isNull() ? LinkState::waiting : LinkState::connected);
+    c.send(presence);
+    QTRY_VERIFY(c.allDelivered());
+    QVERIFY(!c.model().partner().talking);
+    QVERIFY(!c.model().partner().online);
+    QVERIFY(!c.model().partner().openMic);
+    QCOMPARE(c.model().link(), LinkState::waiting);
+    QCOMPARE(c.model().toast(), toast);
+    QCOMPARE(c.model().toast().isNull(), toast.isNull());
+    QVERIFY(!c.model().locked());
+}
+
+void TestIncoming::hello_data() {
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QVariant>("tz"); // invalid: none
+    QTest::newRow("name and zone")
+        << QByteArray(R"({"t":"hello","name":"Ada","tz":"Asia/Tokyo"})") << QStringLiteral("Ada")
+        << QVariant(QStringLiteral("Asia/Tokyo"));
+    QTest::newRow("40 characters")
+        << QByteArray(R"({"t":"hello","name":"abcdefghijklmnopqrstuvwxyz0123456789ABCD"})")
+        << QStringLiteral("abcdefghijklmnopqrstuvwx") << QVariant();
+    QTest::newRow("emoji are one character each")
+        << QByteArray("{\"t\":\"hello\",\"name\":\"" + QString(24, QChar(u'x')).toUtf8() +
+                      "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD\"}")
+        << QString(24, QChar(u'x')) << QVariant();
+    QTest::newRow("emoji not split")
+        << QByteArray("{\"t\":\"hello\",\"name\":\"" + QString(23, QChar(u'x')).toUtf8() +
+                      "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBDz\"}")
+        << QString(23, QChar(u'x')) + QStringLiteral("👍🏽") << QVariant();
+    QTest::newRow("empty zone is kept") << QByteArray(R"({"t":"hello","name":"Ada","tz":""})")
+                                        << QStringLiteral("Ada") << QVariant(QString(""));
+}
+
+void TestIncoming::hello() {
+    QFETCH(QByteArray, json);
+    QFETCH(QString, name);
+    QFETCH(QVariant, tz);
+    Connected c;
+    QVERIFY(c.start());
+    QSignalSpy names(&c.model(), &AppModel::partnerChanged);
+    c.send(json);
+    QTRY_COMPARE(c.model().partner().name, name);
+    QVERIFY(c.model().partner().online);
+    QCOMPARE(c.model().link(), LinkState::connected);
+    QCOMPARE(c.f.prefs.string(QStringLiteral("partnerName")), std::optional<QString>(name));
+    QCOMPARE(c.model().partner().tz.has_value(), tz.isValid());
+    QCOMPARE(c.f.prefs.string(QStringLiteral("partnerTZ")).has_value(), tz.isValid());
+    if (tz.isValid()) {
+        QCOMPARE(*c.model().partner().tz, tz.toString());
+        QCOMPARE(*c.f.prefs.string(QStringLiteral("partnerTZ")), tz.toString());
+    }
+}
+
+void TestIncoming::emptyHelloNameKeepsTheStoredOne() {
+    Connected c;
+    c.f.setStoredPreferences({{"partnerName", "Ada"}});
+    QVERIFY(c.start());
+    c.send(R"({"t":"hello","name":""})");
+    c.send(R"({"t":"hello"})");
+    QTRY_VERIFY(c.allDelivered());
+    QCOMPARE(c.model().link(), LinkState::connected);
+    QCOMPARE(c.model().partner().name, QStringLiteral("Ada"));
+    QCOMPARE(c.f.prefs.string(QStringLiteral("partnerName")),
+             std::optional<QString>(QStringLiteral("Ada")));
+}
+
+void TestIncoming::state_data() {
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("everything")
+        << QByteArray(
+               R"({"t":"state","mic":true,"open":true,"mode":"together","spk":false,"battery":85,"charging":true,"micMode":"voiceIsolation","exp":1798761600})")
+        << QStringLiteral(
+               "online=true talking=true open-mic=true mode=together speaker=false battery=85 "
+               "charging=true mic-mode=voiceIsolation expires=2027-01-01T00:00:00Z");
+    QTest::newRow("nothing")
+        << QByteArray(R"({"t":"state"})")
+        << QStringLiteral("online=true talking=false open-mic=false mode=walkie speaker=true "
+                          "battery=none charging=false mic-mode=none expires=none");
+    QTest::newRow("unknown mode and mic mode")
+        << QByteArray(R"({"t":"state","mode":"Together","micMode":"wide","spk":true})")
+        << QStringLiteral("online=true talking=false open-mic=false mode=walkie speaker=true "
+                          "battery=none charging=false mic-mode=none expires=none");
+    QTest::newRow("fractional expiry")
+        << QByteArray(R"({"t":"state","exp":1798761600.25})")
+        << QStringLiteral("online=true talking=false open-mic=false mode=walkie speaker=true "
+                          "battery=none charging=false mic-mode=none expires=2027-01-01T00:00:00Z");
+}
+
+void TestIncoming::state() {
+    QFETCH(QByteArray, json);
+    Connected c;
+    QVERIFY(c.start());
+    QSignalSpy received(&c.model(), &AppModel::partnerStateReceived);
+    c.send(json);
+    QTRY_COMPARE(received.count(), 1);
+    QTEST(describe(c.model().partner()), "expected");
+    QCOMPARE(c.model().link(), LinkState::connected);
+}
+
+void TestIncoming::stateFieldsResetWhenAbsent() {
+    Connected c;
+    c.f.setStoredPreferences({{"partnerName", "Ada"}, {"partnerTZ", "Asia/Tokyo"}});
+    QVERIFY(c.start());
+    QSignalSpy received(&c.model(), &AppModel::partnerStateReceived);
+    c.send(
+        R"({"t":"state","mic":true,"open":true,"mode":"together","spk":false,"battery":85,"charging":true,"micMode":"standard","exp":5})");
+    c.send(R"({"t":"state"})");
+    QTRY_COMPARE(received.count(), 2);
+    PartnerInfo expected;
+    expected.name = QStringLiteral("Ada");
+    expected.tz = QStringLiteral("Asia/Tokyo");
+    expected.online = true;
+    QCOMPARE(c.model().partner(), expected);
+}
+
+void TestIncoming::connectionLossMarksThePartnerOffline() {
+    Connected c;
+    QVERIFY(c.start());
+    c.send(R"({"t":"welcome","partnerOnline":true})");
+    c.send(R"({"t":"state","mic":true})");
+    QTRY_VERIFY(c.model().partner().talking);
+    QSignalSpy toasts(&c.model(), &AppModel::toastChanged);
+    c.relay.setMode(ScriptedRelay::Mode::Refuse);
+    c.relay.last()->close();
+    QTRY_COMPARE(c.model().link(), LinkState::connecting);
+    QVERIFY(!c.model().partner().online);
+    QVERIFY(!c.model().partner().talking);
+    QCOMPARE(toasts.count(), 0);
+}
+
+void TestIncoming::unknownTypesAreIgnored() {
+    Connected c;
+    QVERIFY(c.start());
+    QSignalSpy partner(&c.model(), &AppModel::partnerChanged);
+    c.send(R"({"t":"pttToken","text":"00"})");
+    c.send(R"({"t":"Welcome","partnerOnline":true})");
+    QTRY_VERIFY(c.allDelivered());
+    QCOMPARE(partner.count(), 0);
+    QCOMPARE(c.model().link(), LinkState::waiting);
+}
+
+void TestIncoming::batteryInState_data() {
+    QTest::addColumn<double>("level");
+    QTest::addColumn<Battery::State>("state");
+    QTest::addColumn<QVariant>("battery"); // invalid: absent
+    QTest::addColumn<bool>("charging");
+    QTest::newRow("0.125 rounds up") << 0.125 << Battery::State::unplugged << QVariant(13) << false;
+    QTest::newRow("0.994") << 0.994 << Battery::State::charging << QVariant(99) << true;
+    QTest::newRow("0.995") << 0.995 << Battery::State::full << QVariant(100) << true;
+    QTest::newRow("empty") << 0.0 << Battery::State::unplugged << QVariant(0) << false;
+    QTest::newRow("unknown") << -1.0 << Battery::State::unknown << QVariant() << false;
+}
+
+void TestIncoming::batteryInState() {
+    QFETCH(double, level);
+    QFETCH(Battery::State, state);
+    QFETCH(QVariant, battery);
+    ModelFixture f;
+    f.battery.setMonitoringEnabled(true);
+    f.battery.setLevel(level);
+    f.battery.setState(state);
+    const Msg msg = f.make().stateMessage();
+    QCOMPARE(msg.battery.has_value(), battery.isValid());
+    if (battery.isValid())
+        QCOMPARE(*msg.battery, battery.toLongLong());
+    QTEST(msg.charging.value_or(false), "charging");
+    QCOMPARE(msg.open, std::optional<bool>(false));
+    QVERIFY(!msg.exp);
+}
+
+void TestIncoming::micModeInState() {
+    ModelFixture f;
+    f.setStoredPreferences({{"micMode", "voiceIsolation"}});
+    QCOMPARE(f.make().stateMessage().micMode,
+             std::optional<QString>(QStringLiteral("voiceIsolation")));
+    ModelFixture none;
+    QCOMPARE(none.make().stateMessage().micMode,
+             std::optional<QString>(QStringLiteral("wideSpectrum")));
+}
+
+void TestIncoming::speakerSetterAndIntentSendState() {
+    Connected c;
+    QVERIFY(c.start(&IntentCenter::instance()));
+    QTRY_COMPARE(c.sent(QStringLiteral("state")).size(), 1);
+    c.model().setSpeakerOn(false);
+    QTRY_COMPARE(c.sent(QStringLiteral("state")).size(), 2);
+    QCOMPARE(c.sent(QStringLiteral("state")).last().spk, std::optional<bool>(false));
+
+    IntentCenter::instance().post(QString(amarelToggleSpeaker));
+    QTRY_COMPARE(c.sent(QStringLiteral("state")).size(), 3);
+    QCOMPARE(c.sent(QStringLiteral("state")).last().spk, std::optional<bool>(true));
+    QVERIFY(c.model().speakerOn());
+    QCOMPARE(c.f.prefs.boolean(QStringLiteral("speaker")), std::optional<bool>(true));
+}
+
+void TestIncoming::batteryChangesSendState() {
+    Connected c;
+    QVERIFY(c.start());
+    QTRY_COMPARE(c.sent(QStringLiteral("state")).size(), 1);
+    c.f.battery.setLevel(0.5);
+    QTRY_COMPARE(c.sent(QStringLiteral("state")).size(), 2);
+    QCOMPARE(c.sent(QStringLiteral("state")).last().battery, std::optional<qint64>(50));
+    c.f.battery.setState(Battery::State::charging);
+    QTRY_COMPARE(c.sent(QStringLiteral("state")).size(), 3);
+    QCOMPARE(c.sent(QStringLiteral("state")).last().charging, std::optional<bool>(true));
+}
+
+void TestIncoming::partnerReachableNeedsConnected() {
+    Connected c;
+    QVERIFY(c.start());
+    QVERIFY(!c.model().partnerReachable());
+    c.send(R"({"t":"welcome","partnerOnline":true})");
+    QTRY_VERIFY(c.model().partnerReachable());
+    c.model().unpair();
+    QVERIFY(!c.model().partnerReachable());
+    QCOMPARE(c.model().link(), LinkState::offline);
+}
+
+QTEST_GUILESS_MAIN(TestIncoming)
+#include "tst_incoming.moc"

@@ -1,0 +1,249 @@
+#include "ModelFixture.h"
+#include "TestPrinters.h"
+#include "core/Characters.h"
+
+#include <QJsonArray>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+
+using namespace amarel;
+
+class TestPairing : public QObject {
+    Q_OBJECT
+private slots:
+    void normalize_data();
+    void normalize();
+    void generateCodeUsesTheAlphabet();
+    void relayURL_data();
+    void relayURL();
+    void handleJoinLink_data();
+    void handleJoinLink();
+    void joinLinkWhilePairedIsIgnored();
+    void pairStoresAndStarts();
+    void everyPairingMakesANewSecret();
+    void unpairClearsThePairingOnly();
+    void unpairedRestartStartsEmpty();
+};
+
+void TestPairing::normalize_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("hyphen") << QStringLiteral("abcd-2345") << QStringLiteral("ABCD2345");
+    QTest::newRow("spaced, cut to 8")
+        << QStringLiteral("ab cd 23 45 67") << QStringLiteral("ABCD2345");
+    QTest::newRow("short") << QStringLiteral("abc") << QStringLiteral("ABC");
+    QTest::newRow("punctuation and symbols")
+        << QStringLiteral("a.b/c?d=2€3_4+5") << QStringLiteral("ABCD2345");
+    QTest::newRow("confusables survive") << QStringLiteral("o0i1l") << QStringLiteral("O0I1L");
+    QTest::newRow("full upper-casing") << QStringLiteral("straße") << QStringLiteral("STRASSE");
+    QTest::newRow("other scripts") << QStringLiteral("αβγδ") << QStringLiteral("ΑΒΓΔ");
+    QTest::newRow("accent stays with its letter")
+        << QStringLiteral("e\u0301abcdefghij") << QStringLiteral("E\u0301ABCDEFG");
+    QTest::newRow("emoji dropped") << QStringLiteral("ab🙂cd") << QStringLiteral("ABCD");
+    QTest::newRow("other numbers") << QStringLiteral("½x") << QStringLiteral("½X");
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestPairing::normalize() {
+    QFETCH(QString, input);
+    QTEST(AppModel::normalize(input), "expected");
+}
+
+void TestPairing::generateCodeUsesTheAlphabet() {
+    const QString alphabet = QStringLiteral("ABCDEFGHJKMNPQRSTUVWXYZ23456789");
+    QSet<QChar> seen;
+    QSet<QString> codes;
+    for (int i = 0; i < 2000; ++i) {
+        const QString code = AppModel::generateCode();
+        QCOMPARE(code.size(), 8);
+        for (QChar c : code) {
+            QVERIFY2(alphabet.contains(c), qPrintable(code));
+            seen.insert(c);
+        }
+        codes.insert(code);
+    }
+    // 16 000 draws: every one of the 31 characters shows up (a miss has odds below 1e-200).
+    QCOMPARE(seen.size(), 31);
+    QCOMPARE(codes.size(), 2000);
+}
+
+void TestPairing::relayURL_data() {
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("expected"); // empty: none
+    const QString tail = QStringLiteral("/room/ABCD2345/ws?role=a&secret=S3CR3T");
+    QTest::newRow("bare host with slash")
+        << QStringLiteral("relay.example.org/") << QStringLiteral("wss://relay.example.org") + tail;
+    QTest::newRow("http with port")
+        << QStringLiteral("http://10.0.0.2:8787") << QStringLiteral("ws://10.0.0.2:8787") + tail;
+    QTest::newRow("https") << QStringLiteral("https://r.org")
+                           << QStringLiteral("wss://r.org") + tail;
+    QTest::newRow("wss kept") << QStringLiteral("wss://r.org:443")
+                              << QStringLiteral("wss://r.org:443") + tail;
+    QTest::newRow("three slashes")
+        << QStringLiteral("wss://r.org/base///") << QStringLiteral("wss://r.org/base") + tail;
+    QTest::newRow("whitespace trimmed")
+        << QStringLiteral("  ws://r.org \n") << QStringLiteral("ws://r.org") + tail;
+    QTest::newRow("https in the middle")
+        << QStringLiteral("ws://r.org/https://x") << QStringLiteral("ws://r.org/wss://x") + tail;
+    QTest::newRow("capital scheme as typed")
+        << QStringLiteral("HTTPS://r.org") << QStringLiteral("https://r.org") + tail;
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("blank") << QStringLiteral(" \t\n") << QString();
+    QTest::newRow("placeholder") << QStringLiteral("wss://relay.example.invalid") << QString();
+    QTest::newRow("placeholder inside")
+        << QStringLiteral("https://a.relay.example.invalid.org/") << QString();
+    QTest::newRow("unparsable") << QStringLiteral("http://[::1") << QString();
+}
+
+void TestPairing::relayURL() {
+    QFETCH(QString, server);
+    QFETCH(QString, expected);
+    const std::optional<QUrl> url = AppModel::relayURL(
+        server, QStringLiteral("relay.example.invalid"), QStringLiteral("ABCD2345"),
+        QStringLiteral("a"), QStringLiteral("S3CR3T"));
+    QCOMPARE(url.has_value(), !expected.isEmpty());
+    if (url)
+        QCOMPARE(url->toString(), expected);
+}
+
+void TestPairing::handleJoinLink_data() {
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("pending"); // null: none
+    QTest::newRow("join link") << QStringLiteral("amarel://join?code=abcd2345")
+                               << QStringLiteral("ABCD2345");
+    QTest::newRow("any host and path")
+        << QStringLiteral("amarel://x/y?z=1&code=ab-cd-23-45") << QStringLiteral("ABCD2345");
+    QTest::newRow("first code item") << QStringLiteral("amarel://join?code=ABCD2345&code=WXYZ2345")
+                                     << QStringLiteral("ABCD2345");
+    QTest::newRow("percent-encoded")
+        << QStringLiteral("amarel://join?code=ABCD%202345") << QStringLiteral("ABCD2345");
+    QTest::newRow("other scheme") << QStringLiteral("https://join?code=ABCD2345") << QString();
+    QTest::newRow("capital scheme") << QStringLiteral("AMAREL://join?code=ABCD2345") << QString();
+    QTest::newRow("no query") << QStringLiteral("amarel://join") << QString();
+    QTest::newRow("no code item") << QStringLiteral("amarel://join?cod=ABCD2345") << QString();
+    QTest::newRow("empty code") << QStringLiteral("amarel://join?code=") << QString();
+    QTest::newRow("too short") << QStringLiteral("amarel://join?code=ABC") << QString();
+    QTest::newRow("cut to 8") << QStringLiteral("amarel://join?code=ABCD23456789")
+                              << QStringLiteral("ABCD2345");
+}
+
+void TestPairing::handleJoinLink() {
+    QFETCH(QString, link);
+    QFETCH(QString, pending);
+    ModelFixture f;
+    AppModel& m = f.make();
+    m.handle(link);
+    QCOMPARE(m.pendingJoinCode().isNull(), pending.isNull());
+    QCOMPARE(m.pendingJoinCode(), pending);
+    QVERIFY(!m.paired());
+}
+
+void TestPairing::joinLinkWhilePairedIsIgnored() {
+    ModelFixture f;
+    f.setStoredPreferences({{"code", "WXYZ2345"}, {"role", "b"}});
+    AppModel& m = f.make();
+    m.handle(QStringLiteral("amarel://join?code=abcd2345"));
+    QVERIFY(m.pendingJoinCode().isNull());
+}
+
+void TestPairing::pairStoresAndStarts() {
+    ModelFixture f;
+    f.setStoredPreferences({{"server", "http://127.0.0.1:9"}});
+    AppModel& m = f.make();
+    m.handle(QStringLiteral("amarel://join?code=abcd2345"));
+    QCOMPARE(m.pendingJoinCode(), QStringLiteral("ABCD2345"));
+    m.pair(QStringLiteral("ABCD2345"), QStringLiteral("b"));
+
+    QCOMPARE(f.prefs.string(QStringLiteral("code")),
+             std::optional<QString>(QStringLiteral("ABCD2345")));
+    QCOMPARE(f.prefs.string(QStringLiteral("role")), std::optional<QString>(QStringLiteral("b")));
+    const QString secret = f.secrets.items.value(QStringLiteral("secret"));
+    QVERIFY2(QRegularExpression(QStringLiteral("^[0-9A-F]{64}$")).match(secret).hasMatch(),
+             "64 upper-case hexadecimal characters");
+    QVERIFY(!f.prefs.contains(QStringLiteral("secret")));
+    QVERIFY(m.paired());
+    QCOMPARE(m.code(), QStringLiteral("ABCD2345"));
+    QCOMPARE(m.role(), QStringLiteral("b"));
+    QVERIFY(m.pendingJoinCode().isNull());
+    QVERIFY(m.started());
+    QCOMPARE(m.link(), LinkState::connecting);
+    QCOMPARE(f.relay->openAttempts(), 1);
+}
+
+void TestPairing::everyPairingMakesANewSecret() {
+    ModelFixture f;
+    f.setStoredPreferences({{"server", "http://127.0.0.1:9"}});
+    AppModel& m = f.make();
+    m.pair(QStringLiteral("ABCD2345"), QStringLiteral("a"));
+    const QString first = f.secrets.items.value(QStringLiteral("secret"));
+    m.unpair();
+    QVERIFY(!f.secrets.items.contains(QStringLiteral("secret")));
+    m.pair(QStringLiteral("ABCD2345"), QStringLiteral("a"));
+    QVERIFY(m.started());
+    QCOMPARE(f.relay->openAttempts(), 2);
+    QVERIFY(f.secrets.items.value(QStringLiteral("secret")) != first);
+}
+
+void TestPairing::unpairClearsThePairingOnly() {
+    ModelFixture f;
+    f.setStoredPreferences({{"code", "ABCD2345"},
+                            {"role", "a"},
+                            {"server", "http://127.0.0.1:9"},
+                            {"name", "Me"},
+                            {"mode", "together"},
+                            {"speaker", false},
+                            {"micMode", "standard"},
+                            {"bitrate", 16000},
+                            {"partnerName", "Ada"},
+                            {"partnerTZ", "Asia/Tokyo"}});
+    f.secrets.items.insert(QStringLiteral("secret"), QStringLiteral("S"));
+    QDir().mkpath(f.dir.filePath(QStringLiteral("data")));
+    QFile notes(f.notesPath());
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.write(R"([{"id":"N1","fromMe":false,"text":"hi","ts":0,"status":"received"}])");
+    notes.close();
+
+    AppModel& m = f.make();
+    m.start();
+    QCOMPARE(m.notes().size(), 1);
+    m.unpair();
+
+    for (const char* key : {"code", "role", "partnerName", "partnerTZ"})
+        QVERIFY2(!f.prefs.contains(QString::fromLatin1(key)), key);
+    QVERIFY(f.secrets.items.isEmpty());
+    QVERIFY(notes.open(QIODevice::ReadOnly));
+    QCOMPARE(QJsonDocument::fromJson(notes.readAll()), QJsonDocument(QJsonArray()));
+    QVERIFY(m.notes().isEmpty());
+    QCOMPARE(m.partner(), PartnerInfo());
+    QVERIFY(m.code().isEmpty());
+    QVERIFY(m.role().isEmpty());
+    QVERIFY(!m.paired());
+    QVERIFY(!m.started());
+    QCOMPARE(m.link(), LinkState::offline);
+    QCOMPARE(f.relay->state(), RelayClient::State::Idle);
+    // Everything else is kept.
+    QCOMPARE(f.prefs.string(QStringLiteral("name")), std::optional<QString>(QStringLiteral("Me")));
+    QCOMPARE(f.prefs.string(QStringLiteral("server")),
+             std::optional<QString>(QStringLiteral("http://127.0.0.1:9")));
+    QCOMPARE(m.mode(), AppMode::together);
+    QVERIFY(!m.speakerOn());
+    QCOMPARE(m.desiredMicMode(), MicMode::standard);
+    QCOMPARE(m.bitRate(), 16000);
+    QCOMPARE(m.myName(), QStringLiteral("Me"));
+}
+
+void TestPairing::unpairedRestartStartsEmpty() {
+    ModelFixture f;
+    f.setStoredPreferences({{"code", "ABCD2345"}, {"role", "a"}});
+    f.make().unpair();
+    f.model.reset();
+    AppModel& again = f.make();
+    QVERIFY(!again.paired());
+    QVERIFY(again.notes().isEmpty());
+    again.start();
+    QVERIFY(!again.started());
+}
+
+QTEST_GUILESS_MAIN(TestPairing)
+#include "tst_pairing.moc"
