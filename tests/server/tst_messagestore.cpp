@@ -1,0 +1,190 @@
+#include "server/MessageStore.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace amarel;
+
+namespace {
+const QString kRoom = QStringLiteral("ABCD2345");
+constexpr qint64 kDay = 24LL * 3600 * 1000;
+constexpr qint64 kNow = 1'767'268'800'000;
+
+QStringList bodies(const QList<MessageStore::Stored>& stored) {
+    QStringList out;
+    for (const MessageStore::Stored& s : stored)
+        out.append(QString::fromUtf8(s.body));
+    return out;
+}
+} // namespace
+
+class TestMessageStore : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void keepsPerMemberInOrder();
+    void survivesReopen();
+    void duplicateIdKeptOnce();
+    void removeOnlyTheRecipients();
+    void fetchPagesAndSkipsOld();
+    void roomLimits_data();
+    void roomLimits();
+    void pruneByAge();
+    void bindings();
+    void hostileTextIsData();
+
+private:
+    QTemporaryDir* m_dir = nullptr;
+    MessageStore* m_store = nullptr;
+    QString path() const { return m_dir->filePath(QStringLiteral("sub/relay.sqlite")); }
+};
+
+void TestMessageStore::init() {
+    m_dir = new QTemporaryDir;
+    m_store = new MessageStore;
+    QString error;
+    QVERIFY2(m_store->open(path(), &error), qPrintable(error));
+}
+
+void TestMessageStore::cleanup() {
+    delete m_store;
+    delete m_dir;
+}
+
+void TestMessageStore::keepsPerMemberInOrder() {
+    const MessageStore::Limits limits;
+    QVERIFY(m_store->put(kRoom, 'b', QStringLiteral("1"), "one", kNow, limits).ok);
+    QVERIFY(m_store->put(kRoom, 'a', QStringLiteral("2"), "for a", kNow, limits).ok);
+    QVERIFY(m_store->put(kRoom, 'b', QStringLiteral("3"), "three", kNow, limits).ok);
+    QVERIFY(m_store->put(QStringLiteral("OTHER"), 'b', QStringLiteral("4"), "x", kNow, limits).ok);
+    QCOMPARE(bodies(m_store->fetch(kRoom, 'b', 0, 0, 100)),
+             (QStringList{QStringLiteral("one"), QStringLiteral("three")}));
+    QCOMPARE(bodies(m_store->fetch(kRoom, 'a', 0, 0, 100)), QStringList{QStringLiteral("for a")});
+    QCOMPARE(m_store->count(kRoom, 'b'), 2);
+}
+
+void TestMessageStore::survivesReopen() {
+    QVERIFY(m_store->put(kRoom, 'b', QStringLiteral("1"), "kept", kNow, {}).ok);
+    QVERIFY(m_store->bind(kRoom, 'a', QByteArray(32, '\x01'), kNow));
+    m_store->close();
+    QVERIFY(!m_store->isOpen());
+    MessageStore reopened;
+    QVERIFY(reopened.open(path()));
+    QCOMPARE(bodies(reopened.fetch(kRoom, 'b', 0, 0, 10)), QStringList{QStringLiteral("kept")});
+    QCOMPARE(reopened.boundDigest(kRoom, 'a'), QByteArray(32, '\x01'));
+    QCOMPARE(QFileInfo(QFileInfo(path()).absolutePath()).permissions() & 0x0077, 0);
+}
+
+void TestMessageStore::duplicateIdKeptOnce() {
+    QVERIFY(!m_store->put(kRoom, 'b', QStringLiteral("1"), "first", kNow, {}).duplicate);
+    const MessageStore::PutResult again =
+        m_store->put(kRoom, 'b', QStringLiteral("1"), "second", kNow, {});
+    QVERIFY(again.ok);
+    QVERIFY(again.duplicate);
+    QCOMPARE(bodies(m_store->fetch(kRoom, 'b', 0, 0, 10)), QStringList{QStringLiteral("first")});
+    // The same id for the other member is another message.
+    QVERIFY(!m_store->put(kRoom, 'a', QStringLiteral("1"), "x", kNow, {}).duplicate);
+}
+
+void TestMessageStore::removeOnlyTheRecipients() {
+    QVERIFY(m_store->put(kRoom, 'b', QStringLiteral("1"), "one", kNow, {}).ok);
+    QVERIFY(!m_store->remove(kRoom, 'a', QStringLiteral("1")));
+    QVERIFY(!m_store->remove(QStringLiteral("OTHER"), 'b', QStringLiteral("1")));
+    QVERIFY(m_store->remove(kRoom, 'b', QStringLiteral("1")));
+    QCOMPARE(m_store->count(kRoom, 'b'), 0);
+    QVERIFY(!m_store->remove(kRoom, 'b', QStringLiteral("1")));
+}
+
+void TestMessageStore::fetchPagesAndSkipsOld() {
+    for (int i = 0; i < 5; ++i) {
+        QVERIFY(
+            m_store->put(kRoom, 'b', QString::number(i), QByteArray::number(i), kNow + i * kDay, {})
+                .ok);
+    }
+    const QList<MessageStore::Stored> page = m_store->fetch(kRoom, 'b', 0, 0, 2);
+    QCOMPARE(bodies(page), (QStringList{QStringLiteral("0"), QStringLiteral("1")}));
+    QCOMPARE(bodies(m_store->fetch(kRoom, 'b', page.last().sequence, 0, 2)),
+             (QStringList{QStringLiteral("2"), QStringLiteral("3")}));
+    QCOMPARE(bodies(m_store->fetch(kRoom, 'b', 0, kNow + 3 * kDay, 10)),
+             (QStringList{QStringLiteral("3"), QStringLiteral("4")}));
+}
+
+void TestMessageStore::roomLimits_data() {
+    QTest::addColumn<int>("maxMessages");
+    QTest::addColumn<qint64>("maxBytes");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<int>("dropped");
+    // Five messages of 10 bytes, alternating recipients b, a, b, a, b: the room counts both.
+    QTest::newRow("no limit hit") << 10 << qint64(1000) << QStringList{"0", "1", "2", "3", "4"}
+                                  << 0;
+    QTest::newRow("count 3") << 3 << qint64(1000) << QStringList{"2", "3", "4"} << 2;
+    QTest::newRow("bytes 25") << 10 << qint64(25) << QStringList{"3", "4"} << 3;
+    QTest::newRow("both") << 1 << qint64(25) << QStringList{"4"} << 4;
+}
+
+void TestMessageStore::roomLimits() {
+    QFETCH(int, maxMessages);
+    QFETCH(qint64, maxBytes);
+    QFETCH(QStringList, left);
+    QFETCH(int, dropped);
+    const MessageStore::Limits limits{maxMessages, maxBytes};
+    int total = 0;
+    for (int i = 0; i < 5; ++i) {
+        const QByteArray body = QByteArray::number(i).leftJustified(10, ' ');
+        total += m_store->put(kRoom, i % 2 ? 'a' : 'b', QString::number(i), body, kNow, limits)
+                     .droppedOldest;
+    }
+    QCOMPARE(total, dropped);
+    QStringList kept;
+    for (char role : {'a', 'b'}) {
+        for (const MessageStore::Stored& s : m_store->fetch(kRoom, role, 0, 0, 10))
+            kept.append(QString::fromUtf8(s.body.trimmed()));
+    }
+    kept.sort();
+    QCOMPARE(kept, left);
+    // Another room is not touched by this room's limits.
+    QVERIFY(m_store->put(QStringLiteral("OTHER"), 'b', QStringLiteral("x"), "x", kNow, limits).ok);
+    QCOMPARE(m_store->count(QStringLiteral("OTHER"), 'b'), 1);
+}
+
+void TestMessageStore::pruneByAge() {
+    QVERIFY(m_store->put(kRoom, 'b', QStringLiteral("old"), "old", kNow - 31 * kDay, {}).ok);
+    QVERIFY(m_store->put(kRoom, 'b', QStringLiteral("new"), "new", kNow - 29 * kDay, {}).ok);
+    // A member unseen for longer than the age limit is forgotten with what waits for it.
+    QVERIFY(m_store->bind(QStringLiteral("GONE"), 'b', QByteArray(32, 'g'), kNow - 40 * kDay));
+    QVERIFY(
+        m_store->put(QStringLiteral("GONE"), 'b', QStringLiteral("x"), "x", kNow - kDay, {}).ok);
+    QVERIFY(m_store->bind(kRoom, 'b', QByteArray(32, 'k'), kNow - 40 * kDay));
+    m_store->touch(kRoom, 'b', kNow - kDay);
+
+    QCOMPARE(m_store->pruneOlderThan(kNow - 30 * kDay), 2);
+    QCOMPARE(bodies(m_store->fetch(kRoom, 'b', 0, 0, 10)), QStringList{QStringLiteral("new")});
+    QCOMPARE(m_store->count(QStringLiteral("GONE"), 'b'), 0);
+    QVERIFY(!m_store->boundDigest(QStringLiteral("GONE"), 'b'));
+    QVERIFY(m_store->boundDigest(kRoom, 'b'));
+}
+
+void TestMessageStore::bindings() {
+    QVERIFY(!m_store->boundDigest(kRoom, 'a'));
+    QVERIFY(m_store->bind(kRoom, 'a', QByteArray(32, 'x'), kNow));
+    // The first binding stays.
+    QVERIFY(!m_store->bind(kRoom, 'a', QByteArray(32, 'y'), kNow));
+    QCOMPARE(m_store->boundDigest(kRoom, 'a'), QByteArray(32, 'x'));
+    QVERIFY(!m_store->boundDigest(kRoom, 'b'));
+}
+
+void TestMessageStore::hostileTextIsData() {
+    const QString room = QStringLiteral("x'); DROP TABLE messages; --");
+    const QString id = QStringLiteral("\" OR 1=1 --");
+    QVERIFY(m_store->put(room, 'b', id, "body", kNow, {}).ok);
+    QVERIFY(m_store->bind(room, 'b', QByteArray(32, 'z'), kNow));
+    QCOMPARE(m_store->count(room, 'b'), 1);
+    QVERIFY(m_store->put(kRoom, 'b', QStringLiteral("1"), "safe", kNow, {}).ok);
+    QVERIFY(m_store->remove(room, 'b', id));
+    QCOMPARE(m_store->count(kRoom, 'b'), 1);
+}
+
+QTEST_APPLESS_MAIN(TestMessageStore)
+#include "tst_messagestore.moc"

@@ -1,0 +1,92 @@
+#include "server/ServerOptions.h"
+#include "server/Session.h"
+
+#include <QtTest>
+
+using namespace amarel;
+
+class TestServerOptions : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void defaults();
+    void values();
+    void help();
+    void errors_data();
+    void errors();
+};
+
+void TestServerOptions::defaults() {
+    const ServerOptions::Parsed parsed = ServerOptions::parse({QStringLiteral("amarel-relay")});
+    QCOMPARE(parsed.outcome, ServerOptions::Outcome::Run);
+    const ServerOptions& o = parsed.options;
+    QCOMPARE(o.host, QHostAddress(QHostAddress::LocalHost));
+    QCOMPARE(o.port, quint16(8787));
+    QCOMPARE(o.databasePath, ServerOptions::defaultDatabasePath());
+    QVERIFY(o.databasePath.endsWith(QLatin1String("/amarel-relay/relay.sqlite")));
+    QCOMPARE(o.config.rooms.maxAgeMs, 30LL * 24 * 3600 * 1000);
+    QCOMPARE(o.config.rooms.idleTimeoutMs, 90LL * 1000);
+    QCOMPARE(o.config.rooms.store.roomMaxMessages, 1000);
+    QCOMPARE(o.config.rooms.store.roomMaxBytes, 64LL * 1024 * 1024);
+    QCOMPARE(o.config.queue.maxBytes, 8LL * 1024 * 1024);
+    QCOMPARE(o.config.queue.maxAudioBytes, 64LL * 1024);
+}
+
+void TestServerOptions::values() {
+    const ServerOptions::Parsed parsed = ServerOptions::parse(
+        {QStringLiteral("amarel-relay"), QStringLiteral("--host"), QStringLiteral("::1"),
+         QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--db=/tmp/x.sqlite"),
+         QStringLiteral("--room-max-messages"), QStringLiteral("5"),
+         QStringLiteral("--room-max-bytes"), QStringLiteral("5000000"),
+         QStringLiteral("--max-age-days"), QStringLiteral("2"), QStringLiteral("--queue-bytes"),
+         QStringLiteral("4194304"), QStringLiteral("--queue-audio-bytes"), QStringLiteral("0"),
+         QStringLiteral("--idle-timeout"), QStringLiteral("0")});
+    QCOMPARE(parsed.outcome, ServerOptions::Outcome::Run);
+    const ServerOptions& o = parsed.options;
+    QCOMPARE(o.host, QHostAddress(QHostAddress::LocalHostIPv6));
+    QCOMPARE(o.port, quint16(0));
+    QCOMPARE(o.databasePath, QStringLiteral("/tmp/x.sqlite"));
+    QCOMPARE(o.config.rooms.store.roomMaxMessages, 5);
+    QCOMPARE(o.config.rooms.store.roomMaxBytes, 5000000);
+    QCOMPARE(o.config.rooms.maxAgeMs, 2LL * 24 * 3600 * 1000);
+    QCOMPARE(o.config.queue.maxBytes, kMaxMessageBytes);
+    QCOMPARE(o.config.queue.maxAudioBytes, 0);
+    QCOMPARE(o.config.rooms.idleTimeoutMs, 0);
+}
+
+void TestServerOptions::help() {
+    const ServerOptions::Parsed parsed =
+        ServerOptions::parse({QStringLiteral("amarel-relay"), QStringLiteral("--help")});
+    QCOMPARE(parsed.outcome, ServerOptions::Outcome::Help);
+    for (const char* flag :
+         {"--host", "--port", "--db", "--room-max-messages", "--room-max-bytes", "--max-age-days",
+          "--queue-bytes", "--queue-audio-bytes", "--idle-timeout"})
+        QVERIFY2(parsed.text.contains(QLatin1String(flag)), flag);
+}
+
+void TestServerOptions::errors_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("unknown flag") << QStringList{"--verbose"};
+    QTest::newRow("positional") << QStringList{"extra"};
+    QTest::newRow("host name") << QStringList{"--host", "localhost"};
+    QTest::newRow("port too big") << QStringList{"--port", "65536"};
+    QTest::newRow("port not a number") << QStringList{"--port", "80a"};
+    QTest::newRow("zero messages") << QStringList{"--room-max-messages", "0"};
+    QTest::newRow("room smaller than a message") << QStringList{"--room-max-bytes", "4194303"};
+    QTest::newRow("queue smaller than a message") << QStringList{"--queue-bytes", "1000"};
+    QTest::newRow("zero days") << QStringList{"--max-age-days", "0"};
+    QTest::newRow("negative idle") << QStringList{"--idle-timeout", "-1"};
+    QTest::newRow("empty db") << QStringList{"--db", ""};
+    QTest::newRow("missing value") << QStringList{"--port"};
+}
+
+void TestServerOptions::errors() {
+    QFETCH(QStringList, arguments);
+    arguments.prepend(QStringLiteral("amarel-relay"));
+    const ServerOptions::Parsed parsed = ServerOptions::parse(arguments);
+    QCOMPARE(parsed.outcome, ServerOptions::Outcome::Error);
+    QVERIFY(!parsed.text.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestServerOptions)
+#include "tst_serveroptions.moc"
