@@ -46,7 +46,10 @@ AudioEngine::AudioEngine(std::unique_ptr<AudioDevice> device,
 }
 
 AudioEngine::~AudioEngine() {
-    // Whoever set the callbacks may be partly gone already: report nothing while dying.
+    // Whoever set the callbacks may be partly gone already: report nothing while dying. The
+    // device stops first so that no audio-thread callback reads them as they are cleared.
+    if (m_built || m_device->isRunning())
+        m_device->stop();
     onFrame = nullptr;
     onLocalLevel = nullptr;
     onRemoteLevel = nullptr;
