@@ -9,7 +9,7 @@ packages=(
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtqml-workerscript
   qml6-module-qtquick-shapes qml6-module-qttest qml6-module-qtmultimedia
-  libopus-dev libspeexdsp-dev libwebrtc-audio-processing-dev
+  libopus-dev libspeexdsp-dev libwebrtc-audio-processing-dev libpulse-dev
   qtkeychain-qt6-dev libsecret-1-0 gnome-keyring
   libsqlite3-dev
   xvfb xauth pulseaudio pulseaudio-utils dbus dbus-x11

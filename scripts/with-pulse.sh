@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs a command against a private PulseAudio daemon whose null sink's monitor is
 # remapped as the default microphone: whatever is played comes back as input.
+# Works as root (CI): the daemon only warns. AMAREL_PULSE_CONFIG names the daemon's
+# configuration so that a test can restart it.
 set -euo pipefail
 dir=$(mktemp -d)
 chmod 700 "$dir"
@@ -13,6 +15,7 @@ load-module module-remap-source master=nullsink.monitor source_name=loopmic
 set-default-sink nullsink
 set-default-source loopmic
 PA
+export AMAREL_PULSE_CONFIG="$dir/pulse.pa"
 pulseaudio --daemonize=yes -n -F "$dir/pulse.pa" --exit-idle-time=-1 --disallow-exit \
   --use-pid-file=yes --disable-shm=yes >/dev/null 2>&1 || true
 export PULSE_SERVER="unix:$dir/native"
@@ -21,7 +24,14 @@ for _ in $(seq 1 100); do
   sleep 0.1
 done
 stop() {
-  if [ -f "$dir/pulse/pid" ]; then kill "$(cat "$dir/pulse/pid")" 2>/dev/null || true; fi
+  if [ -f "$dir/pulse/pid" ]; then
+    pid=$(cat "$dir/pulse/pid")
+    kill "$pid" 2>/dev/null || true
+    for _ in $(seq 1 50); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+  fi
   rm -rf "$dir"
 }
 trap stop EXIT
