@@ -1,9 +1,12 @@
 #include "platform/linux/EvdevHapticEngine.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <linux/input.h>
@@ -25,11 +28,11 @@ bool reportsRumble(int fd) {
 }
 
 quint16 motorLevel(float fraction) {
-    return quint16(std::lround(std::clamp(fraction, 0.0f, 1.0f) * 0xFFFF));
+    return quint16(std::lround(double(std::clamp(fraction, 0.0f, 1.0f)) * 0xFFFF));
 }
 } // namespace
 
-QString EvdevHapticEngine::findRumbleDevice(const QString& directory) {
+QString EvdevRumbleMotor::findDevice(const QString& directory) {
     const QDir dir(directory);
     QStringList names = dir.entryList({QStringLiteral("event*")}, QDir::System | QDir::Files);
     // event2 before event10
@@ -49,9 +52,61 @@ QString EvdevHapticEngine::findRumbleDevice(const QString& directory) {
     return {};
 }
 
-EvdevHapticEngine::EvdevHapticEngine(QString devicePath, Clock& clock)
+EvdevRumbleMotor::EvdevRumbleMotor(QString devicePath)
+    : m_path(std::move(devicePath)) {}
+
+EvdevRumbleMotor::~EvdevRumbleMotor() {
+    if (m_fd < 0)
+        return;
+    if (m_effectId >= 0) {
+        writePlay(false);
+        ioctl(m_fd, EVIOCRMFF, m_effectId);
+    }
+    ::close(m_fd);
+}
+
+bool EvdevRumbleMotor::open() {
+    if (m_fd < 0)
+        m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+    if (m_fd < 0)
+        qCInfo(lcEvdev) << "cannot open" << m_path << ":" << strerror(errno);
+    return m_fd >= 0;
+}
+
+bool EvdevRumbleMotor::rumble(quint16 strong, quint16 weak, int durationMs) {
+    ff_effect effect{};
+    effect.type = FF_RUMBLE;
+    effect.id = qint16(m_effectId);
+    effect.replay.length = quint16(std::clamp(durationMs, 0, 0xFFFF));
+    effect.u.rumble.strong_magnitude = strong;
+    effect.u.rumble.weak_magnitude = weak;
+    if (ioctl(m_fd, EVIOCSFF, &effect) < 0) {
+        qCInfo(lcEvdev) << "force feedback upload failed on" << m_path << ":" << strerror(errno);
+        return false;
+    }
+    m_effectId = effect.id;
+    return writePlay(true);
+}
+
+bool EvdevRumbleMotor::stop() {
+    return m_effectId < 0 || writePlay(false);
+}
+
+bool EvdevRumbleMotor::writePlay(bool on) {
+    input_event event{};
+    event.type = EV_FF;
+    event.code = quint16(m_effectId);
+    event.value = on ? 1 : 0;
+    if (::write(m_fd, &event, sizeof(event)) != ssize_t(sizeof(event))) {
+        qCInfo(lcEvdev) << "force feedback play failed on" << m_path << ":" << strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+EvdevHapticEngine::EvdevHapticEngine(std::unique_ptr<RumbleMotor> motor, Clock& clock)
     : RumbleHapticEngine(clock)
-    , m_path(std::move(devicePath))
+    , m_motor(std::move(motor))
     , m_timer(clock.createTimer()) {
     m_timer->setSingleShot(true);
     m_timer->setCallback([this] {
@@ -62,23 +117,11 @@ EvdevHapticEngine::EvdevHapticEngine(QString devicePath, Clock& clock)
 
 EvdevHapticEngine::~EvdevHapticEngine() {
     m_timer->stop();
-    if (m_fd >= 0) {
-        if (m_effectId >= 0) {
-            writePlay(false);
-            ioctl(m_fd, EVIOCRMFF, m_effectId);
-        }
-        ::close(m_fd);
-    }
 }
 
 bool EvdevHapticEngine::create() {
-    if (m_path.isEmpty())
-        return false;
-    if (m_fd < 0)
-        m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
-    if (m_fd < 0)
-        qCInfo(lcEvdev) << "cannot open" << m_path << ":" << strerror(errno);
-    return m_fd >= 0;
+    m_open = m_motor && m_motor->open();
+    return m_open;
 }
 
 void EvdevHapticEngine::output(const QList<RumbleStep>& steps) {
@@ -92,46 +135,33 @@ void EvdevHapticEngine::playStep() {
     if (!healthy())
         return;
     if (m_index >= m_steps.size()) {
-        if (m_effectId >= 0)
-            writePlay(false);
+        if (m_running && !m_motor->stop())
+            fail();
+        m_running = false;
         return;
     }
     const RumbleStep& step = m_steps[m_index];
     if (step.magnitude > 0) {
-        ff_effect effect{};
-        effect.type = FF_RUMBLE;
-        effect.id = qint16(m_effectId);
-        effect.replay.length = quint16(std::min(step.durationMs, 0xFFFF));
-        effect.u.rumble.strong_magnitude = motorLevel(step.magnitude);
-        effect.u.rumble.weak_magnitude = motorLevel(step.magnitude * step.sharpness);
-        if (ioctl(m_fd, EVIOCSFF, &effect) < 0) {
-            fail("upload");
+        if (!m_motor->rumble(motorLevel(step.magnitude),
+                             motorLevel(step.magnitude * step.sharpness), step.durationMs)) {
+            fail();
             return;
         }
-        m_effectId = effect.id;
-        if (!writePlay(true))
+        m_running = true;
+    } else if (m_running) {
+        if (!m_motor->stop()) {
+            fail();
             return;
-    } else if (m_effectId >= 0 && !writePlay(false)) {
-        return;
+        }
+        m_running = false;
     }
     m_timer->start(Milliseconds(step.durationMs));
 }
 
-bool EvdevHapticEngine::writePlay(bool on) {
-    input_event event{};
-    event.type = EV_FF;
-    event.code = quint16(m_effectId);
-    event.value = on ? 1 : 0;
-    if (::write(m_fd, &event, sizeof(event)) != ssize_t(sizeof(event))) {
-        fail("play");
-        return false;
-    }
-    return true;
-}
-
-void EvdevHapticEngine::fail(const char* what) {
-    qCInfo(lcEvdev) << "force feedback" << what << "failed on" << m_path << ":" << strerror(errno);
+void EvdevHapticEngine::fail() {
+    // Until the engine is made again, patterns fall back and live touches end.
     m_failed = true;
+    m_running = false;
     m_timer->stop();
 }
 

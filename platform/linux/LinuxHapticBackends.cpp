@@ -24,9 +24,10 @@ LinuxHapticBackends createLinuxHapticBackends(const QString& appId, Clock& clock
     if (feedbackd.hapticInterface) {
         backends.engine = std::make_unique<FeedbackdHapticEngine>(bus, true, appId, clock);
         backends.description = QStringLiteral("feedbackd");
-    } else if (const QString device = EvdevHapticEngine::findRumbleDevice(inputDirectory);
+    } else if (const QString device = EvdevRumbleMotor::findDevice(inputDirectory);
                !device.isEmpty()) {
-        backends.engine = std::make_unique<EvdevHapticEngine>(device, clock);
+        backends.engine =
+            std::make_unique<EvdevHapticEngine>(std::make_unique<EvdevRumbleMotor>(device), clock);
         backends.description = QStringLiteral("evdev force feedback on ") + device;
     } else {
         backends.engine = std::make_unique<NoHapticEngine>();
