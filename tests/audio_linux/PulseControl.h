@@ -23,6 +23,17 @@ struct PulseControl {
         return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
     }
 
+    // The index of the loaded module whose arguments contain `argument`.
+    static QString moduleIndex(const QString& argument) {
+        const auto lines =
+            pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("modules")})
+                .split(QLatin1Char('\n'));
+        for (const QString& line : lines)
+            if (line.contains(argument))
+                return line.section(QLatin1Char('\t'), 0, 0);
+        return {};
+    }
+
     static bool serverAnswers() {
         bool ok = false;
         pactl({QStringLiteral("info")}, &ok);

@@ -71,14 +71,6 @@ bool hasOutput(const QByteArray& id) {
                        [&](const QAudioDevice& d) { return d.id() == id; });
 }
 
-QString moduleIndex(const QString& argument) {
-    const auto lines = PulseControl::pactl({"list", "short", "modules"}).split('\n');
-    for (const QString& line : lines)
-        if (line.contains(argument))
-            return line.section('\t', 0, 0);
-    return {};
-}
-
 } // namespace
 
 class TestQtAudioDevice : public QObject {
@@ -312,7 +304,7 @@ private slots:
 
     void noMicrophone() {
         REQUIRE_PULSE();
-        const QString loopmic = moduleIndex("source_name=loopmic");
+        const QString loopmic = PulseControl::moduleIndex("source_name=loopmic");
         QVERIFY(!loopmic.isEmpty());
         bool ok = false;
         PulseControl::pactl({"unload-module", loopmic}, &ok);
