@@ -32,7 +32,7 @@ const char* kPortalXml = R"xml(<interface name="org.freedesktop.portal.GlobalSho
 // lines ("CreateSession", "BindShortcuts talk|<description>|<trigger>", "Close").
 class FakePortal {
 public:
-    enum class SessionAnswer { created, cancelled, error };
+    enum class SessionAnswer { created, cancelled, error, noInterface };
     std::atomic<SessionAnswer> sessionAnswer = SessionAnswer::created;
 
     FakePortal()
@@ -101,6 +101,12 @@ private:
             const QString token = options.value(QStringLiteral("handle_token")).toString();
             const QString sessionToken =
                 options.value(QStringLiteral("session_handle_token")).toString();
+            if (sessionAnswer == SessionAnswer::noInterface) {
+                // An xdg-desktop-portal whose backends offer no global shortcuts.
+                c.send(m.createErrorReply(QDBusError::UnknownInterface,
+                                          QStringLiteral("No such interface")));
+                return true;
+            }
             if (sessionAnswer == SessionAnswer::error) {
                 c.send(m.createErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotAllowed"),
                                           QStringLiteral("Global shortcuts are not allowed here")));
@@ -240,6 +246,9 @@ void TestGlobalShortcuts::failedSession_data() {
     QTest::addColumn<QString>("text");
     QTest::newRow("error reply") << int(FakePortal::SessionAnswer::error)
                                  << "Global shortcuts are not allowed here";
+    QTest::newRow("no GlobalShortcuts interface")
+        << int(FakePortal::SessionAnswer::noInterface)
+        << "This desktop's portal has no global shortcuts; use the talk button in Amarel";
     QTest::newRow("cancelled") << int(FakePortal::SessionAnswer::cancelled)
                                << "The desktop's global shortcuts request was cancelled";
 }
