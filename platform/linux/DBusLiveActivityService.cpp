@@ -47,6 +47,7 @@ DBusLiveActivityService::DBusLiveActivityService(QDBusConnection connection, QOb
             [this](const QString&, const QString&, const QString& newOwner) {
                 if (newOwner.isEmpty()) {
                     m_enabled.reset();
+                    m_enabledSerial = ++m_serial;
                     return;
                 }
                 // A (re)started host: learn its switch and what it kept.
@@ -57,98 +58,103 @@ DBusLiveActivityService::DBusLiveActivityService(QDBusConnection connection, QOb
 }
 
 LiveActivityService::ActivityState DBusLiveActivityService::state(const QString& id) const {
-    return m_states.value(id, ActivityState::Dismissed);
+    const auto it = m_states.constFind(id);
+    return it == m_states.cend() ? ActivityState::Dismissed : it->state;
 }
 
 void DBusLiveActivityService::request(const AmarelActivityAttributes& attributes,
                                       const ContentState& content, RequestAnswer answer) {
     call(QStringLiteral("Request"),
          {QString::fromUtf8(attributes.encode()), QString::fromUtf8(content.encode())},
-         [this, answer = std::move(answer)](const QDBusMessage& reply) {
+         [this, answer = std::move(answer)](const QDBusMessage& reply, quint64 sent) {
              if (reply.type() != QDBusMessage::ReplyMessage) {
                  if (reply.errorName() == activityhost::errorDisabled)
-                     m_enabled = false;
+                     enabledFromReply(false, sent);
                  answer(std::nullopt, reply.errorMessage());
                  return;
              }
              const QString id = reply.arguments().value(0).toString();
-             setState(id, ActivityState::Active);
+             learnFromReply(id, ActivityState::Active, sent);
              answer(id, QString());
          });
 }
 
 void DBusLiveActivityService::update(const QString& id, const ContentState& content) {
     call(QStringLiteral("Update"), {id, QString::fromUtf8(content.encode())},
-         [this, id](const QDBusMessage& reply) {
+         [this, id](const QDBusMessage& reply, quint64 sent) {
              if (reply.errorName() == activityhost::errorUnknownActivity)
-                 setState(id, ActivityState::Dismissed);
+                 learnFromReply(id, ActivityState::Dismissed, sent);
              else if (reply.type() == QDBusMessage::ErrorMessage)
                  qCDebug(lcLive) << "activity update failed:" << reply.errorMessage();
          });
 }
 
 void DBusLiveActivityService::end(const QString& id) {
-    setState(id, ActivityState::Dismissed);
-    call(QStringLiteral("End"), {id, true}, [](const QDBusMessage& reply) {
+    learnNow(id, ActivityState::Dismissed);
+    call(QStringLiteral("End"), {id, true}, [](const QDBusMessage& reply, quint64) {
         if (reply.type() == QDBusMessage::ErrorMessage)
             qCDebug(lcLive) << "ending an activity failed:" << reply.errorMessage();
     });
 }
 
 void DBusLiveActivityService::list(std::function<void(QList<Activity>)> answer) {
-    call(QStringLiteral("List"), {}, [this, answer = std::move(answer)](const QDBusMessage& reply) {
-        QList<Activity> activities;
-        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
-            const auto entries = qdbus_cast<QList<QVariantMap>>(
-                reply.arguments().constFirst().value<QDBusArgument>());
-            for (const QVariantMap& entry : entries) {
-                const QString id = entry.value(QStringLiteral("id")).toString();
-                const auto attributes = AmarelActivityAttributes::decode(
-                    entry.value(QStringLiteral("attributes")).toString().toUtf8());
-                const auto content = ContentState::decode(
-                    entry.value(QStringLiteral("content")).toString().toUtf8());
-                const auto state = stateFromName(entry.value(QStringLiteral("state")).toString());
-                if (id.isEmpty() || !state)
-                    continue;
-                setState(id, *state);
-                // An entry whose record does not decode is still ended by endAll().
-                activities.append({id, attributes.value_or(AmarelActivityAttributes{}),
-                                   content.value_or(ContentState{}), *state});
-            }
-            // What the host no longer lists is gone.
-            for (auto it = m_states.begin(); it != m_states.end();) {
-                const bool listed =
-                    std::any_of(activities.cbegin(), activities.cend(),
-                                [&](const Activity& a) { return a.id == it.key(); });
-                it = listed ? std::next(it) : m_states.erase(it);
-            }
-        } else {
-            qCDebug(lcLive) << "listing activities failed:" << reply.errorMessage();
-        }
-        if (answer)
-            answer(activities);
-    });
+    call(QStringLiteral("List"), {},
+         [this, answer = std::move(answer)](const QDBusMessage& reply, quint64 sent) {
+             QList<Activity> activities;
+             if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
+                 const auto entries = qdbus_cast<QList<QVariantMap>>(
+                     reply.arguments().constFirst().value<QDBusArgument>());
+                 for (const QVariantMap& entry : entries) {
+                     const QString id = entry.value(QStringLiteral("id")).toString();
+                     const auto attributes = AmarelActivityAttributes::decode(
+                         entry.value(QStringLiteral("attributes")).toString().toUtf8());
+                     const auto content = ContentState::decode(
+                         entry.value(QStringLiteral("content")).toString().toUtf8());
+                     const auto state =
+                         stateFromName(entry.value(QStringLiteral("state")).toString());
+                     if (id.isEmpty() || !state)
+                         continue;
+                     learnFromReply(id, *state, sent);
+                     // An entry whose record does not decode is still ended by endAll().
+                     activities.append({id, attributes.value_or(AmarelActivityAttributes{}),
+                                        content.value_or(ContentState{}), *state});
+                 }
+                 // What the host no longer lists is gone, unless learnt after the call.
+                 for (auto it = m_states.begin(); it != m_states.end();) {
+                     const bool listed =
+                         std::any_of(activities.cbegin(), activities.cend(),
+                                     [&](const Activity& a) { return a.id == it.key(); });
+                     it = listed || it->serial > sent ? std::next(it) : m_states.erase(it);
+                 }
+             } else {
+                 qCDebug(lcLive) << "listing activities failed:" << reply.errorMessage();
+             }
+             if (answer)
+                 answer(activities);
+         });
 }
 
 void DBusLiveActivityService::onStateChanged(const QString& id, const QString& state) {
     if (const auto parsed = stateFromName(state))
-        setState(id, *parsed);
+        learnNow(id, *parsed);
 }
 
 void DBusLiveActivityService::onActivitiesEnabledChanged(bool enabled) {
     m_enabled = enabled;
+    m_enabledSerial = ++m_serial;
 }
 
 void DBusLiveActivityService::call(const QString& method, const QVariantList& arguments,
-                                   std::function<void(const QDBusMessage& reply)> done) {
+                                   std::function<void(const QDBusMessage&, quint64)> done) {
     QDBusMessage message = QDBusMessage::createMethodCall(
         activityhost::serviceName, activityhost::objectPath, activityhost::interfaceName, method);
     message.setArguments(arguments);
     auto* watcher = new QDBusPendingCallWatcher(m_connection.asyncCall(message), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [watcher, done = std::move(done)] {
-        watcher->deleteLater();
-        done(watcher->reply());
-    });
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [watcher, sent = ++m_serial, done = std::move(done)] {
+                watcher->deleteLater();
+                done(watcher->reply(), sent);
+            });
 }
 
 void DBusLiveActivityService::probe() {
@@ -157,23 +163,35 @@ void DBusLiveActivityService::probe() {
         QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     message.setArguments(
         {QString(activityhost::interfaceName), QStringLiteral("ActivitiesEnabled")});
+    const quint64 sent = ++m_serial;
     auto* watcher = new QDBusPendingCallWatcher(m_connection.asyncCall(message), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, sent] {
         watcher->deleteLater();
         const QDBusMessage reply = watcher->reply();
         if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
-            m_enabled = reply.arguments().constFirst().value<QDBusVariant>().variant().toBool();
+            enabledFromReply(
+                reply.arguments().constFirst().value<QDBusVariant>().variant().toBool(), sent);
         else
             qCDebug(lcLive) << "live-activity host not answering:" << reply.errorMessage();
     });
 }
 
-void DBusLiveActivityService::setState(const QString& id, ActivityState state) {
-    // An unknown id counts as dismissed, so a dismissed one need not be remembered.
-    if (state == ActivityState::Dismissed)
-        m_states.remove(id);
-    else
-        m_states.insert(id, state);
+void DBusLiveActivityService::learnFromReply(const QString& id, ActivityState state,
+                                             quint64 callSerial) {
+    const auto it = m_states.constFind(id);
+    if (it != m_states.cend() && it->serial > callSerial)
+        return;
+    m_states.insert(id, {state, 0});
+}
+
+void DBusLiveActivityService::learnNow(const QString& id, ActivityState state) {
+    m_states.insert(id, {state, ++m_serial});
+}
+
+void DBusLiveActivityService::enabledFromReply(bool enabled, quint64 callSerial) {
+    if (m_enabledSerial > callSerial)
+        return;
+    m_enabled = enabled;
 }
 
 } // namespace amarel

@@ -35,15 +35,27 @@ private slots:
     void onActivitiesEnabledChanged(bool enabled);
 
 private:
+    struct Known {
+        ActivityState state;
+        quint64 serial; // when it was learnt from a signal or an own end(); 0 from a reply
+    };
+
+    // `done` gets the reply and the serial the call was sent at.
     void call(const QString& method, const QVariantList& arguments,
-              std::function<void(const QDBusMessage& reply)> done);
+              std::function<void(const QDBusMessage& reply, quint64 sent)> done);
     void probe();
-    void setState(const QString& id, ActivityState state);
+    // Replies and signals can be handed over out of order, so what a signal (or an own
+    // end()) said wins over a reply to a call sent before it.
+    void learnFromReply(const QString& id, ActivityState state, quint64 callSerial);
+    void learnNow(const QString& id, ActivityState state);
+    void enabledFromReply(bool enabled, quint64 callSerial);
 
     QDBusConnection m_connection;
     QDBusServiceWatcher m_watcher;
+    quint64 m_serial = 0;          // counts calls, signals and own ends
     std::optional<bool> m_enabled; // none until the host has answered
-    QHash<QString, ActivityState> m_states;
+    quint64 m_enabledSerial = 0;
+    QHash<QString, Known> m_states;
 };
 
 } // namespace amarel

@@ -92,6 +92,7 @@ private slots:
         auto controller = makeController();
         controller->sync(QStringLiteral("Ana"), liveState(80), true);
         QVERIFY(settle(*controller));
+        QVERIFY(controller->activity());
         const QString first = *controller->activity();
 
         QCOMPARE(hostbus::call(QStringLiteral("Dismiss"), {first}).type(),
