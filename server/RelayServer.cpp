@@ -36,6 +36,9 @@ RelayServer::RelayServer(MessageStore& store, Config config, Clock& clock, QObje
                                 this))
     , m_rooms(store, config.rooms, clock) {
     m_tcp->setMaxPendingConnections(1024);
+    // Qt's default backlog of 50 drops the SYNs of a burst of reconnecting members, which then
+    // wait a second for the retry.
+    m_tcp->setListenBacklogSize(1024);
     m_ws->setHandshakeTimeout(int(kHandshakeTimeout.count()));
     connect(m_tcp, &QTcpServer::newConnection, this, &RelayServer::onTcpConnection);
     connect(m_ws, &QWebSocketServer::newConnection, this, &RelayServer::onWebSocketConnection);
@@ -83,6 +86,8 @@ void RelayServer::onTcpConnection() {
             socket->deleteLater();
             continue;
         }
+        // Audio frames are small and late ones are worthless: no Nagle delay.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         m_reading.insert(socket);
         connect(socket, &QObject::destroyed, this, [this, socket] { m_reading.remove(socket); });
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readRequestHead(socket); });
