@@ -108,3 +108,32 @@ inline Match findSignal(const float* haystack, int count, const std::vector<floa
 }
 
 } // namespace amarel::testing
+
+namespace amarel::testing {
+
+// findSignal at a quarter of the rate, then exactly around the best coarse offset; for
+// signals whose energy lies well below 6 kHz.
+inline Match findSignalFast(const float* haystack, int count, const std::vector<float>& needle) {
+    constexpr int step = 4;
+    const auto decimate = [](const float* samples, int n) {
+        std::vector<float> out(n / step);
+        for (size_t i = 0; i < out.size(); ++i)
+            out[i] = (samples[i * step] + samples[i * step + 1] + samples[i * step + 2] +
+                      samples[i * step + 3]) /
+                     step;
+        return out;
+    };
+    const std::vector<float> coarseHaystack = decimate(haystack, count);
+    const Match coarse = findSignal(coarseHaystack.data(), int(coarseHaystack.size()),
+                                    decimate(needle.data(), int(needle.size())));
+    if (coarse.offset < 0)
+        return coarse;
+    const int from = std::max(0, coarse.offset * step - 2 * step);
+    const int to = std::min(count, coarse.offset * step + 2 * step + int(needle.size()));
+    Match fine = findSignal(haystack + from, to - from, needle);
+    if (fine.offset >= 0)
+        fine.offset += from;
+    return fine;
+}
+
+} // namespace amarel::testing

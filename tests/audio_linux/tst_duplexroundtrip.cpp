@@ -1,0 +1,226 @@
+#include "audio/AudioEngine.h"
+#include "audio/OpusCodec.h"
+#include "audio/QtAudioDevice.h"
+#include "protocol/AudioFrame.h"
+#include "tests/audio_linux/PulseControl.h"
+#include "tests/audio_linux/TestSignals.h"
+
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QMutex>
+#include <QScopeGuard>
+#include <QTest>
+
+using namespace amarel;
+using namespace amarel::testing;
+
+namespace {
+
+constexpr int Timeout = 15000;
+constexpr int WalkieFrameSamples = 3 * 960;
+
+// The rising cue as the engine synthesises it: two 70 ms tones with half-sine envelopes.
+std::vector<float> risingCue() {
+    const int n = Rate * 7 / 100;
+    std::vector<float> cue(2 * n);
+    const double tones[] = {1200.0, 1600.0};
+    for (int k = 0; k < 2; ++k)
+        for (int j = 0; j < n; ++j)
+            cue[k * n + j] =
+                float(std::sin(M_PI * j / n) * 0.18 * std::sin(2.0 * M_PI * tones[k] * j / Rate));
+    return cue;
+}
+
+bool listed(const QList<QAudioDevice>& devices, const QByteArray& id) {
+    return std::any_of(devices.begin(), devices.end(),
+                       [&](const QAudioDevice& device) { return device.id() == id; });
+}
+
+// Live frames from the capture thread.
+struct FrameSink {
+    void attach(AudioEngine& engine) {
+        engine.onFrame = [this](QByteArray frame) {
+            QMutexLocker lock(&mutex);
+            frames.append(std::move(frame));
+        };
+    }
+    int count() {
+        QMutexLocker lock(&mutex);
+        return int(frames.size());
+    }
+    // Every frame from `first` on, checked and decoded into one signal.
+    std::vector<float> decode(int first) {
+        QMutexLocker lock(&mutex);
+        auto decoder = OpusDecoder::create();
+        std::vector<float> pcm;
+        for (int i = first; i < frames.size(); ++i) {
+            const auto frame = AudioFrame::unpack(frames[i]);
+            if (!frame || frame->codec != 1 || frame->packets.size() != 3)
+                return {};
+            for (const QByteArray& packet : frame->packets) {
+                const auto samples = decoder->decode(packet);
+                if (!samples)
+                    return {};
+                pcm.insert(pcm.end(), samples->begin(), samples->end());
+            }
+        }
+        return pcm;
+    }
+    // The sequence numbers go up by one from frame to frame.
+    bool consecutive() {
+        QMutexLocker lock(&mutex);
+        for (int i = 1; i < frames.size(); ++i) {
+            const auto seq = [&](int k) {
+                return quint16((quint8(frames[k][2]) << 8) | quint8(frames[k][3]));
+            };
+            if (quint16(seq(i - 1) + 1) != seq(i))
+                return false;
+        }
+        return true;
+    }
+
+    QMutex mutex;
+    QList<QByteArray> frames;
+};
+
+// A sink flagged as Bluetooth whose monitor is the microphone: "headphones" that still
+// loop back, so the bypassed path can be heard.
+class HeadphoneLoop {
+public:
+    HeadphoneLoop() {
+        bool ok = false;
+        m_sink = PulseControl::pactl({"load-module", "module-null-sink", "sink_name=btloop",
+                                      "rate=48000", "sink_properties=device.bus=bluetooth"},
+                                     &ok);
+        m_source = PulseControl::pactl(
+            {"load-module", "module-remap-source", "master=btloop.monitor", "source_name=btmic"},
+            &ok);
+        PulseControl::pactl({"set-default-sink", "btloop"});
+        PulseControl::pactl({"set-default-source", "btmic"});
+    }
+    ~HeadphoneLoop() {
+        PulseControl::pactl({"set-default-sink", "nullsink"});
+        PulseControl::pactl({"set-default-source", "loopmic"});
+        PulseControl::pactl({"unload-module", m_source});
+        PulseControl::pactl({"unload-module", m_sink});
+    }
+    static bool ready() {
+        return listed(QMediaDevices::audioOutputs(), "btloop") &&
+               listed(QMediaDevices::audioInputs(), "btmic");
+    }
+
+private:
+    QString m_sink;
+    QString m_source;
+};
+
+} // namespace
+
+class TestDuplexRoundTrip : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        if (!PulseControl::available())
+            QSKIP("needs the private sound server of scripts/with-pulse.sh");
+    }
+
+    // The duplex profile on the real device: the cue played comes back through the
+    // microphone into the capture pipeline and out as Opus walkie frames.
+    void cueComesBackAsOpusFrames() {
+        HeadphoneLoop loop;
+        QTRY_VERIFY_WITH_TIMEOUT(HeadphoneLoop::ready(), Timeout);
+        AudioEngine engine(std::make_unique<QtAudioDevice>(), VoiceProcessor::create());
+        FrameSink sink;
+        sink.attach(engine);
+        engine.setTransmitting(true);
+        engine.setProfile(AudioEngine::Profile::duplex);
+        QCOMPARE(engine.profile(), AudioEngine::Profile::duplex);
+        // Wide spectrum with headphones and raw wanted: the microphone goes unprocessed.
+        QVERIFY(engine.headphonesConnected());
+        QTRY_VERIFY_WITH_TIMEOUT(sink.count() >= 3, Timeout);
+
+        const int first = sink.count();
+        engine.chirp(true);
+        // 600 ms of frames after the cue: it lasts 140 ms, the loop adds a few tens.
+        QTRY_VERIFY_WITH_TIMEOUT(sink.count() >= first + 10, Timeout);
+        engine.setProfile(AudioEngine::Profile::off);
+
+        QVERIFY(sink.consecutive());
+        const std::vector<float> pcm = sink.decode(first);
+        QVERIFY(pcm.size() >= size_t(10 * WalkieFrameSamples));
+        const auto cue = risingCue();
+        const Match match = findSignalFast(pcm.data(), int(pcm.size()), cue);
+        const double gain = rms(pcm.data() + std::max(match.offset, 0), int(cue.size())) /
+                            rms(cue.data(), int(cue.size()));
+        qInfo("cue found %.1f ms into the frames after it was played, score %.3f, gain %.2f",
+              match.offset * 1000.0 / Rate, match.score, gain);
+        QVERIFY2(match.score > 0.8, qPrintable(QString::number(match.score)));
+        QVERIFY2(gain > 0.7 && gain < 1.3, qPrintable(QString::number(gain)));
+    }
+
+    void echoOnTheRealDevice_data() {
+        QTest::addColumn<bool>("headphones");
+        QTest::addColumn<double>("minDb");
+        QTest::addColumn<double>("maxDb");
+        QTest::newRow("speaker: echo cancelled") << false << 10.0 << 200.0;
+        QTest::newRow("headphones, raw: processing bypassed") << true << -3.0 << 3.0;
+    }
+
+    // A voice note played through the engine comes back through the loop: with the speaker
+    // the canceller removes it from what is sent, with headphones (bypass) it goes out whole.
+    void echoOnTheRealDevice() {
+        QFETCH(bool, headphones);
+        QFETCH(double, minDb);
+        QFETCH(double, maxDb);
+        std::optional<HeadphoneLoop> loop;
+        if (headphones) {
+            loop.emplace();
+            QTRY_VERIFY_WITH_TIMEOUT(HeadphoneLoop::ready(), Timeout);
+        }
+
+        // A 4 s note of speech-like sound, as the engine would get it from the relay.
+        const int noteSamples = 4 * Rate;
+        auto encoder = OpusEncoder::create(32000);
+        QVERIFY(encoder);
+        const auto speech = speechLike(noteSamples, 0.5f);
+        QList<QByteArray> packets;
+        std::vector<float> played;
+        auto decoder = OpusDecoder::create();
+        for (int at = 0; at + 960 <= noteSamples; at += 960) {
+            QByteArray packet;
+            QVERIFY(encoder->encodeInto(speech.data() + at, packet));
+            packets.append(packet);
+            const auto samples = decoder->decode(packet);
+            played.insert(played.end(), samples->begin(), samples->end());
+        }
+
+        AudioEngine engine(std::make_unique<QtAudioDevice>(), VoiceProcessor::create());
+        FrameSink sink;
+        sink.attach(engine);
+        engine.setTransmitting(true);
+        engine.setProfile(AudioEngine::Profile::duplex);
+        QCOMPARE(engine.profile(), AudioEngine::Profile::duplex);
+        QCOMPARE(engine.headphonesConnected(), headphones);
+        QTRY_VERIFY_WITH_TIMEOUT(sink.count() >= 3, Timeout);
+        const int first = sink.count();
+        QVERIFY(engine.playNote(AudioFrame::pack(1, 0, packets)));
+        const int noteFrames = noteSamples / WalkieFrameSamples;
+        QTRY_VERIFY_WITH_TIMEOUT(sink.count() >= first + noteFrames, Timeout);
+        engine.setProfile(AudioEngine::Profile::off);
+
+        // Compare the last 1.5 s of the note (the canceller has converged by then) with what
+        // came back in the same stretch.
+        const std::vector<float> sent = sink.decode(first);
+        const int from = int(2.2 * Rate), length = int(1.5 * Rate);
+        QVERIFY(sent.size() >= size_t(from + length));
+        const double reduction =
+            10.0 * std::log10(energy(played.data() + from, length) /
+                              std::max(energy(sent.data() + from, length), 1e-12));
+        qInfo("echo in the sent frames %.1f dB below what was played", reduction);
+        QVERIFY2(reduction >= minDb && reduction <= maxDb, qPrintable(QString::number(reduction)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDuplexRoundTrip)
+#include "tst_duplexroundtrip.moc"
