@@ -1,0 +1,174 @@
+#include "ModelFixture.h"
+#include "RelayProcess.h"
+#include "TestPrinters.h"
+#include "core/Localized.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace amarel;
+
+namespace {
+
+// Two models, each on its own doubles and virtual clock, paired through the real relay.
+struct Pair {
+    Pair() {
+        a.timeZone.id = QStringLiteral("Europe/Lisbon");
+        b.timeZone.id = QStringLiteral("America/Chicago");
+    }
+    void make(const QUrl& relay) {
+        a.setStoredPreferences({{"name", "Ada"}, {"server", relay.toString()}});
+        b.setStoredPreferences({{"name", "Bo"}, {"server", relay.toString()}});
+        a.make();
+        b.make();
+    }
+    void advanceBoth(Milliseconds by) {
+        a.clock.advance(by);
+        b.clock.advance(by);
+    }
+    ModelFixture a;
+    ModelFixture b;
+};
+
+} // namespace
+
+class TestTwoModels : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void pairThroughTheRelay();
+    void stateChangesReachThePartner();
+    void relayRestartBringsBothBack();
+    void partnerLeavingShowsOneToast();
+
+private:
+    // Pairs a and b; both end connected with each other's hello and state.
+    void pairAndConnect(Pair& p);
+    RelayProcess m_relay;
+};
+
+void TestTwoModels::initTestCase() {
+    installTranslations();
+    QVERIFY2(m_relay.start(), m_relay.output().constData());
+}
+
+void TestTwoModels::pairAndConnect(Pair& p) {
+    p.make(m_relay.url());
+    const QString code = AppModel::generateCode();
+    p.a.model->pair(code, QStringLiteral("a"));
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->link(), LinkState::waiting, 10000);
+    p.b.model->pair(code, QStringLiteral("b"));
+    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->link(), LinkState::connected, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->link(), LinkState::connected, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->partner().name, QStringLiteral("Bo"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->partner().name, QStringLiteral("Ada"), 10000);
+}
+
+void TestTwoModels::pairThroughTheRelay() {
+    Pair p;
+    p.make(m_relay.url());
+    QSignalSpy linksA(p.a.model.get(), &AppModel::linkChanged);
+    QSignalSpy linksB(p.b.model.get(), &AppModel::linkChanged);
+    QSignalSpy toastsA(p.a.model.get(), &AppModel::toastChanged);
+    QSignalSpy toastsB(p.b.model.get(), &AppModel::toastChanged);
+    QSignalSpy statesA(p.a.model.get(), &AppModel::partnerStateReceived);
+    QSignalSpy statesB(p.b.model.get(), &AppModel::partnerStateReceived);
+    QList<LinkState> seenA, seenB;
+    connect(p.a.model.get(), &AppModel::linkChanged, this,
+            [&] { seenA.append(p.a.model->link()); });
+    connect(p.b.model.get(), &AppModel::linkChanged, this,
+            [&] { seenB.append(p.b.model->link()); });
+
+    const QString code = AppModel::generateCode();
+    p.a.model->pair(code, QStringLiteral("a"));
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->link(), LinkState::waiting, 10000);
+    p.b.model->pair(code, QStringLiteral("b"));
+    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->link(), LinkState::connected, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->link(), LinkState::connected, 10000);
+
+    // Each sees the other's hello and state.
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->partner().name, QStringLiteral("Bo"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->partner().name, QStringLiteral("Ada"), 10000);
+    QCOMPARE(p.a.model->partner().tz, std::optional<QString>(QStringLiteral("America/Chicago")));
+    QCOMPARE(p.b.model->partner().tz, std::optional<QString>(QStringLiteral("Europe/Lisbon")));
+    QTRY_VERIFY_WITH_TIMEOUT(statesA.count() >= 1 && statesB.count() >= 1, 10000);
+    QVERIFY(p.a.model->partner().online);
+    QVERIFY(p.b.model->partner().speakerOn);
+
+    const QList<LinkState> expected{LinkState::connecting, LinkState::waiting,
+                                    LinkState::connected};
+    QCOMPARE(seenA, expected);
+    QCOMPARE(seenB, expected);
+    QCOMPARE(linksA.count(), 3);
+    QCOMPARE(linksB.count(), 3);
+    // Only the one that was there first is told the partner came online, and only once; the
+    // other learnt it from "welcome".
+    QCOMPARE(p.a.model->toast(), QStringLiteral("Partner is online"));
+    QCOMPARE(toastsA.count(), 1);
+    QCOMPARE(toastsB.count(), 0);
+}
+
+void TestTwoModels::stateChangesReachThePartner() {
+    Pair p;
+    pairAndConnect(p);
+    QSignalSpy statesB(p.b.model.get(), &AppModel::partnerStateReceived);
+    p.a.model->setSpeakerOn(false);
+    QTRY_VERIFY_WITH_TIMEOUT(!p.b.model->partner().speakerOn, 10000);
+    p.a.battery.setLevel(0.125);
+    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->partner().battery, std::optional<int>(13), 10000);
+    p.a.model->setMode(AppMode::together);
+    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->partner().mode, AppMode::together, 10000);
+    // One state per change, each a full record: the earlier fields are still there.
+    QCOMPARE(statesB.count(), 3);
+    QVERIFY(!p.b.model->partner().speakerOn);
+    QCOMPARE(p.b.model->partner().battery, std::optional<int>(13));
+}
+
+void TestTwoModels::relayRestartBringsBothBack() {
+    Pair p;
+    pairAndConnect(p);
+    const quint16 port = quint16(m_relay.url().port());
+
+    m_relay.stop();
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->link(), LinkState::connecting, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->link(), LinkState::connecting, 10000);
+    QVERIFY(!p.a.model->partner().online);
+    QVERIFY(!p.b.model->partner().online);
+
+    // Failed attempts double the wait: 1 s, then 2 s, then 4 s.
+    QCOMPARE(p.a.relay->backoff(), 2.0);
+    p.advanceBoth(Milliseconds(1000));
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.relay->backoff(), 4.0, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.b.relay->backoff(), 4.0, 10000);
+    p.advanceBoth(Milliseconds(2000));
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.relay->backoff(), 8.0, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.b.relay->backoff(), 8.0, 10000);
+    QCOMPARE(p.a.model->link(), LinkState::connecting);
+
+    QVERIFY2(m_relay.start(port), m_relay.output().constData());
+    // Nothing happens before the scheduled attempt.
+    p.advanceBoth(Milliseconds(3999));
+    QCOMPARE(p.a.relay->state(), RelayClient::State::Waiting);
+    p.advanceBoth(Milliseconds(1));
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->link(), LinkState::connected, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->link(), LinkState::connected, 10000);
+    QCOMPARE(p.a.relay->backoff(), 1.0);
+    QVERIFY(p.a.model->partner().online);
+    QVERIFY(p.b.model->partner().online);
+}
+
+void TestTwoModels::partnerLeavingShowsOneToast() {
+    Pair p;
+    pairAndConnect(p);
+    QSignalSpy toastsA(p.a.model.get(), &AppModel::toastChanged);
+    p.b.model->unpair();
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->link(), LinkState::waiting, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->toast(), QStringLiteral("Bo went offline"), 10000);
+    QCOMPARE(toastsA.count(), 1);
+    QCOMPARE(p.b.model->link(), LinkState::offline);
+    p.a.clock.advance(Milliseconds(2800));
+    QVERIFY(p.a.model->toast().isNull());
+}
+
+QTEST_GUILESS_MAIN(TestTwoModels)
+#include "tst_twomodels.moc"

@@ -1,0 +1,108 @@
+#include "audio/AudioSelfTest.h"
+#include "core/AppModel.h"
+#include "core/Localized.h"
+#include "platform/IntentBridge.h"
+#include "platform/Profile.h"
+#include "ui/HeadlessConsole.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QTextStream>
+#include <cstdio>
+
+using namespace amarel;
+
+namespace {
+
+int runHeadless(QCoreApplication& app, const QCommandLineParser& args) {
+    if (args.isSet(QStringLiteral("create")) && args.isSet(QStringLiteral("join"))) {
+        std::fprintf(stderr, "amarel: --create and --join exclude each other\n");
+        return 2;
+    }
+    AppModel& model = AppModel::shared();
+    // Desktop shortcuts (amarel --intent ...) and the live activity's buttons reach this
+    // instance over the session bus.
+    publishIntents();
+    HeadlessConsole console(model);
+    QObject::connect(&console, &HeadlessConsole::quitRequested, &app, &QCoreApplication::quit);
+    if (args.isSet(QStringLiteral("server")))
+        model.setServerURL(args.value(QStringLiteral("server")));
+    if (args.isSet(QStringLiteral("name")))
+        model.setMyName(args.value(QStringLiteral("name")));
+
+    if (args.isSet(QStringLiteral("create"))) {
+        if (!console.create())
+            return 2;
+    } else if (args.isSet(QStringLiteral("join"))) {
+        if (!console.join(args.value(QStringLiteral("join"))))
+            return 2;
+    } else if (model.paired()) {
+        // A pairing survives restarts: start paired and connect.
+        console.print(QStringLiteral("code"), model.code());
+        model.start();
+    } else {
+        console.print(QStringLiteral("paired"), QStringLiteral("false"));
+    }
+    console.listen(0);
+    return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    // The program prints only its own lines; diagnostics stay off unless QT_LOGGING_RULES
+    // (which takes precedence) asks for them.
+    QLoggingCategory::setFilterRules(QStringLiteral("amarel.*.debug=false\namarel.*.info=false"));
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("amarel"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(AMAREL_VERSION));
+
+    QCommandLineParser args;
+    args.setApplicationDescription(
+        QStringLiteral("Amarel: a private voice link between two people."));
+    args.addHelpOption();
+    args.addVersionOption();
+    args.addOptions({
+        {QStringLiteral("headless"),
+         QStringLiteral("Run the model without screens: events on standard output, commands on "
+                        "standard input.")},
+        {QStringLiteral("profile"), QStringLiteral("Keep every file of this instance under DIR."),
+         QStringLiteral("DIR")},
+        {QStringLiteral("server"),
+         QStringLiteral("Relay address to use (stored in the preferences)."),
+         QStringLiteral("URL")},
+        {QStringLiteral("name"), QStringLiteral("Own display name (stored in the preferences)."),
+         QStringLiteral("NAME")},
+        {QStringLiteral("create"),
+         QStringLiteral("Create a pairing code and pair as its creator.")},
+        {QStringLiteral("join"), QStringLiteral("Pair with the code the partner created."),
+         QStringLiteral("CODE")},
+    });
+    args.addOption({QStringLiteral("audio-test"),
+                    QStringLiteral("Play a sweep on the default speaker, listen for it on the "
+                                   "microphone and report (the audio self-test).")});
+    args.addOption({QStringLiteral("intent"),
+                    QStringLiteral("Run an intent in the running instance: heartbeat or speaker."),
+                    QStringLiteral("NAME")});
+    args.process(app);
+
+    if (args.isSet(QStringLiteral("profile")))
+        Profile::setCurrent(Profile::inDirectory(args.value(QStringLiteral("profile"))));
+    installTranslations();
+
+    if (args.isSet(QStringLiteral("audio-test"))) {
+        QTextStream out(stdout);
+        return runAudioSelfTest(out);
+    }
+    if (args.isSet(QStringLiteral("intent")))
+        return runIntentCommand(args.value(QStringLiteral("intent")));
+
+    if (args.isSet(QStringLiteral("headless")))
+        return runHeadless(app, args);
+
+    std::fprintf(stderr,
+                 "amarel: the screens are not part of this build yet; run it with --headless "
+                 "(see --help)\n");
+    return 2;
+}
