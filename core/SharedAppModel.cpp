@@ -21,13 +21,15 @@ struct SystemServices {
         , secrets(SecretStore::createDefault(profile))
         , battery(Battery::createDefault(Clock::system()))
         , recordPermission(RecordPermission::createDefault())
-        , relay(std::make_unique<RelayClient>(Clock::system())) {}
+        , relay(std::make_unique<RelayClient>(Clock::system()))
+        , notifications(Notifications::createDefault(Clock::system())) {}
 
     Preferences prefs;
     std::unique_ptr<SecretStore> secrets;
     std::unique_ptr<Battery> battery;
     std::unique_ptr<RecordPermission> recordPermission;
     std::unique_ptr<RelayClient> relay;
+    std::unique_ptr<Notifications> notifications;
 };
 
 } // namespace
@@ -45,7 +47,7 @@ AppModel& AppModel::shared() {
         .recordPermission = *services->recordPermission,
         .relay = *services->relay,
         .dataDir = Profile::current().dataDir(),
-        .notifications = nullptr,
+        .notifications = services->notifications.get(),
         .intents = &IntentCenter::instance(),
     });
     return *model;
