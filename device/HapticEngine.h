@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -104,5 +105,18 @@ public:
     virtual void notificationSuccess() = 0;
     virtual void impactMedium() = 0;
 };
+
+class Clock;
+
+// What a Haptics object is built from.
+struct HapticBackends {
+    std::unique_ptr<HapticEngine> engine;
+    std::unique_ptr<FeedbackGenerators> fallback;
+    QString description; // which backend was chosen, for the log
+};
+
+// The platform's haptics (defined by the platform layer; on Linux feedbackd, else evdev
+// force feedback, else none). `appId` names the program to the feedback service.
+HapticBackends createDefaultHapticBackends(const QString& appId, Clock& clock);
 
 } // namespace amarel

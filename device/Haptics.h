@@ -28,6 +28,8 @@ public:
     // patterns give only the fallback feedback and live touches nothing.
     explicit Haptics(std::unique_ptr<HapticEngine> engine,
                      std::unique_ptr<FeedbackGenerators> fallback);
+    explicit Haptics(HapticBackends backends)
+        : Haptics(std::move(backends.engine), std::move(backends.fallback)) {}
     ~Haptics();
     Haptics(const Haptics&) = delete;
     Haptics& operator=(const Haptics&) = delete;

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace amarel {
 
@@ -23,6 +24,9 @@ public:
     };
 
     virtual ~PushToTalkPortal() = default;
+    // The platform's portal (defined by the platform layer; on Linux the XDG desktop
+    // portal's GlobalShortcuts on the session bus).
+    static std::unique_ptr<PushToTalkPortal> createDefault();
     void setHandlers(Handlers handlers) { m_handlers = std::move(handlers); }
 
     virtual void createSession() = 0;

@@ -11,10 +11,10 @@ namespace {
 Q_LOGGING_CATEGORY(lcBackends, "amarel.device")
 }
 
-LinuxHapticBackends createLinuxHapticBackends(const QString& appId, Clock& clock,
-                                              const QDBusConnection& bus,
-                                              const QString& inputDirectory) {
-    LinuxHapticBackends backends;
+HapticBackends createLinuxHapticBackends(const QString& appId, Clock& clock,
+                                         const QDBusConnection& bus,
+                                         const QString& inputDirectory) {
+    HapticBackends backends;
     const FeedbackdHapticEngine::Probe feedbackd = FeedbackdHapticEngine::probe(bus);
     if (feedbackd.answered)
         backends.fallback = std::make_unique<FeedbackdFeedbackGenerators>(bus, appId);
@@ -37,6 +37,10 @@ LinuxHapticBackends createLinuxHapticBackends(const QString& appId, Clock& clock
     }
     qCInfo(lcBackends) << "haptics:" << backends.description;
     return backends;
+}
+
+HapticBackends createDefaultHapticBackends(const QString& appId, Clock& clock) {
+    return createLinuxHapticBackends(appId, clock);
 }
 
 } // namespace amarel

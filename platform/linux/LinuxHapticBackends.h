@@ -9,17 +9,10 @@
 
 namespace amarel {
 
-// What the Haptics object is built from on Linux.
-struct LinuxHapticBackends {
-    std::unique_ptr<HapticEngine> engine;
-    std::unique_ptr<FeedbackGenerators> fallback;
-    QString description; // for the log: which backend was chosen
-};
-
 // feedbackd when it answers and has a motor; else evdev force feedback on a device that
 // supports FF_RUMBLE; else an engine that reports no haptics. The fallback feedback goes to
 // feedbackd's events when feedbackd answers, else nowhere (nothing here can vibrate).
-LinuxHapticBackends
+HapticBackends
 createLinuxHapticBackends(const QString& appId, Clock& clock = Clock::system(),
                           const QDBusConnection& bus = QDBusConnection::sessionBus(),
                           const QString& inputDirectory = QStringLiteral("/dev/input"));

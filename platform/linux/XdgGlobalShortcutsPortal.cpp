@@ -241,4 +241,8 @@ void XdgGlobalShortcutsPortal::sessionClosed(const QVariantMap&) {
         m_handlers.closed();
 }
 
+std::unique_ptr<PushToTalkPortal> PushToTalkPortal::createDefault() {
+    return std::make_unique<XdgGlobalShortcutsPortal>(QDBusConnection::sessionBus());
+}
+
 } // namespace amarel

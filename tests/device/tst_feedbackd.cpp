@@ -133,7 +133,7 @@ void TestFeedbackd::chooserPicksFeedbackdWithMotor() {
     QVERIFY(fake.service.start());
     QTemporaryDir noInput;
     VirtualClock clock;
-    LinuxHapticBackends backends =
+    HapticBackends backends =
         createLinuxHapticBackends(kAppId, clock, QDBusConnection::sessionBus(), noInput.path());
     QCOMPARE(backends.description, QStringLiteral("feedbackd"));
     QVERIFY(backends.engine->supported());
@@ -147,17 +147,17 @@ void TestFeedbackd::chooserWithoutMotorOrService() {
     {
         FakeFeedbackd fake(false);
         QVERIFY(fake.service.start());
-        LinuxHapticBackends backends =
+        HapticBackends backends =
             createLinuxHapticBackends(kAppId, clock, QDBusConnection::sessionBus(), noInput.path());
         QVERIFY(!backends.engine->supported());
         QVERIFY(dynamic_cast<FeedbackdFeedbackGenerators*>(backends.fallback.get()));
         // Patterns still reach feedbackd, as events.
-        Haptics haptics(std::move(backends.engine), std::move(backends.fallback));
+        Haptics haptics(std::move(backends));
         haptics.play(P::hug);
         QTRY_COMPARE(fake.count(), 1);
         QCOMPARE(fake.last().event, QStringLiteral("message-new-instant"));
     }
-    LinuxHapticBackends none =
+    HapticBackends none =
         createLinuxHapticBackends(kAppId, clock, QDBusConnection::sessionBus(), noInput.path());
     QVERIFY(!none.engine->supported());
     QVERIFY(dynamic_cast<NoFeedbackGenerators*>(none.fallback.get()));
