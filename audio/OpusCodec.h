@@ -19,6 +19,7 @@ public:
     static constexpr quint32 blockSamples = 960;
     // Room for any single packet (libopus writes at most 1275 bytes for one 20 ms frame).
     static constexpr int maxPacketBytes = 1500;
+    static constexpr int encoderComplexity = 6;
 
     // Nothing when libopus cannot make an encoder.
     static std::unique_ptr<OpusEncoder> create(int bitRate);
