@@ -173,6 +173,40 @@ inline RawResponse rawExchange(quint16 port, const QByteArray& request) {
     return response;
 }
 
+// Messages of the unmasked frames a server sends: each text message, and "<close>" for a close
+// frame. Stops at an incomplete frame. Fragmented messages are not expected from the relay.
+inline QList<QByteArray> serverFrames(const QByteArray& bytes) {
+    QList<QByteArray> out;
+    qsizetype at = 0;
+    while (at + 2 <= bytes.size()) {
+        const int opcode = bytes[at] & 0x0F;
+        quint64 length = quint8(bytes[at + 1]) & 0x7F;
+        qsizetype header = 2;
+        if (length == 126) {
+            if (at + 4 > bytes.size())
+                break;
+            length = (quint64(quint8(bytes[at + 2])) << 8) | quint8(bytes[at + 3]);
+            header = 4;
+        } else if (length == 127) {
+            if (at + 10 > bytes.size())
+                break;
+            length = 0;
+            for (int i = 0; i < 8; ++i)
+                length = (length << 8) | quint8(bytes[at + 2 + i]);
+            header = 10;
+        }
+        if (at + header + qsizetype(length) > bytes.size())
+            break;
+        const QByteArray payload = bytes.mid(at + header, qsizetype(length));
+        if (opcode == 1)
+            out.append(payload);
+        else if (opcode == 8)
+            out.append(QByteArrayLiteral("<close>"));
+        at += header + qsizetype(length);
+    }
+    return out;
+}
+
 // A member that completes the upgrade and then never reads again.
 class SilentMember {
 public:

@@ -542,6 +542,28 @@ void TestRelayServer::textNeverDroppedSilently() {
     }
     QVERIFY(!stored.isEmpty());
     QVERIFY(!relay.server().member(kCode, 'b'));
+    // Reading now, the silent member gets what was in its socket, then the close frame.
+    QByteArray raw;
+    silent.socket().setReadBufferSize(0);
+    QVERIFY(spinUntil([&] {
+        raw += silent.socket().readAll();
+        return serverFrames(raw.mid(raw.indexOf("\r\n\r\n") + 4))
+            .contains(QByteArrayLiteral("<close>"));
+    }));
+    raw = raw.mid(raw.indexOf("\r\n\r\n") + 4);
+    QStringList direct;
+    for (const QByteArray& text : serverFrames(raw)) {
+        const std::optional<Msg> m = Msg::decode(text);
+        if (m && m->t == QLatin1String("note"))
+            direct.append(*m->id);
+    }
+    // Every note either went out before the close or was kept, including those still waiting
+    // in the queue when the connection was closed.
+    QStringList all;
+    for (int i = 1; i <= sent; ++i)
+        all.append(QStringLiteral("N%1").arg(i));
+    QVERIFY(!direct.isEmpty());
+    QCOMPARE(direct + stored, all);
 
     TestClient b;
     QVERIFY(b.open(relay.url(kCode, 'b', kSecretB)));
