@@ -8,6 +8,7 @@
 #include <QAudioDevice>
 #include <QMediaDevices>
 #include <QMutex>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -219,6 +220,63 @@ private slots:
                               std::max(energy(sent.data() + from, length), 1e-12));
         qInfo("echo in the sent frames %.1f dB below what was played", reduction);
         QVERIFY2(reduction >= minDb && reduction <= maxDb, qPrintable(QString::number(reduction)));
+    }
+
+    // Double talk: someone speaks into the microphone while the note's echo comes back.
+    // What is sent carries the speaker, not the echo: the canceller does not just mute.
+    void nearEndSpeechSurvivesEchoCancellation() {
+        const int noteSamples = 4 * Rate;
+        auto encoder = OpusEncoder::create(32000);
+        QVERIFY(encoder);
+        const auto echo = speechLike(noteSamples, 0.15f, 21);
+        QList<QByteArray> packets;
+        for (int at = 0; at + 960 <= noteSamples; at += 960) {
+            QByteArray packet;
+            QVERIFY(encoder->encodeInto(echo.data() + at, packet));
+            packets.append(packet);
+        }
+        // The talker goes straight into the null sink, around the engine, once the canceller
+        // has had 2.5 s of echo alone to converge (a call starts with single talk too).
+        auto talker = speechLike(noteSamples, 0.45f, 99);
+        std::fill_n(talker.begin(), 5 * Rate / 2, 0.f);
+        QProcess pacat;
+        pacat.start("pacat", {"--playback", "--device=nullsink", "--format=float32le",
+                              "--rate=48000", "--channels=1", "--raw"});
+        QVERIFY(pacat.waitForStarted(Timeout));
+
+        AudioEngine engine(std::make_unique<QtAudioDevice>(), VoiceProcessor::create());
+        FrameSink sink;
+        sink.attach(engine);
+        engine.setTransmitting(true);
+        engine.setProfile(AudioEngine::Profile::duplex);
+        QVERIFY(!engine.headphonesConnected());
+        QTRY_VERIFY_WITH_TIMEOUT(sink.count() >= 3, Timeout);
+        const int first = sink.count();
+        QVERIFY(engine.playNote(AudioFrame::pack(1, 0, packets)));
+        pacat.write(reinterpret_cast<const char*>(talker.data()),
+                    qint64(talker.size() * sizeof(float)));
+        pacat.closeWriteChannel();
+        QTRY_VERIFY_WITH_TIMEOUT(sink.count() >= first + noteSamples / WalkieFrameSamples + 8,
+                                 Timeout);
+        engine.setProfile(AudioEngine::Profile::off);
+        QTRY_COMPARE_WITH_TIMEOUT(pacat.state(), QProcess::NotRunning, Timeout);
+        QCOMPARE(pacat.exitCode(), 0);
+
+        // From 3 s on both the echo and the talker, 10 dB louder (a mouth near the microphone),
+        // reach the microphone. With echo alone the canceller leaves next to nothing (see
+        // above); now most of the talker's sound must go out.
+        const std::vector<float> sent = sink.decode(first);
+        const int from = 3 * Rate, length = Rate * 3 / 4;
+        QVERIFY(sent.size() >= size_t(from + length));
+        const double kept = 10.0 * std::log10(energy(sent.data() + from, length) /
+                                              energy(talker.data() + from, length));
+        const Match voice = findSignalFast(
+            sent.data() + 2 * Rate, 2 * Rate,
+            std::vector<float>(talker.begin() + from, talker.begin() + from + Rate / 5));
+        qInfo("double talk: %.1f dB of the talker's level goes out; talker found with score %.2f",
+              kept, voice.score);
+        QVERIFY2(kept > -15.0, qPrintable(QString::number(kept)));
+        QVERIFY2(voice.score > 0.4, qPrintable(QString::number(voice.score)));
     }
 };
 
