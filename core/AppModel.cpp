@@ -53,8 +53,9 @@ AppModel::AppModel(AppServices services, QObject* parent)
     // Steps 1 and 2 are the member initialisers; components of later stages are not built yet.
     readPreferences();
     m_notes = m_noteStore.load();
-    // Handing the audio settings to the engine waits for the engine (see updateAudioProfile).
+    applyAudioSettings();
     m_relay.setDelegate(this);
+    wireAudioEngine();
     observeIntents();
     observeBattery();
 }
@@ -156,14 +157,14 @@ void AppModel::setRawWithHeadphones(bool raw) {
     m_prefs.setBoolean(keyRawHeadphones, raw);
     if (std::exchange(m_rawWithHeadphones, raw) != raw)
         emit rawWithHeadphonesChanged();
-    // The audio engine's rawWithHeadphones follows once the engine is wired.
+    applyAudioSettings();
 }
 
 void AppModel::setBitRate(int bitsPerSecond) {
     m_prefs.setInteger(keyBitrate, bitsPerSecond);
     if (std::exchange(m_bitRate, bitsPerSecond) != bitsPerSecond)
         emit bitRateChanged();
-    // The audio engine's bitRate follows once the engine is wired.
+    applyAudioSettings();
 }
 
 void AppModel::setBlackScreen(bool on) {

@@ -205,6 +205,12 @@ private:
     void setNotes(const QList<Note>& notes);
 
     // Calls into components of later stages: each one is the single place its call goes.
+    void wireAudioEngine();
+    void applyAudioSettings();
+    void silenceAudio();
+    void endLiveActivities();
+    void renamePushToTalkPartner();
+    std::optional<QDateTime> installExpiry() const;
     void modeDidChange();
     void updateTransmit();
     void updateAudioProfile();

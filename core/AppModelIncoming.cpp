@@ -104,13 +104,14 @@ void AppModel::receiveHello(const Msg& msg) {
     if (msg.name && !msg.name->isEmpty()) {
         partner.name = leftCharacters(*msg.name, partnerNameLength);
         m_prefs.setString(QStringLiteral("partnerName"), partner.name);
-        // The push-to-talk bridge's partnerName follows once the bridge is wired.
     }
     if (msg.tz) {
         partner.tz = *msg.tz;
         m_prefs.setString(QStringLiteral("partnerTZ"), *msg.tz);
     }
     setPartner(partner);
+    if (msg.name && !msg.name->isEmpty())
+        renamePushToTalkPartner();
     updateLink();
     syncLive();
 }
@@ -184,7 +185,8 @@ Msg AppModel::stateMessage() const {
     state.charging =
         batteryState == Battery::State::charging || batteryState == Battery::State::full;
     state.micMode = rawValue(m_activeMicMode.value_or(m_desiredMicMode));
-    // `exp` joins once the install expiry is wired.
+    if (const std::optional<QDateTime> expiry = installExpiry())
+        state.exp = double(expiry->toMSecsSinceEpoch()) / 1000.0;
     return state;
 }
 

@@ -86,7 +86,8 @@ void AppModel::pair(const QString& code, const QString& role) {
 void AppModel::unpair() {
     // When the connection was open the client first reports its loss (partner offline).
     m_relay.disconnect();
-    // Turning the audio off and ending the live activities wait for those components.
+    silenceAudio();
+    endLiveActivities();
     if (m_micPoll)
         m_micPoll->stop();
     for (const char* key : {"code", "role", "partnerName", "partnerTZ"})

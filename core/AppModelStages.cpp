@@ -7,6 +7,28 @@
 
 namespace amarel {
 
+// Pending (audio engine): make the engine the model's, and its callbacks: onFrame ->
+// relay.sendAudio, onLocalLevel -> myLevel, onRemoteLevel -> partnerLevel, onStateChange ->
+// refreshMicMode(), each moved to the main thread and holding the model weakly.
+void AppModel::wireAudioEngine() {}
+
+// Pending (audio engine): micMode = desiredMicMode, rawWithHeadphones, bitRate.
+void AppModel::applyAudioSettings() {}
+
+// Pending (audio engine): setProfile(off).
+void AppModel::silenceAudio() {}
+
+// Pending (live activities): LiveActivityController::endAll().
+void AppModel::endLiveActivities() {}
+
+// Pending (push-to-talk): when `ptt` exists, its partnerName = partner.name.
+void AppModel::renamePushToTalkPartner() {}
+
+// Pending (install expiry): SigningInfo::expirationDate().
+std::optional<QDateTime> AppModel::installExpiry() const {
+    return std::nullopt;
+}
+
 void AppModel::modeDidChange() {
     if (m_mode == AppMode::together) {
         // Directly, without haptics or cues.
