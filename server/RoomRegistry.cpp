@@ -117,9 +117,9 @@ void RoomRegistry::feedStored(Session* session) {
             session->room(), session->role(), cursor, nowMs() - m_limits.maxAgeMs, kFeedBatch);
         done = batch.isEmpty();
         for (const MessageStore::Stored& stored : batch) {
-            cursor = stored.sequence;
-            if (!session->sendText(stored.body))
+            if (!session->hasRoomForText() || !session->sendText(stored.body))
                 break;
+            cursor = stored.sequence;
         }
     }
     it = m_feeds.find(session);

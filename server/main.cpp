@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <cstdio>
+#include <memory>
 #include <sys/resource.h>
 
 namespace {
@@ -44,18 +45,20 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "amarel-relay: cannot open the store: %s\n", qPrintable(error));
         return 1;
     }
-    amarel::RelayServer server(store, options.config);
-    if (!server.listen(options.host, options.port, &error)) {
+    auto server = std::make_unique<amarel::RelayServer>(store, options.config);
+    if (!server->listen(options.host, options.port, &error)) {
         std::fprintf(stderr, "amarel-relay: cannot listen: %s\n", qPrintable(error));
         return 1;
     }
-    std::printf("amarel-relay: listening on %s\n", qPrintable(server.baseUrl().toString()));
+    std::printf("amarel-relay: listening on %s\n", qPrintable(server->baseUrl().toString()));
     std::fflush(stdout);
 
-    QObject::connect(&shutdownSignals, &amarel::ShutdownSignals::requested, &server,
-                     [&server] { server.stop(); });
-    QObject::connect(&server, &amarel::RelayServer::stopped, &app, &QCoreApplication::quit);
+    QObject::connect(&shutdownSignals, &amarel::ShutdownSignals::requested, server.get(),
+                     &amarel::RelayServer::stop);
+    QObject::connect(server.get(), &amarel::RelayServer::stopped, &app, &QCoreApplication::quit);
     const int code = app.exec();
+    // Sessions still closing hand what they owe to the store before it is closed.
+    server.reset();
     store.close();
     return code;
 }

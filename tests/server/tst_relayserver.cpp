@@ -42,6 +42,7 @@ private Q_SLOTS:
     void keepsForAbsentMember();
     void redeliversUntilAcknowledged();
     void keepsADuplicateIdOnce();
+    void deliversABacklogLargerThanTheQueue();
     void keepsWithinRoomCount();
     void expiresByAge_data();
     void expiresByAge();
@@ -391,6 +392,30 @@ void TestRelayServer::keepsADuplicateIdOnce() {
     QCOMPARE(a.types(), (QStringList{QStringLiteral("welcome"), QStringLiteral("stored"),
                                      QStringLiteral("stored")}));
     QCOMPARE(relay.store().count(kCode, 'b'), 1);
+}
+
+void TestRelayServer::deliversABacklogLargerThanTheQueue() {
+    // Twelve voice notes of 1 MiB wait; the queue holds 4 MiB. They are read from the store as
+    // the queue empties, so the member gets all of them instead of being closed for overflow.
+    RelayFixture relay(smallQueues());
+    QVERIFY(relay.start());
+    TestClient a;
+    QVERIFY(a.join(relay.url(kCode, 'a', kSecretA)));
+    const QString data(1024 * 1024, QLatin1Char('A'));
+    for (int i = 1; i <= 12; ++i) {
+        Msg voice(QStringLiteral("voice"));
+        voice.id = QStringLiteral("V%1").arg(i);
+        voice.store = true;
+        voice.data = data;
+        a.sendText(voice.encode());
+    }
+    QVERIFY(a.waitForTexts(13));
+    TestClient b;
+    QVERIFY(b.open(relay.url(kCode, 'b', kSecretB)));
+    QVERIFY(b.waitForTexts(13));
+    for (int i = 1; i <= 12; ++i)
+        QCOMPARE(b.msg(i)->id, QStringLiteral("V%1").arg(i));
+    QVERIFY(!b.closed);
 }
 
 void TestRelayServer::keepsWithinRoomCount() {
