@@ -88,6 +88,7 @@ struct Settings {
 struct Totals {
     quint64 sent = 0;
     quint64 received = 0;
+    quint64 unsent = 0;
     std::vector<qint64> latenciesNs;
     bool measuring = false;
     int connected = 0;
@@ -167,9 +168,12 @@ private:
     void sendOne() {
         const qint64 sentNs = nowNs();
         memcpy(m_payload.data(), &sentNs, sizeof sentNs);
-        m_a.sendBinaryMessage(amarel::AudioFrame::pack(1, m_seq++, {m_payload}));
-        if (m_totals.measuring)
+        const qint64 written =
+            m_a.sendBinaryMessage(amarel::AudioFrame::pack(1, m_seq++, {m_payload}));
+        if (m_totals.measuring && written > 0)
             ++m_totals.sent;
+        else if (written <= 0)
+            ++m_totals.unsent;
     }
     void flood() {
         while (m_streaming && m_a.bytesToWrite() < 64 * 1024)
@@ -362,6 +366,9 @@ int main(int argc, char* argv[]) {
                     totals.received ? 1e6 * relayCpu / double(totals.received) : 0.0);
     }
     std::printf("load tool CPU: %.2f s (%.0f%% of a core)\n", ownCpu, 100.0 * ownCpu / measured);
+    if (totals.unsent > 0)
+        std::printf("frames the socket refused: %llu\n",
+                    static_cast<unsigned long long>(totals.unsent));
     if (totals.failed > 0)
         std::printf("connections lost during the run: %d\n", totals.failed);
 
