@@ -22,6 +22,16 @@ QString ServerOptions::defaultDatabasePath() {
            QStringLiteral("/amarel-relay/relay.sqlite");
 }
 
+bool ServerOptions::wantsQtEventLoop(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--event-loop=qt" ||
+            (arg == "--event-loop" && i + 1 < argc && QByteArray(argv[i + 1]) == "qt"))
+            return true;
+    }
+    return false;
+}
+
 ServerOptions::Parsed ServerOptions::parse(const QStringList& arguments) {
     Parsed parsed;
     ServerOptions& o = parsed.options;
@@ -74,8 +84,12 @@ ServerOptions::Parsed ServerOptions::parse(const QStringList& arguments) {
                        "of it; 0 never (default %1).")
             .arg(rooms.idleTimeoutMs / 1000),
         QStringLiteral("seconds"), QString::number(rooms.idleTimeoutMs / 1000));
-    parser.addOptions(
-        {help, host, port, db, roomMessages, roomBytes, maxAge, queueBytes, queueAudio, idle});
+    const QCommandLineOption eventLoop(
+        QStringLiteral("event-loop"),
+        QStringLiteral("epoll (default) or qt: Qt's own event loop, for comparison."),
+        QStringLiteral("kind"), QStringLiteral("epoll"));
+    parser.addOptions({help, host, port, db, roomMessages, roomBytes, maxAge, queueBytes,
+                       queueAudio, idle, eventLoop});
 
     if (!parser.parse(arguments)) {
         parsed.text = parser.errorText();
@@ -95,6 +109,12 @@ ServerOptions::Parsed ServerOptions::parse(const QStringList& arguments) {
         parsed.text = QStringLiteral("--host wants an IP address");
         return parsed;
     }
+    if (parser.value(eventLoop) != QLatin1String("epoll") &&
+        parser.value(eventLoop) != QLatin1String("qt")) {
+        parsed.text = QStringLiteral("--event-loop wants epoll or qt");
+        return parsed;
+    }
+    o.epollEventLoop = parser.value(eventLoop) == QLatin1String("epoll");
     o.databasePath = parser.value(db);
     if (o.databasePath.isEmpty()) {
         parsed.text = QStringLiteral("--db wants a path");

@@ -1,3 +1,4 @@
+#include "server/EpollEventDispatcher.h"
 #include "server/MessageStore.h"
 #include "server/RelayServer.h"
 #include "server/ServerOptions.h"
@@ -22,6 +23,15 @@ void raiseDescriptorLimit() {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Qt's own dispatchers poll every socket on each pass; with thousands of members that cost
+    // more than the forwarding itself.
+    if (!amarel::ServerOptions::wantsQtEventLoop(argc, argv)) {
+        auto* dispatcher = new amarel::EpollEventDispatcher;
+        if (dispatcher->isValid())
+            QCoreApplication::setEventDispatcher(dispatcher);
+        else
+            delete dispatcher;
+    }
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("amarel-relay"));
 

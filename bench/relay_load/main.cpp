@@ -3,6 +3,7 @@
 // measures how fast and how late member b receives them, and the relay's resident memory.
 
 #include "protocol/AudioFrame.h"
+#include "server/EpollEventDispatcher.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -224,6 +225,12 @@ void pause(int ms) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // The tool holds as many sockets as the relay: the same epoll loop keeps it light.
+    auto* dispatcher = new amarel::EpollEventDispatcher;
+    if (dispatcher->isValid())
+        QCoreApplication::setEventDispatcher(dispatcher);
+    else
+        delete dispatcher;
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Load tool for an Amarel relay."));
@@ -246,12 +253,17 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption relayPid(QStringLiteral("relay-pid"),
                                       QStringLiteral("Read the relay's VmRSS from /proc/PID."),
                                       QStringLiteral("pid"));
+    const QCommandLineOption relayArg(QStringLiteral("relay-arg"),
+                                      QStringLiteral("Extra argument for the spawned relay "
+                                                     "(repeatable)."),
+                                      QStringLiteral("arg"));
     const QCommandLineOption spawn(
         QStringLiteral("spawn"),
         QStringLiteral("Start this amarel-relay executable on a free port with a temporary store "
                        "and measure it."),
         QStringLiteral("path"));
-    parser.addOptions({url, pairs, seconds, interval, frameBytes, flood, relayPid, spawn});
+    parser.addOptions(
+        {url, pairs, seconds, interval, frameBytes, flood, relayPid, spawn, relayArg});
     parser.process(app);
 
     raiseDescriptorLimit();
@@ -269,8 +281,10 @@ int main(int argc, char* argv[]) {
     if (parser.isSet(spawn)) {
         relay.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         relay.start(parser.value(spawn),
-                    {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--db"),
-                     storeDir.filePath(QStringLiteral("relay.sqlite"))});
+                    QStringList{QStringLiteral("--port"), QStringLiteral("0"),
+                                QStringLiteral("--db"),
+                                storeDir.filePath(QStringLiteral("relay.sqlite"))} +
+                        parser.values(relayArg));
         QByteArray line;
         const bool up = relay.waitForStarted(5000) &&
                         waitFor(

@@ -1,5 +1,6 @@
 #include "RelayTestSupport.h"
 
+#include "server/EpollEventDispatcher.h"
 #include "server/Session.h"
 
 #include <QtTest>
@@ -640,5 +641,12 @@ void TestRelayServer::stopClosesMembersAndKeepsMessages() {
     QCOMPARE(b.msg(1)->text, QStringLiteral("kept"));
 }
 
-QTEST_GUILESS_MAIN(TestRelayServer)
+// The suite runs twice: on Qt's own event loop and, as amarel-relay does, on epoll.
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariable("AMAREL_TEST_EVENT_LOOP") == QLatin1String("epoll"))
+        QCoreApplication::setEventDispatcher(new EpollEventDispatcher);
+    QCoreApplication app(argc, argv);
+    TestRelayServer test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_relayserver.moc"
