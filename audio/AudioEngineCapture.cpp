@@ -157,7 +157,9 @@ void AudioEngine::captureBlockStep(const float* samples, int count) {
     // To the encoder's rate: a plain copy at 48 kHz, the resampler otherwise.
     const float* converted = samples;
     int convertedCount = count;
-    if (m_resampler) {
+    if (m_encoder->inputFormat().sampleRate != AudioFormats::pcm48.sampleRate) {
+        if (!m_resampler)
+            return; // no converter could be made: the buffer is lost
         convertedCount =
             m_resampler->process(samples, count, m_converted.data(), int(m_converted.size()));
         converted = m_converted.data();
