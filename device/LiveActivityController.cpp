@@ -7,7 +7,12 @@ namespace amarel {
 using ActivityState = LiveActivityService::ActivityState;
 
 LiveActivityController::LiveActivityController(std::unique_ptr<LiveActivityService> service)
-    : m_service(std::move(service))
+    : m_ownedService(std::move(service))
+    , m_service(m_ownedService.get())
+    , m_self(std::make_shared<LiveActivityController*>(this)) {}
+
+LiveActivityController::LiveActivityController(LiveActivityService& service)
+    : m_service(&service)
     , m_self(std::make_shared<LiveActivityController*>(this)) {}
 
 LiveActivityController::~LiveActivityController() = default;

@@ -17,6 +17,8 @@ public:
 
     explicit LiveActivityController(
         std::unique_ptr<LiveActivityService> service = LiveActivityService::createDefault());
+    // A service owned elsewhere, which must outlive the controller.
+    explicit LiveActivityController(LiveActivityService& service);
     ~LiveActivityController();
     LiveActivityController(const LiveActivityController&) = delete;
     LiveActivityController& operator=(const LiveActivityController&) = delete;
@@ -43,7 +45,8 @@ private:
     void requestAnswered(quint64 request, const QString& partnerName, const ContentState& state,
                          const std::optional<QString>& id, const QString& error);
 
-    std::unique_ptr<LiveActivityService> m_service;
+    std::unique_ptr<LiveActivityService> m_ownedService;
+    LiveActivityService* m_service;
     std::optional<QString> m_activity;
     std::optional<ContentState> m_last;
     QString m_lastName;

@@ -40,6 +40,18 @@ private slots:
         QCOMPARE(m_controller->lastName(), QStringLiteral("Ana"));
     }
 
+    void aServiceOwnedElsewhere() {
+        FakeLiveActivityService service;
+        {
+            LiveActivityController controller(service);
+            controller.sync(QStringLiteral("Ana"), liveState(80), true);
+            QTRY_VERIFY(controller.activity());
+            controller.sync(QStringLiteral("Ana"), liveState(79), true);
+        }
+        QCOMPARE(service.updates().size(), 1);
+        QCOMPARE(service.liveActivities().size(), 1);
+    }
+
     void identicalSyncsUpdateOnce() {
         QVERIFY(startFor(QStringLiteral("Ana"), liveState(80)));
         m_controller->sync(QStringLiteral("Ana"), liveState(80, true), true);
