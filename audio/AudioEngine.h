@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <atomic>
 #include <functional>
 #include <limits>
 #include <map>
