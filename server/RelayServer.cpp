@@ -141,10 +141,12 @@ void RelayServer::refuse(QTcpSocket* socket, int status) {
 
 void RelayServer::onWebSocketConnection() {
     while (QWebSocket* socket = m_ws->nextPendingConnection()) {
-        const std::optional<RoomRequest> room =
-            m_accepted.contains(peerKey(socket->peerAddress(), socket->peerPort()))
-                ? std::optional(m_accepted.take(peerKey(socket->peerAddress(), socket->peerPort())))
-                : std::nullopt;
+        const auto accepted = m_accepted.find(peerKey(socket->peerAddress(), socket->peerPort()));
+        std::optional<RoomRequest> room;
+        if (accepted != m_accepted.end()) {
+            room = *accepted;
+            m_accepted.erase(accepted);
+        }
         connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
         if (!room || m_stopping) {
             socket->close(QWebSocketProtocol::CloseCodeGoingAway);

@@ -5,6 +5,7 @@
 #include "server/Session.h"
 
 #include <QLoggingCategory>
+#include <functional>
 
 Q_DECLARE_LOGGING_CATEGORY(lcRooms)
 Q_LOGGING_CATEGORY(lcRooms, "amarel.server", QtWarningMsg)
