@@ -127,8 +127,13 @@ void RelayServer::readRequestHead(QTcpSocket* socket) {
     disconnect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     m_reading.remove(socket);
     const QString key = peerKey(socket->peerAddress(), socket->peerPort());
-    m_accepted.insert(key, check.room);
-    connect(socket, &QObject::destroyed, this, [this, key] { m_accepted.remove(key); });
+    m_accepted.insert(key, Accepted{check.room, socket});
+    connect(socket, &QObject::destroyed, this, [this, key, socket] {
+        // Only our own entry: the peer's port may since belong to a newer connection.
+        const auto it = m_accepted.constFind(key);
+        if (it != m_accepted.cend() && it->socket == socket)
+            m_accepted.erase(it);
+    });
     m_ws->handleConnection(socket);
 }
 
@@ -144,7 +149,7 @@ void RelayServer::onWebSocketConnection() {
         const auto accepted = m_accepted.find(peerKey(socket->peerAddress(), socket->peerPort()));
         std::optional<RoomRequest> room;
         if (accepted != m_accepted.end()) {
-            room = *accepted;
+            room = accepted->room;
             m_accepted.erase(accepted);
         }
         connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);

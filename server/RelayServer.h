@@ -64,7 +64,11 @@ private:
     RoomRegistry m_rooms;
     QHostAddress m_host;
     // Requests that passed our checks, by peer address and port, until the handshake is done.
-    QHash<QString, RoomRequest> m_accepted;
+    struct Accepted {
+        RoomRequest room;
+        QTcpSocket* socket = nullptr; // identity only
+    };
+    QHash<QString, Accepted> m_accepted;
     // Connections still in our part of the handshake.
     QSet<QTcpSocket*> m_reading;
     bool m_stopping = false;
