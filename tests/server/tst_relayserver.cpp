@@ -82,6 +82,10 @@ void TestRelayServer::refusesOtherAddresses_data() {
     QTest::newRow("not utf-8") << upgrade("/room/AB%FF/ws?role=a&secret=" + s) << 400;
     QTest::newRow("no upgrade headers")
         << upgradeRequest("/room/ABCD2345/ws?role=a&secret=" + s, {}, false) << 400;
+    QTest::newRow("head too large")
+        << upgradeRequest("/room/ABCD2345/ws?role=a&secret=" + s,
+                          "X-Padding: " + QByteArray(9000, 'p') + "\r\n")
+        << 431;
     QTest::newRow("post")
         << QByteArray(upgrade("/room/ABCD2345/ws?role=a&secret=" + s)).replace(0, 3, "POST") << 405;
 }
