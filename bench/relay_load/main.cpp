@@ -235,7 +235,8 @@ int main(int argc, char* argv[]) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Load tool for an Amarel relay."));
     parser.addHelpOption();
-    const QCommandLineOption url(QStringLiteral("url"), QStringLiteral("Relay base URL."),
+    const QCommandLineOption url(QStringLiteral("url"),
+                                 QStringLiteral("Relay base URL (default ws://127.0.0.1:8787)."),
                                  QStringLiteral("url"), QStringLiteral("ws://127.0.0.1:8787"));
     const QCommandLineOption pairs(QStringLiteral("pairs"), QStringLiteral("Rooms (default 100)."),
                                    QStringLiteral("n"), QStringLiteral("100"));
