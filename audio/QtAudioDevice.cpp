@@ -12,6 +12,8 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <pthread.h>
+#include <sched.h>
 #include <pulse/pulseaudio.h>
 #include <vector>
 
@@ -22,17 +24,32 @@ constexpr int SampleRate = 48000;
 // Room for one second per tick: far more than a tick ever brings, so Qt never has to keep
 // a remainder (which it would allocate for).
 constexpr int MaxFrames = SampleRate;
-// How long construction waits for PulseAudio to describe the output route.
-constexpr auto RouteWait = std::chrono::milliseconds(1000);
+// How long opening waits for PulseAudio to describe its default devices (a local server
+// answers in about a millisecond; a refused connection fails at once).
+constexpr auto RouteWait = std::chrono::milliseconds(2000);
+
+// Real-time scheduling where the system grants it (root, or an rtprio limit as audio groups
+// have): a 15 ms output buffer underruns as soon as a busy machine keeps an ordinary thread
+// waiting that long. Priority 10 of 99 stays below the sound server's own threads.
+class AudioThread : public QThread {
+protected:
+    void run() override {
+        sched_param param{};
+        param.sched_priority = 10;
+        if (pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) != 0)
+            qCInfo(lcAudio) << "the audio thread runs without real-time priority";
+        exec();
+    }
+};
 
 // One audio thread for the whole process, ended when the application object goes. Qt's
 // PulseAudio engine binds itself to the thread of the first stream and notices a lost server
 // only through that thread's event loop, so that thread must outlive every device.
 QThread* sharedAudioThread() {
     static QThread* thread = [] {
-        auto* created = new QThread;
+        auto* created = new AudioThread;
         created->setObjectName(QStringLiteral("amarel.audio"));
-        created->start(QThread::TimeCriticalPriority);
+        created->start();
         qAddPostRoutine([] {
             QThread* ending = sharedAudioThread();
             ending->quit();
@@ -246,26 +263,13 @@ public:
 
     // Connects unless connected; waits a moment for the first description of the server.
     bool connect() {
+        bool connected = false;
         {
             std::lock_guard lock(m_mutex);
-            if (m_pulse && !m_failed)
-                return m_state.has_value();
+            connected = m_pulse && !m_failed;
         }
-        disconnect();
-        m_loop = pa_threaded_mainloop_new();
-        if (!m_loop)
+        if (!connected && !open())
             return false;
-        m_pulse = pa_context_new(pa_threaded_mainloop_get_api(m_loop), "Amarel");
-        if (!m_pulse) {
-            disconnect();
-            return false;
-        }
-        pa_context_set_state_callback(m_pulse, &PulseServerWatcher::stateChanged, this);
-        if (pa_context_connect(m_pulse, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
-            pa_threaded_mainloop_start(m_loop) < 0) {
-            disconnect();
-            return false;
-        }
         std::unique_lock lock(m_mutex);
         m_cv.wait_for(lock, RouteWait, [this] { return m_state.has_value() || m_failed; });
         return m_state.has_value();
@@ -284,6 +288,25 @@ public:
     }
 
 private:
+    bool open() {
+        disconnect();
+        m_loop = pa_threaded_mainloop_new();
+        if (!m_loop)
+            return false;
+        m_pulse = pa_context_new(pa_threaded_mainloop_get_api(m_loop), "Amarel");
+        if (!m_pulse) {
+            disconnect();
+            return false;
+        }
+        pa_context_set_state_callback(m_pulse, &PulseServerWatcher::stateChanged, this);
+        if (pa_context_connect(m_pulse, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
+            pa_threaded_mainloop_start(m_loop) < 0) {
+            disconnect();
+            return false;
+        }
+        return true;
+    }
+
     void disconnect() {
         if (m_loop)
             pa_threaded_mainloop_stop(m_loop);

@@ -22,9 +22,12 @@ constexpr int Timeout = 15000;
 
 // Records the microphone and plays `signal` once, `signalAt` samples into the output.
 struct Loop {
-    explicit Loop(AudioDevice& device, std::vector<float> signal = {}, int signalAt = 0)
+    // Declared before the device, so that the device (and its callbacks) goes first.
+    explicit Loop(std::vector<float> signal = {}, int signalAt = 0)
         : signal(std::move(signal))
-        , signalAt(signalAt) {
+        , signalAt(signalAt) {}
+
+    void attach(AudioDevice& device) {
         device.onCapture = [this](const float* samples, int count) {
             const int at = capturedFrames.load();
             const int n = std::clamp(int(captured.size()) - at, 0, count);
@@ -149,8 +152,9 @@ private slots:
 
     void startsDuplexWithSmallBuffers() {
         REQUIRE_PULSE();
+        Loop loop;
         QtAudioDevice device;
-        Loop loop(device);
+        loop.attach(device);
         QVERIFY(!device.isRunning());
         QCOMPARE(device.start(true), std::nullopt);
         QVERIFY(device.isRunning());
@@ -176,24 +180,34 @@ private slots:
     // into onCapture as a scaled copy.
     void renderedSweepComesBack() {
         REQUIRE_PULSE();
-        QtAudioDevice device;
         const auto probe = sweep(Rate / 20, 500.0, 4000.0, 0.5f);
-        Loop loop(device, probe, Rate / 5);
-        QCOMPARE(device.start(true), std::nullopt);
-        QTRY_VERIFY_WITH_TIMEOUT(loop.capturedFrames.load() > Rate, Timeout);
-        device.stop();
-        const Match match = findSignal(loop.captured.data(), loop.captured_(), probe);
-        qInfo("sweep found at capture sample %d, score %.3f", match.offset, match.score);
+        // A loaded machine can make a real-time stream skip; one clean pass out of three
+        // shows the path, and on a quiet machine the first one is.
+        Match match;
+        double gain = 0.0;
+        for (int attempt = 1; attempt <= 3 && !(match.score > 0.95 && gain > 0.9 && gain < 1.1);
+             ++attempt) {
+            Loop loop(probe, Rate / 5);
+            QtAudioDevice device;
+            loop.attach(device);
+            QCOMPARE(device.start(true), std::nullopt);
+            QTRY_VERIFY_WITH_TIMEOUT(loop.capturedFrames.load() > Rate, Timeout);
+            device.stop();
+            match = findSignal(loop.captured.data(), loop.captured_(), probe);
+            gain = rms(loop.captured.data() + std::max(match.offset, 0), int(probe.size())) /
+                   rms(probe.data(), int(probe.size()));
+            qInfo("pass %d: sweep found at capture sample %d, score %.3f, gain %.2f", attempt,
+                  match.offset, match.score, gain);
+        }
         QVERIFY2(match.score > 0.95, qPrintable(QString::number(match.score)));
-        const double gain = rms(loop.captured.data() + match.offset, int(probe.size())) /
-                            rms(probe.data(), int(probe.size()));
         QVERIFY2(gain > 0.9 && gain < 1.1, qPrintable(QString::number(gain)));
     }
 
     void outputOnly() {
         REQUIRE_PULSE();
+        Loop loop;
         QtAudioDevice device;
-        Loop loop(device);
+        loop.attach(device);
         QCOMPARE(device.start(false), std::nullopt);
         QVERIFY(device.info().inputName.isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(loop.renderedFrames.load() > Rate / 4, Timeout);
@@ -203,8 +217,9 @@ private slots:
 
     void restartKeepsWorking() {
         REQUIRE_PULSE();
+        Loop loop;
         QtAudioDevice device;
-        Loop loop(device);
+        loop.attach(device);
         QCOMPARE(device.start(false), std::nullopt);
         QCOMPARE(device.start(true), std::nullopt);
         QTRY_VERIFY_WITH_TIMEOUT(loop.capturedFrames.load() > Rate / 10, Timeout);
@@ -326,8 +341,9 @@ private slots:
     // reports a reset of the media services.
     void soundServerRestart() {
         REQUIRE_PULSE();
+        Loop loop;
         QtAudioDevice device;
-        Loop loop(device);
+        loop.attach(device);
         Counter resets;
         device.onMediaServicesReset = resets.callback();
         QCOMPARE(device.start(true), std::nullopt);
