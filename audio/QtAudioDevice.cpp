@@ -13,8 +13,8 @@
 #include <cstring>
 #include <mutex>
 #include <pthread.h>
-#include <sched.h>
 #include <pulse/pulseaudio.h>
+#include <sched.h>
 #include <vector>
 
 namespace amarel {
@@ -422,7 +422,6 @@ private:
 
 QtAudioDevice::QtAudioDevice(Clock& clock, QObject* parent)
     : QObject(parent)
-    , m_clock(clock)
     , m_retryTimer(clock.createTimer()) {
     m_streams = new AudioStreams(*this);
     m_streams->moveToThread(sharedAudioThread());

@@ -69,7 +69,6 @@ private:
     std::optional<QString> openStreams(bool withInput);
     void closeStreams();
 
-    Clock& m_clock;
     AudioStreams* m_streams = nullptr; // lives on the audio thread
     std::unique_ptr<PulseServerWatcher> m_watcher;
     QMediaDevices m_mediaDevices;
