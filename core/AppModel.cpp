@@ -46,11 +46,21 @@ AppModel::AppModel(AppServices services, QObject* parent)
     , m_timeZone(services.timeZone)
     , m_recordPermission(services.recordPermission)
     , m_relay(services.relay)
+    , m_audio(services.audio)
+    , m_haptics(services.haptics)
+    , m_live(services.liveActivities)
+    , m_screen(services.screen)
+    , m_micModes(services.micModes)
+    , m_pushToTalkPortal(std::move(services.pushToTalkPortal))
+    , m_signing(services.notifications
+                    ? std::make_unique<SigningInfo>(*services.notifications, services.bundle,
+                                                    services.clock)
+                    : nullptr)
     , m_notifications(services.notifications)
     , m_intents(services.intents)
     , m_noteStore(services.dataDir, services.clock)
     , m_lastTouchSent(QDate(1, 1, 1), QTime(0, 0), Qt::UTC) {
-    // Steps 1 and 2 are the member initialisers; components of later stages are not built yet.
+    // Steps 1 and 2 are the member initialisers; the components come built in `services`.
     readPreferences();
     m_notes = m_noteStore.load();
     applyAudioSettings();
@@ -61,6 +71,12 @@ AppModel::AppModel(AppServices services, QObject* parent)
 }
 
 AppModel::~AppModel() {
+    // The engine outlives the model: stop its threads before its callbacks lose their target.
+    m_audio.setProfile(AudioEngine::Profile::off);
+    m_audio.onFrame = nullptr;
+    m_audio.onLocalLevel = nullptr;
+    m_audio.onRemoteLevel = nullptr;
+    m_audio.onStateChange = nullptr;
     m_relay.setDelegate(nullptr);
     m_battery.onLevelChanged = nullptr;
     m_battery.onStateChanged = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/AudioEngine.h"
 #include "audio/MicMode.h"
 #include "core/AppMode.h"
 #include "core/AppServices.h"
@@ -8,6 +9,10 @@
 #include "core/NoteStore.h"
 #include "core/PartnerInfo.h"
 #include "core/ScenePhase.h"
+#include "device/Haptics.h"
+#include "device/LiveActivityController.h"
+#include "device/PushToTalkBridge.h"
+#include "device/SigningInfo.h"
 #include "relay/RelayClient.h"
 
 #include <QDateTime>
@@ -58,6 +63,7 @@ class AppModel final : public QObject, public RelayClientDelegate {
     Q_PROPERTY(bool rawWithHeadphones READ rawWithHeadphones WRITE setRawWithHeadphones NOTIFY
                    rawWithHeadphonesChanged)
     Q_PROPERTY(int bitRate READ bitRate WRITE setBitRate NOTIFY bitRateChanged)
+    Q_PROPERTY(amarel::PushToTalkBridge::Status pttStatus READ pttStatus NOTIFY pttStatusChanged)
     Q_PROPERTY(QString partnerDisplayName READ partnerDisplayName NOTIFY partnerChanged)
 
 public:
@@ -66,6 +72,9 @@ public:
 
     // The process-wide model on the Linux services of Profile::current(); made on first use.
     static AppModel& shared();
+    // The sound hardware shared() builds its audio engine on, instead of the default devices
+    // (the file-backed device of headless runs). Only before the first shared().
+    static void useAudioDevice(std::unique_ptr<AudioDevice> device);
 
     // Observable state.
     bool paired() const { return m_paired; }
@@ -106,6 +115,7 @@ public:
     void setRawWithHeadphones(bool raw);
     int bitRate() const { return m_bitRate; }
     void setBitRate(int bitsPerSecond);
+    PushToTalkBridge::Status pttStatus() const { return m_pttStatus; }
 
     // Plain state.
     bool isForeground() const { return m_isForeground; }
@@ -113,6 +123,9 @@ public:
     bool notesVisible() const { return m_notesVisible; }
     void setNotesVisible(bool visible) { m_notesVisible = visible; }
     RelayClient& relay() const { return m_relay; }
+    AudioEngine& audio() const { return m_audio; }
+    PushToTalkBridge* ptt() const { return m_ptt.get(); }
+    SigningInfo* signingInfo() const { return m_signing.get(); }
 
     // Lifecycle.
     void start();
@@ -175,6 +188,7 @@ signals:
     void backgroundListeningChanged();
     void rawWithHeadphonesChanged();
     void bitRateChanged();
+    void pttStatusChanged();
     // A "state" from the partner was applied to `partner` (also when nothing changed).
     void partnerStateReceived();
 
@@ -219,6 +233,8 @@ private:
     void releaseTalk();
     void flushPlayback();
     void playHaptic(const QString& pattern);
+    void touchHaptic(float intensity, float sharpness);
+    bool playVoiceNote(const QByteArray& voice);
     void chirp(bool up);
     void receiveFrame(const QByteArray& frame);
     void scheduleExpiryReminders();
@@ -228,6 +244,7 @@ private:
     void flushPending();
     void dispatchToLaterStage(const Msg& msg);
     void heartbeatIntent();
+    void setPttStatus(const PushToTalkBridge::Status& status);
 
     Clock& m_clock;
     Preferences& m_prefs;
@@ -237,6 +254,14 @@ private:
     TimeZoneSource& m_timeZone;
     RecordPermission& m_recordPermission;
     RelayClient& m_relay;
+    AudioEngine& m_audio;
+    Haptics& m_haptics;
+    LiveActivityController m_live;
+    Screen& m_screen;
+    MicModeService& m_micModes;
+    std::function<std::unique_ptr<PushToTalkPortal>()> m_pushToTalkPortal;
+    std::unique_ptr<SigningInfo> m_signing;
+    std::unique_ptr<PushToTalkBridge> m_ptt;
     Notifications* m_notifications;
     IntentCenter* m_intents;
     NoteStore m_noteStore;
@@ -270,6 +295,7 @@ private:
     bool m_backgroundListening = true;
     bool m_rawWithHeadphones = true;
     int m_bitRate = 24000;
+    PushToTalkBridge::Status m_pttStatus = PushToTalkBridge::Status::disabled();
 
     // Plain fields.
     bool m_isForeground = true;
@@ -283,3 +309,5 @@ private:
 };
 
 } // namespace amarel
+
+Q_DECLARE_METATYPE(amarel::PushToTalkBridge::Status)

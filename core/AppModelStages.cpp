@@ -3,30 +3,72 @@
 // Each call has exactly one place here; the stage that builds the component fills it in.
 #include "core/AppModel.h"
 
+#include "core/Localized.h"
 #include "platform/Clock.h"
+
+#include <QPointer>
 
 namespace amarel {
 
-// Pending (audio engine): make the engine the model's, and its callbacks: onFrame ->
-// relay.sendAudio, onLocalLevel -> myLevel, onRemoteLevel -> partnerLevel, onStateChange ->
-// refreshMicMode(), each moved to the main thread and holding the model weakly.
-void AppModel::wireAudioEngine() {}
+// The engine calls from its capture and playback threads: every value moves to the main
+// thread before it touches the model, and a model that is gone by then is skipped.
+void AppModel::wireAudioEngine() {
+    QPointer<AppModel> self(this);
+    m_audio.onFrame = [self](QByteArray frame) {
+        QMetaObject::invokeMethod(
+            self, [self, frame = std::move(frame)] {
+                if (self)
+                    self->m_relay.sendAudio(frame);
+            },
+            Qt::QueuedConnection);
+    };
+    m_audio.onLocalLevel = [self](float level) {
+        QMetaObject::invokeMethod(
+            self, [self, level] {
+                if (self && std::exchange(self->m_myLevel, level) != level)
+                    emit self->myLevelChanged();
+            },
+            Qt::QueuedConnection);
+    };
+    m_audio.onRemoteLevel = [self](float level) {
+        QMetaObject::invokeMethod(
+            self, [self, level] {
+                if (self && std::exchange(self->m_partnerLevel, level) != level)
+                    emit self->partnerLevelChanged();
+            },
+            Qt::QueuedConnection);
+    };
+    m_audio.onStateChange = [self] {
+        QMetaObject::invokeMethod(
+            self, [self] {
+                if (self)
+                    self->refreshMicMode();
+            },
+            Qt::QueuedConnection);
+    };
+}
 
-// Pending (audio engine): micMode = desiredMicMode, rawWithHeadphones, bitRate.
-void AppModel::applyAudioSettings() {}
+void AppModel::applyAudioSettings() {
+    m_audio.setMicMode(m_desiredMicMode);
+    m_audio.setRawWithHeadphones(m_rawWithHeadphones);
+    m_audio.setBitRate(m_bitRate);
+}
 
-// Pending (audio engine): setProfile(off).
-void AppModel::silenceAudio() {}
+void AppModel::silenceAudio() {
+    m_audio.setProfile(AudioEngine::Profile::off);
+}
 
-// Pending (live activities): LiveActivityController::endAll().
-void AppModel::endLiveActivities() {}
+void AppModel::endLiveActivities() {
+    m_live.endAll();
+}
 
-// Pending (push-to-talk): when `ptt` exists, its partnerName = partner.name.
-void AppModel::renamePushToTalkPartner() {}
+void AppModel::renamePushToTalkPartner() {
+    if (m_ptt)
+        m_ptt->setPartnerName(m_partner.name);
+}
 
-// Pending (install expiry): SigningInfo::expirationDate().
 std::optional<QDateTime> AppModel::installExpiry() const {
-    return std::nullopt;
+    return m_signing ? m_signing->expirationDate() : std::nullopt;
 }
 
 void AppModel::modeDidChange() {
@@ -57,23 +99,79 @@ void AppModel::blackScreenDidChange() {}
 // Pending (talk control): pttRelease().
 void AppModel::releaseTalk() {}
 
-// Pending (audio engine): AudioEngine::flush().
-void AppModel::flushPlayback() {}
+void AppModel::flushPlayback() {
+    m_audio.flush();
+}
 
-// Pending (haptics): Haptics::play(pattern).
-void AppModel::playHaptic(const QString&) {}
+// Any other word than the seven patterns plays nothing.
+void AppModel::playHaptic(const QString& pattern) {
+    if (const auto p = Haptics::patternFromRawValue(pattern))
+        m_haptics.play(*p);
+}
 
-// Pending (audio engine): AudioEngine::chirp(up).
-void AppModel::chirp(bool) {}
+void AppModel::touchHaptic(float intensity, float sharpness) {
+    m_haptics.touch(intensity, sharpness);
+}
 
-// Pending (audio engine): AudioEngine::receive(frame).
-void AppModel::receiveFrame(const QByteArray&) {}
+bool AppModel::playVoiceNote(const QByteArray& voice) {
+    return m_audio.playNote(voice);
+}
 
-// Pending (install expiry): SigningInfo::scheduleReminders().
-void AppModel::scheduleExpiryReminders() {}
+void AppModel::chirp(bool up) {
+    m_audio.chirp(up);
+}
 
-// Pending (push-to-talk): create PushToTalkBridge(code), its callbacks, start(), pttStatus.
-void AppModel::startPushToTalk() {}
+void AppModel::receiveFrame(const QByteArray& frame) {
+    m_audio.receive(frame);
+}
+
+void AppModel::scheduleExpiryReminders() {
+    if (m_signing)
+        m_signing->scheduleReminders();
+}
+
+void AppModel::startPushToTalk() {
+    auto bridge = std::make_unique<PushToTalkBridge>(
+        m_code, m_pushToTalkPortal ? m_pushToTalkPortal() : PushToTalkPortal::createDefault(),
+        m_bundle);
+    bridge->setPartnerName(m_partner.name.isEmpty() ? localized("partner.default")
+                                                    : m_partner.name);
+    QPointer<AppModel> self(this);
+    bridge->onStatus = [self](const PushToTalkBridge::Status& status) {
+        if (self)
+            self->setPttStatus(status);
+    };
+    bridge->onToken = [self](const QByteArray& token) {
+        if (!self)
+            return;
+        Msg msg(QStringLiteral("pttToken"));
+        msg.text = QString::fromLatin1(token.toHex());
+        self->m_relay.send(msg);
+    };
+    // The system's own transmissions: no haptics, no cues, never a voice note.
+    bridge->onBeginTransmitting = [self] {
+        if (!self)
+            return;
+        if (!std::exchange(self->m_pttDown, true))
+            emit self->pttDownChanged();
+        self->updateTransmit();
+    };
+    bridge->onEndTransmitting = [self] {
+        if (!self)
+            return;
+        if (std::exchange(self->m_pttDown, false))
+            emit self->pttDownChanged();
+        self->updateTransmit();
+    };
+    bridge->start();
+    m_ptt = std::move(bridge);
+    setPttStatus(m_ptt->status());
+}
+
+void AppModel::setPttStatus(const PushToTalkBridge::Status& status) {
+    if (std::exchange(m_pttStatus, status) != status)
+        emit pttStatusChanged();
+}
 
 // Pending (microphone modes): the repeating 1.5 s poll into refreshMicMode().
 void AppModel::startMicPoll() {}

@@ -1,17 +1,25 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+#include <memory>
 
 namespace amarel {
 
+class AudioEngine;
 class Battery;
 class BundleInfo;
 class Clock;
+class Haptics;
 class IntentCenter;
+class LiveActivityService;
+class MicModeService;
 class Notifications;
 class Preferences;
+class PushToTalkPortal;
 class RecordPermission;
 class RelayClient;
+class Screen;
 class SecretStore;
 class TimeZoneSource;
 
@@ -26,6 +34,13 @@ struct AppServices {
     TimeZoneSource& timeZone;
     RecordPermission& recordPermission;
     RelayClient& relay;
+    AudioEngine& audio;
+    Haptics& haptics;
+    LiveActivityService& liveActivities;
+    Screen& screen;
+    MicModeService& micModes;
+    // Makes the system push-to-talk channel's portal for each start().
+    std::function<std::unique_ptr<PushToTalkPortal>()> pushToTalkPortal;
     // Where "notes.json" lives (the profile's data directory).
     QString dataDir;
     // Null where the platform has none: authorization is then never asked.

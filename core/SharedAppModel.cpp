@@ -1,5 +1,13 @@
 #include "core/AppModel.h"
 
+#include "audio/QtAudioDevice.h"
+#include "audio/VoiceProcessor.h"
+#include "device/HapticEngine.h"
+#include "device/LiveActivityService.h"
+#include "device/PushToTalkPortal.h"
+#include "platform/Screen.h"
+#include "platform/linux/PanelMicModeService.h"
+
 #include "platform/Battery.h"
 #include "platform/BundleInfo.h"
 #include "platform/Clock.h"
@@ -11,8 +19,15 @@
 #include "platform/TimeZoneSource.h"
 #include "shared/IntentCenter.h"
 
+#include <QDir>
+
 namespace amarel {
 namespace {
+
+std::unique_ptr<AudioDevice>& audioDeviceOverride() {
+    static std::unique_ptr<AudioDevice> device;
+    return device;
+}
 
 // The Linux services of the process, made once for the profile chosen at start-up.
 struct SystemServices {
@@ -22,7 +37,14 @@ struct SystemServices {
         , battery(Battery::createDefault(Clock::system()))
         , recordPermission(RecordPermission::createDefault())
         , relay(std::make_unique<RelayClient>(Clock::system()))
-        , notifications(Notifications::createDefault(Clock::system())) {}
+        , notifications(Notifications::createDefault(Clock::system()))
+        , audio(audioDeviceOverride() ? std::move(audioDeviceOverride())
+                                      : std::make_unique<QtAudioDevice>(Clock::system()),
+                VoiceProcessor::create(), Clock::system())
+        , haptics(createDefaultHapticBackends(QStringLiteral("amarel"), Clock::system()))
+        , liveActivities(LiveActivityService::createDefault())
+        , screen(Screen::createDefault())
+        , micModes(QDir(profile.configDir()).filePath(QStringLiteral("system-mic-mode"))) {}
 
     Preferences prefs;
     std::unique_ptr<SecretStore> secrets;
@@ -30,6 +52,11 @@ struct SystemServices {
     std::unique_ptr<RecordPermission> recordPermission;
     std::unique_ptr<RelayClient> relay;
     std::unique_ptr<Notifications> notifications;
+    AudioEngine audio;
+    Haptics haptics;
+    std::unique_ptr<LiveActivityService> liveActivities;
+    std::unique_ptr<Screen> screen;
+    PanelMicModeService micModes;
 };
 
 } // namespace
@@ -46,11 +73,21 @@ AppModel& AppModel::shared() {
         .timeZone = TimeZoneSource::system(),
         .recordPermission = *services->recordPermission,
         .relay = *services->relay,
+        .audio = services->audio,
+        .haptics = services->haptics,
+        .liveActivities = *services->liveActivities,
+        .screen = *services->screen,
+        .micModes = services->micModes,
+        .pushToTalkPortal = [] { return PushToTalkPortal::createDefault(); },
         .dataDir = Profile::current().dataDir(),
         .notifications = services->notifications.get(),
         .intents = &IntentCenter::instance(),
     });
     return *model;
+}
+
+void AppModel::useAudioDevice(std::unique_ptr<AudioDevice> device) {
+    audioDeviceOverride() = std::move(device);
 }
 
 } // namespace amarel

@@ -1,14 +1,20 @@
 #pragma once
 
+#include "audio/testing/VirtualAudioDevice.h"
 #include "core/AppModel.h"
 #include "platform/BundleInfo.h"
 #include "platform/Preferences.h"
 #include "platform/testing/FakeBattery.h"
+#include "platform/testing/FakeLiveActivityService.h"
+#include "platform/testing/FakeMicModeService.h"
+#include "platform/testing/FakePushToTalkPortal.h"
+#include "platform/testing/FakeScreen.h"
 #include "platform/testing/FakeNetworkMonitor.h"
 #include "platform/testing/FakeNotifications.h"
 #include "platform/testing/FakeRecordPermission.h"
 #include "platform/testing/FixedTimeZone.h"
 #include "platform/testing/MemorySecretStore.h"
+#include "platform/testing/RecordingHapticEngine.h"
 #include "platform/testing/VirtualClock.h"
 #include "relay/RelayClient.h"
 
@@ -26,7 +32,16 @@ namespace amarel {
 struct ModelFixture {
     explicit ModelFixture(const QJsonObject& info = defaultInfo())
         : bundle(writeBundle(info))
-        , prefs(dir.filePath(QStringLiteral("config/preferences.json"))) {}
+        , prefs(dir.filePath(QStringLiteral("config/preferences.json"))) {
+        auto device = std::make_unique<VirtualAudioDevice>();
+        audioDevice = device.get();
+        audio = std::make_unique<AudioEngine>(std::move(device), nullptr, clock);
+        auto engine = std::make_unique<RecordingHapticEngine>();
+        auto fallback = std::make_unique<RecordingFeedbackGenerators>();
+        hapticEngine = engine.get();
+        hapticFallback = fallback.get();
+        haptics = std::make_unique<Haptics>(std::move(engine), std::move(fallback));
+    }
 
     static QJsonObject defaultInfo() {
         return {{QStringLiteral("AmarelServerURL"), QStringLiteral("relay.test.org")},
@@ -50,6 +65,17 @@ struct ModelFixture {
             .timeZone = timeZone,
             .recordPermission = recordPermission,
             .relay = *relay,
+            .audio = *audio,
+            .haptics = *haptics,
+            .liveActivities = liveActivities,
+            .screen = screen,
+            .micModes = micModes,
+            .pushToTalkPortal =
+                [this] {
+                    auto portal = std::make_unique<FakePushToTalkPortal>();
+                    pushToTalkPortal = portal.get();
+                    return portal;
+                },
             .dataDir = dir.filePath(QStringLiteral("data")),
             .notifications = &notifications,
             .intents = intents,
@@ -69,6 +95,15 @@ struct ModelFixture {
     FakeRecordPermission recordPermission;
     FakeNotifications notifications;
     std::unique_ptr<RelayClient> relay;
+    VirtualAudioDevice* audioDevice = nullptr; // owned by `audio`
+    std::unique_ptr<AudioEngine> audio;
+    RecordingHapticEngine* hapticEngine = nullptr; // owned by `haptics`
+    RecordingFeedbackGenerators* hapticFallback = nullptr;
+    std::unique_ptr<Haptics> haptics;
+    FakeLiveActivityService liveActivities;
+    FakeScreen screen;
+    FakeMicModeService micModes;
+    FakePushToTalkPortal* pushToTalkPortal = nullptr; // owned by the model's bridge
     std::unique_ptr<AppModel> model;
 
 private:
