@@ -129,7 +129,7 @@ void TestFileDevice::microphoneThenSilenceAndSpeakerWritten() {
 }
 
 void TestFileDevice::noMicrophoneFile() {
-    FileAudioDevice device(QString(), QString());
+    FileAudioDevice device{QString(), QString()};
     QCOMPARE(device.start(true), std::optional<QString>("No microphone input available"));
     QVERIFY(!device.isRunning());
     QVERIFY(!device.start(false));
