@@ -154,6 +154,11 @@ public:
 
     void showToast(const QString& text);
 
+    // Notes, nudges and touches.
+    void sendNote(const QString& text);
+    void sendNudge(Haptics::Pattern pattern);
+    void sendTouch(double intensity, double sharpness, bool force);
+
     // RelayClientDelegate.
     void relayConnectionChanged(bool connected) override;
     void relayReceived(const Msg& msg) override;
@@ -217,6 +222,17 @@ private:
     void setLocked(bool locked);
     void setToast(const QString& text);
     void setNotes(const QList<Note>& notes);
+
+    // Notes
+    void addNote(const Note& note);
+    Msg noteMessage(const Note& note) const;
+    void setStatus(const QString& id, Note::Status status);
+    void ack(const QString& id);
+    void notifyIfNeeded(const QString& body);
+    void receiveNote(const Msg& msg);
+    void receiveVoice(const Msg& msg);
+    void receiveNudge(const Msg& msg);
+    void receiveTouch(const Msg& msg);
 
     // Calls into components of later stages: each one is the single place its call goes.
     void wireAudioEngine();
