@@ -179,14 +179,4 @@ void AppModel::startMicPoll() {}
 // Pending (microphone modes): read the system mode into activeMicMode.
 void AppModel::refreshMicMode() {}
 
-// Pending (notes): re-send own notes still "sending".
-void AppModel::flushPending() {}
-
-// Pending (notes, nudges and touches): "note", "voice", "nudge", "touch", "ack", "stored".
-// Any other type is ignored.
-void AppModel::dispatchToLaterStage(const Msg&) {}
-
-// Pending (nudges): sendNudge(heartbeat).
-void AppModel::heartbeatIntent() {}
-
 } // namespace amarel

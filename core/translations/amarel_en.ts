@@ -23,5 +23,45 @@
         <source>%1 went offline</source>
         <translation>%1 went offline</translation>
     </message>
+    <message id="toast.nudgeSent">
+        <source>Sent</source>
+        <translation>Sent</translation>
+    </message>
+    <message id="toast.notConnected">
+        <source>Not connected</source>
+        <translation>Not connected</translation>
+    </message>
+    <message id="toast.nudge.heartbeat">
+        <source>%1 sent you a heartbeat</source>
+        <translation>%1 sent you a heartbeat</translation>
+    </message>
+    <message id="toast.nudge.hug">
+        <source>%1 sent you a hug</source>
+        <translation>%1 sent you a hug</translation>
+    </message>
+    <message id="toast.nudge.kiss">
+        <source>%1 sent you a kiss</source>
+        <translation>%1 sent you a kiss</translation>
+    </message>
+    <message id="toast.nudge.pttStart">
+        <source>%1 is about to talk</source>
+        <translation>%1 is about to talk</translation>
+    </message>
+    <message id="toast.nudge.pttEnd">
+        <source>%1 finished talking</source>
+        <translation>%1 finished talking</translation>
+    </message>
+    <message id="toast.nudge.partnerStart">
+        <source>%1 is talking</source>
+        <translation>%1 is talking</translation>
+    </message>
+    <message id="toast.nudge.connected">
+        <source>%1 is connected</source>
+        <translation>%1 is connected</translation>
+    </message>
+    <message id="notes.voice">
+        <source>Voice note</source>
+        <translation>Voice note</translation>
+    </message>
 </context>
 </TS>

@@ -1,0 +1,182 @@
+// Text and voice notes: the history with its file, sending and re-sending own notes, their
+// delivery states, and the reception of the partner's notes.
+#include "core/AppModel.h"
+
+#include "core/Characters.h"
+#include "core/FreshId.h"
+#include "core/Localized.h"
+#include "platform/Clock.h"
+#include "platform/Notifications.h"
+
+#include <cmath>
+
+namespace amarel {
+namespace {
+
+constexpr qsizetype notesKept = 200;
+constexpr qsizetype noteLength = 500; // characters as a person counts them
+
+// Beyond this a partner's time could not be written to the notes file and read back (the
+// file refuses such times as corrupt); it counts as absent, like a missing one.
+constexpr double latestWireSeconds = 1e12;
+
+std::optional<QDateTime> dateFromWire(const std::optional<double>& seconds) {
+    if (!seconds || !std::isfinite(*seconds) || std::abs(*seconds) > latestWireSeconds)
+        return std::nullopt;
+    return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(*seconds * 1000.0)), Qt::UTC);
+}
+
+} // namespace
+
+void AppModel::addNote(const Note& note) {
+    m_notes.append(note);
+    if (m_notes.size() > notesKept)
+        m_notes.remove(0, m_notes.size() - notesKept);
+    m_noteStore.save(m_notes);
+    emit notesChanged();
+}
+
+Msg AppModel::noteMessage(const Note& note) const {
+    Msg msg(note.voice ? QStringLiteral("voice") : QStringLiteral("note"));
+    msg.id = note.id;
+    msg.store = true;
+    msg.ts = double(note.ts.toMSecsSinceEpoch()) / 1000.0;
+    msg.text = note.text;
+    if (note.voice) {
+        msg.data = QString::fromLatin1(note.voice->toBase64());
+        msg.dur = note.seconds;
+    }
+    return msg;
+}
+
+void AppModel::sendNote(const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return;
+    Note note;
+    note.id = freshId();
+    note.fromMe = true;
+    note.text = leftCharacters(trimmed, noteLength);
+    note.ts = m_clock.now();
+    note.status = Note::Status::sending;
+    addNote(note);
+    // Not accepted while disconnected: the note stays sending and goes out at the next
+    // connection.
+    m_relay.send(noteMessage(note));
+}
+
+void AppModel::flushPending() {
+    // Sending changes no status: only the relay's "stored" or the partner's "ack" does.
+    for (const Note& note : std::as_const(m_notes)) {
+        if (note.fromMe && note.status == Note::Status::sending)
+            m_relay.send(noteMessage(note));
+    }
+}
+
+void AppModel::setStatus(const QString& id, Note::Status status) {
+    const auto found = std::find_if(m_notes.begin(), m_notes.end(),
+                                    [&id](const Note& note) { return note.id == id; });
+    // Delivered is final: a late "stored" does not undo the partner's acknowledgement.
+    if (found == m_notes.end() || found->status == Note::Status::delivered)
+        return;
+    found->status = status;
+    m_noteStore.save(m_notes);
+    emit notesChanged();
+}
+
+void AppModel::ack(const QString& id) {
+    Msg msg(QStringLiteral("ack"));
+    msg.id = id;
+    m_relay.send(msg);
+}
+
+void AppModel::notifyIfNeeded(const QString& body) {
+    // In the foreground the screens show what arrived.
+    if (m_isForeground || !m_notifications)
+        return;
+    m_notifications->post(freshId(), partnerDisplayName(), body);
+}
+
+void AppModel::receiveNote(const Msg& msg) {
+    if (!msg.id)
+        return;
+    const QString& id = *msg.id;
+    if (std::any_of(m_notes.cbegin(), m_notes.cend(),
+                    [&id](const Note& note) { return note.id == id; })) {
+        // A repeated delivery is only acknowledged again.
+        ack(id);
+        return;
+    }
+    Note note;
+    note.id = id;
+    note.fromMe = false;
+    note.text = msg.text.value_or(QString());
+    note.ts = dateFromWire(msg.ts).value_or(m_clock.now());
+    note.status = Note::Status::received;
+    addNote(note);
+    playHaptic(QStringLiteral("kiss"));
+    notifyIfNeeded(*note.text);
+    if (!m_notesVisible)
+        setUnreadNotes(m_unreadNotes + 1);
+    ack(id);
+}
+
+void AppModel::receiveVoice(const Msg& msg) {
+    if (!msg.id)
+        return;
+    const QString& id = *msg.id;
+    if (std::any_of(m_notes.cbegin(), m_notes.cend(),
+                    [&id](const Note& note) { return note.id == id; })) {
+        ack(id);
+        return;
+    }
+    std::optional<QByteArray> voice;
+    if (msg.data) {
+        // Non-Latin-1 characters become '?', which the strict decoding refuses like any
+        // other character outside the Base64 alphabet.
+        auto decoded = QByteArray::fromBase64Encoding(msg.data->toLatin1(),
+                                                      QByteArray::AbortOnBase64DecodingErrors);
+        if (decoded)
+            voice = std::move(*decoded);
+    }
+    if (voice) {
+        Note note;
+        note.id = id;
+        note.fromMe = false;
+        note.ts = dateFromWire(msg.ts).value_or(m_clock.now());
+        note.status = Note::Status::received;
+        note.voice = std::move(voice);
+        if (msg.dur && std::isfinite(*msg.dur))
+            note.seconds = *msg.dur;
+        addNote(note);
+        if (m_speakerOn)
+            playVoiceNote(*note.voice);
+        notifyIfNeeded(QStringLiteral("\U0001F399\uFE0F ") + localized("notes.voice"));
+        if (!m_notesVisible)
+            setUnreadNotes(m_unreadNotes + 1);
+    }
+    // Also a voice message without usable data is acknowledged, and otherwise dropped.
+    ack(id);
+}
+
+void AppModel::dispatchToLaterStage(const Msg& msg) {
+    const QString& t = msg.t;
+    if (t == QLatin1String("note")) {
+        receiveNote(msg);
+    } else if (t == QLatin1String("voice")) {
+        receiveVoice(msg);
+    } else if (t == QLatin1String("nudge")) {
+        receiveNudge(msg);
+    } else if (t == QLatin1String("touch")) {
+        receiveTouch(msg);
+    } else if (t == QLatin1String("ack")) {
+        if (msg.id)
+            setStatus(*msg.id, Note::Status::delivered);
+    } else if (t == QLatin1String("stored")) {
+        if (msg.id)
+            setStatus(*msg.id, Note::Status::stored);
+    }
+    // Any other type is ignored.
+}
+
+} // namespace amarel

@@ -1,0 +1,88 @@
+// Nudges (named haptic patterns sent as one stored message) and live touches (a rate-limited
+// stream of intensity and sharpness while the partner is reachable).
+#include "core/AppModel.h"
+
+#include "core/FreshId.h"
+#include "core/Localized.h"
+#include "platform/Clock.h"
+
+#include <cmath>
+
+namespace amarel {
+namespace {
+
+// Touch messages closer together than this (unless forced) are not sent.
+constexpr qint64 touchIntervalMs = 50;
+
+// Two decimal places on the wire, halves away from zero.
+double roundForWire(double value) {
+    return std::round(value * 100.0) / 100.0;
+}
+
+// Intensity and sharpness run from 0 to 1; a partner's value outside that (or not a number)
+// must not reach the float conversion and the haptic engine as it is.
+float touchValue(const std::optional<double>& value, float absent) {
+    if (!value || std::isnan(*value))
+        return absent;
+    return float(std::clamp(*value, 0.0, 1.0));
+}
+
+} // namespace
+
+void AppModel::sendNudge(Haptics::Pattern pattern) {
+    Msg msg(QStringLiteral("nudge"));
+    msg.id = freshId();
+    msg.store = true;
+    msg.kind = Haptics::rawValue(pattern);
+    // Only what the client took counts as sent; a refused nudge is not kept or retried.
+    if (m_relay.send(msg)) {
+        // The sender feels a kiss as confirmation, whatever pattern went out.
+        playHaptic(QStringLiteral("kiss"));
+        showToast(localized("toast.nudgeSent"));
+    } else {
+        showToast(localized("toast.notConnected"));
+    }
+}
+
+void AppModel::heartbeatIntent() {
+    sendNudge(Haptics::Pattern::heartbeat);
+}
+
+void AppModel::receiveNudge(const Msg& msg) {
+    const Haptics::Pattern pattern = Haptics::patternFromRawValue(msg.kind.value_or(QString()))
+                                         .value_or(Haptics::Pattern::heartbeat);
+    const QString raw = Haptics::rawValue(pattern);
+    playHaptic(raw);
+    const QByteArray key = QByteArrayLiteral("toast.nudge.") + raw.toLatin1();
+    const QString text = localized(key.constData(), partnerDisplayName());
+    showToast(text);
+    notifyIfNeeded(text);
+    // Repeated deliveries of one nudge are not recognised: each plays and shows again.
+    if (msg.id)
+        ack(*msg.id);
+}
+
+void AppModel::sendTouch(double intensity, double sharpness, bool force) {
+    if (!partnerReachable())
+        return;
+    const QDateTime now = m_clock.now();
+    if (!force && m_lastTouchSent.msecsTo(now) <= touchIntervalMs)
+        return;
+    // A forced touch also delays the next unforced one.
+    m_lastTouchSent = now;
+    Msg msg(QStringLiteral("touch"));
+    msg.i = roundForWire(intensity);
+    msg.s = roundForWire(sharpness);
+    m_relay.send(msg);
+}
+
+void AppModel::receiveTouch(const Msg& msg) {
+    const float intensity = touchValue(msg.i, 0.0f);
+    const float sharpness = touchValue(msg.s, 0.5f);
+    touchHaptic(intensity, sharpness);
+    // Held until the next touch; the end of the partner's drag arrives as intensity 0.
+    if (std::exchange(m_incomingTouch, intensity) != intensity)
+        emit incomingTouchChanged();
+}
+
+} // namespace amarel

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+#include <QUuid>
+
+namespace amarel {
+
+// A new identifier in the form both sides use on the wire: uppercase, hyphenated, no braces.
+inline QString freshId() {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+} // namespace amarel
