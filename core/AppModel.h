@@ -65,6 +65,7 @@ class AppModel final : public QObject, public RelayClientDelegate {
     Q_PROPERTY(int bitRate READ bitRate WRITE setBitRate NOTIFY bitRateChanged)
     Q_PROPERTY(amarel::PushToTalkBridge::Status pttStatus READ pttStatus NOTIFY pttStatusChanged)
     Q_PROPERTY(QString partnerDisplayName READ partnerDisplayName NOTIFY partnerChanged)
+    Q_PROPERTY(bool micModeMismatch READ micModeMismatch NOTIFY micModeMismatchChanged)
 
 public:
     explicit AppModel(AppServices services, QObject* parent = nullptr);
@@ -154,6 +155,17 @@ public:
 
     void showToast(const QString& text);
 
+    // Talk control (walkie and together screens).
+    void pttPress();
+    void pttRelease();
+    void toggleLock();
+    void toggleOpenMic();
+
+    // Microphone modes (mic mode bar).
+    void selectMicMode(MicMode mode);
+    // The system's mode is known and differs from the chosen one.
+    bool micModeMismatch() const;
+
     // Notes, nudges and touches.
     void sendNote(const QString& text);
     void sendNudge(Haptics::Pattern pattern);
@@ -196,6 +208,7 @@ signals:
     void pttStatusChanged();
     // A "state" from the partner was applied to `partner` (also when nothing changed).
     void partnerStateReceived();
+    void micModeMismatchChanged();
 
 private:
     void readPreferences();
@@ -262,6 +275,12 @@ private:
     void heartbeatIntent();
     void setPttStatus(const PushToTalkBridge::Status& status);
 
+    // Talk control
+    void startNoteRecording();
+    void stopNoteRecording();
+    void setPttDown(bool down);
+    void setRecordingNote(bool recording);
+
     Clock& m_clock;
     Preferences& m_prefs;
     SecretStore& m_secrets;
@@ -320,6 +339,8 @@ private:
     std::unique_ptr<Timer> m_toastRemoval;
     QDateTime m_lastTouchSent;
     double m_savedBrightness = 0.5;
+    // The black screen has dimmed the display and saved its brightness.
+    bool m_screenDimmed = false;
     bool m_started = false;
     bool m_notesVisible = false;
 };

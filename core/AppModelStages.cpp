@@ -71,34 +71,6 @@ std::optional<QDateTime> AppModel::installExpiry() const {
     return m_signing ? m_signing->expirationDate() : std::nullopt;
 }
 
-void AppModel::modeDidChange() {
-    if (m_mode == AppMode::together) {
-        // Directly, without haptics or cues.
-        if (std::exchange(m_pttDown, false))
-            emit pttDownChanged();
-        setLocked(false);
-        // Pending (talk control): stopNoteRecording().
-    }
-    updateAudioProfile();
-    sendState();
-    syncLive();
-}
-
-// Pending (talk control): decide live streaming and set the engine's capture settings.
-void AppModel::updateTransmit() {}
-
-// Pending (talk control): choose the audio engine profile, then updateTransmit().
-void AppModel::updateAudioProfile() {}
-
-// Pending (live activity sync): LiveActivityController::sync(partnerName:state:canStart:).
-void AppModel::syncLive() {}
-
-// Pending (screen dimming): idle inhibition and brightness.
-void AppModel::blackScreenDidChange() {}
-
-// Pending (talk control): pttRelease().
-void AppModel::releaseTalk() {}
-
 void AppModel::flushPlayback() {
     m_audio.flush();
 }
@@ -172,11 +144,5 @@ void AppModel::setPttStatus(const PushToTalkBridge::Status& status) {
     if (std::exchange(m_pttStatus, status) != status)
         emit pttStatusChanged();
 }
-
-// Pending (microphone modes): the repeating 1.5 s poll into refreshMicMode().
-void AppModel::startMicPoll() {}
-
-// Pending (microphone modes): read the system mode into activeMicMode.
-void AppModel::refreshMicMode() {}
 
 } // namespace amarel
