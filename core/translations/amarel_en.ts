@@ -63,5 +63,21 @@
         <source>Voice note</source>
         <translation>Voice note</translation>
     </message>
+    <message id="toast.pickMode">
+        <source>Switch the microphone to %1 in the panel</source>
+        <translation>Switch the microphone to %1 in the panel</translation>
+    </message>
+    <message id="mic.wide">
+        <source>Wide Spectrum</source>
+        <translation>Wide Spectrum</translation>
+    </message>
+    <message id="mic.voice">
+        <source>Voice Isolation</source>
+        <translation>Voice Isolation</translation>
+    </message>
+    <message id="mic.standard">
+        <source>Standard</source>
+        <translation>Standard</translation>
+    </message>
 </context>
 </TS>
