@@ -159,8 +159,9 @@ void TestTouches::touchRateLimit_data() {
     QTest::newRow("51 ms") << QStringList{"0", "51"} << 2;
     QTest::newRow("forced 10 ms after") << QStringList{"0", "10 f"} << 2;
     QTest::newRow("forced twice at once") << QStringList{"0 f", "0 f"} << 2;
-    QTest::newRow("forced delays the next")
-        << QStringList{"0", "40 f", "30", "21"} << 3; // 70 ms after the first, 30 after forced
+    // 70 ms after the first, but only 30 after the forced one.
+    QTest::newRow("forced delays the next") << QStringList{"0", "40 f", "30"} << 2;
+    QTest::newRow("51 ms after forced") << QStringList{"0", "40 f", "51"} << 3;
     QTest::newRow("dropped ones do not delay")
         << QStringList{"0", "20", "20", "20"} << 2; // 60 ms after the one that went out
 }
