@@ -25,11 +25,13 @@ struct TalkRig {
                                 {"server", relay.url(QString()).toString()}});
     }
 
-    // True once the relay connection is open (the partner not yet there).
-    bool start(bool recordGranted = true) {
+    // True once the relay connection is open (the partner not yet there). Without an answer
+    // to the record permission request, the audio engine stays off.
+    bool start(bool recordGranted = true, bool answerPermission = true) {
         f.recordPermission.granted = recordGranted;
         f.make().start();
-        f.recordPermission.answerAll();
+        if (answerPermission)
+            f.recordPermission.answerAll();
         return QTest::qWaitFor([&] { return f.model->link() == LinkState::waiting; }, 10000);
     }
     bool partnerArrives() {
