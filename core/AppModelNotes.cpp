@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/Notifications.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace amarel {
@@ -24,6 +25,11 @@ std::optional<QDateTime> dateFromWire(const std::optional<double>& seconds) {
     if (!seconds || !std::isfinite(*seconds) || std::abs(*seconds) > latestWireSeconds)
         return std::nullopt;
     return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(*seconds * 1000.0)), Qt::UTC);
+}
+
+bool containsId(const QList<Note>& notes, const QString& id) {
+    return std::any_of(notes.cbegin(), notes.cend(),
+                       [&id](const Note& note) { return note.id == id; });
 }
 
 } // namespace
@@ -101,8 +107,7 @@ void AppModel::receiveNote(const Msg& msg) {
     if (!msg.id)
         return;
     const QString& id = *msg.id;
-    if (std::any_of(m_notes.cbegin(), m_notes.cend(),
-                    [&id](const Note& note) { return note.id == id; })) {
+    if (containsId(m_notes, id)) {
         // A repeated delivery is only acknowledged again.
         ack(id);
         return;
@@ -125,8 +130,7 @@ void AppModel::receiveVoice(const Msg& msg) {
     if (!msg.id)
         return;
     const QString& id = *msg.id;
-    if (std::any_of(m_notes.cbegin(), m_notes.cend(),
-                    [&id](const Note& note) { return note.id == id; })) {
+    if (containsId(m_notes, id)) {
         ack(id);
         return;
     }
