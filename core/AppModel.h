@@ -74,8 +74,12 @@ public:
     // The process-wide model on the Linux services of Profile::current(); made on first use.
     static AppModel& shared();
     // The sound hardware shared() builds its audio engine on, instead of the default devices
-    // (the file-backed device of headless runs). Only before the first shared().
-    static void useAudioDevice(std::unique_ptr<AudioDevice> device);
+    // (the file-backed device of headless runs), and whether it has a microphone (which then
+    // decides the record permission). Only before the first shared().
+    static void useAudioDevice(std::unique_ptr<AudioDevice> device, bool withMicrophone);
+    // What the microphone-mode panel that stands in for the system's does when the user picks
+    // a mode: the system applies it from then on (the shared model's services).
+    static void chooseSystemMicMode(MicMode mode);
 
     // Observable state.
     bool paired() const { return m_paired; }

@@ -19,14 +19,44 @@
 #include "platform/TimeZoneSource.h"
 #include "shared/IntentCenter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace amarel {
 namespace {
 
-std::unique_ptr<AudioDevice>& audioDeviceOverride() {
-    static std::unique_ptr<AudioDevice> device;
-    return device;
+struct AudioDeviceChoice {
+    std::unique_ptr<AudioDevice> device;
+    bool microphone = false;
+};
+
+AudioDeviceChoice& audioDeviceOverride() {
+    static AudioDeviceChoice choice;
+    return choice;
+}
+
+// Sound hardware the program was given (the files of a headless run): recording is possible
+// exactly when it has a microphone, whatever the sound server offers.
+class ChosenDeviceRecordPermission final : public RecordPermission {
+public:
+    explicit ChosenDeviceRecordPermission(bool granted)
+        : m_granted(granted) {}
+    void request(std::function<void(bool granted)> answer) override {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [answer = std::move(answer), granted = m_granted] { answer(granted); },
+            Qt::QueuedConnection);
+    }
+    bool isGranted() const override { return m_granted; }
+
+private:
+    bool m_granted;
+};
+
+std::unique_ptr<RecordPermission> makeRecordPermission() {
+    if (audioDeviceOverride().device)
+        return std::make_unique<ChosenDeviceRecordPermission>(audioDeviceOverride().microphone);
+    return RecordPermission::createDefault();
 }
 
 // The Linux services of the process, made once for the profile chosen at start-up.
@@ -35,11 +65,11 @@ struct SystemServices {
         : prefs((profile.ensureDirectories(), profile.preferencesPath()))
         , secrets(SecretStore::createDefault(profile))
         , battery(Battery::createDefault(Clock::system()))
-        , recordPermission(RecordPermission::createDefault())
+        , recordPermission(makeRecordPermission())
         , relay(std::make_unique<RelayClient>(Clock::system()))
         , notifications(Notifications::createDefault(Clock::system()))
-        , audio(audioDeviceOverride() ? std::move(audioDeviceOverride())
-                                      : std::make_unique<QtAudioDevice>(Clock::system()),
+        , audio(audioDeviceOverride().device ? std::move(audioDeviceOverride().device)
+                                             : std::make_unique<QtAudioDevice>(Clock::system()),
                 VoiceProcessor::create(), Clock::system())
         , haptics(createDefaultHapticBackends(QStringLiteral("amarel"), Clock::system()))
         , liveActivities(LiveActivityService::createDefault())
@@ -59,11 +89,16 @@ struct SystemServices {
     PanelMicModeService micModes;
 };
 
+SystemServices& systemServices() {
+    static SystemServices* services = new SystemServices(Profile::current());
+    return *services;
+}
+
 } // namespace
 
 AppModel& AppModel::shared() {
     // Made on first use and kept until the process ends, as the model's own lifetime asks.
-    static SystemServices* services = new SystemServices(Profile::current());
+    static SystemServices* services = &systemServices();
     static AppModel* model = new AppModel(AppServices{
         .clock = Clock::system(),
         .prefs = services->prefs,
@@ -86,8 +121,18 @@ AppModel& AppModel::shared() {
     return *model;
 }
 
-void AppModel::useAudioDevice(std::unique_ptr<AudioDevice> device) {
-    audioDeviceOverride() = std::move(device);
+void AppModel::useAudioDevice(std::unique_ptr<AudioDevice> device, bool withMicrophone) {
+    audioDeviceOverride() = {std::move(device), withMicrophone};
+}
+
+void AppModel::chooseSystemMicMode(MicMode mode) {
+    // The platform's numbering: 0 standard, 1 wide spectrum, 2 voice isolation.
+    int value = 0;
+    if (mode == MicMode::wideSpectrum)
+        value = 1;
+    else if (mode == MicMode::voiceIsolation)
+        value = 2;
+    systemServices().micModes.setMode(value);
 }
 
 } // namespace amarel

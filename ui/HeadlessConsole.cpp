@@ -31,6 +31,7 @@ HeadlessConsole::HeadlessConsole(AppModel& model, Writer writer, QObject* parent
     }
     m_printedPartnerName = m_model.partner().name;
     watchModel();
+    watchTalk();
 }
 
 HeadlessConsole::~HeadlessConsole() = default;
@@ -98,6 +99,13 @@ bool HeadlessConsole::execute(const QString& line) {
         return true;
     const QString command = words.first();
     const QString argument = words.size() > 1 ? words.mid(1).join(QLatin1Char(' ')) : QString();
+    if (command == QLatin1String("note")) {
+        // A note keeps its own spacing: only what follows the command word is sent.
+        const QString trimmed = line.trimmed();
+        return *executeTalkCommand(command, trimmed.mid(command.size() + 1));
+    }
+    if (const auto handled = executeTalkCommand(command, argument))
+        return *handled;
     if (command == QLatin1String("speaker") &&
         (argument == QLatin1String("on") || argument == QLatin1String("off"))) {
         m_model.setSpeakerOn(argument == QLatin1String("on"));

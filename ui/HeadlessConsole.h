@@ -1,8 +1,13 @@
 #pragma once
 
+#include "audio/MicMode.h"
+#include "core/Note.h"
+
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QSocketNotifier;
 
@@ -12,7 +17,8 @@ class AppModel;
 
 // The app model without screens: one `key: value` line per event on the output, one command
 // per line on the input ("speaker on|off", "mode walkie|together", "create", "join CODE",
-// "unpair", "quit").
+// "unpair", "press", "release", "lock", "open-mic", "note TEXT", "nudge KIND",
+// "touch I S [force]", "mic-mode MODE", "system-mic-mode MODE", "black on|off", "quit").
 class HeadlessConsole final : public QObject {
     Q_OBJECT
 public:
@@ -34,12 +40,23 @@ public:
 
     void print(const QString& key, const QString& value);
 
+    // What "system-mic-mode MODE" does: the user's choice in the microphone-mode panel that
+    // stands in for the system's. Without it the command reports an error.
+    void setSystemMicModeChooser(std::function<void(MicMode)> chooser) {
+        m_chooseSystemMicMode = std::move(chooser);
+    }
+
 signals:
     void quitRequested();
 
 private:
     void readInput();
     void watchModel();
+    void watchTalk();
+    void printNoteChanges();
+    void printMicMode();
+    // Nothing when `command` is none of these; false (after an "error:" line) on bad usage.
+    std::optional<bool> executeTalkCommand(const QString& command, const QString& argument);
 
     AppModel& m_model;
     Writer m_writer;
@@ -47,6 +64,11 @@ private:
     int m_fd = -1;
     QByteArray m_pending;
     QString m_printedPartnerName;
+    bool m_printedPartnerTalking = false;
+    // Status of every note already printed, by id.
+    QHash<QString, Note::Status> m_printedNotes;
+    QString m_printedMicMode;
+    std::function<void(MicMode)> m_chooseSystemMicMode;
 };
 
 } // namespace amarel

@@ -1,4 +1,5 @@
 #include "audio/AudioSelfTest.h"
+#include "audio/FileAudioDevice.h"
 #include "core/AppModel.h"
 #include "core/Localized.h"
 #include "platform/IntentBridge.h"
@@ -7,6 +8,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTextStream>
 #include <cstdio>
@@ -20,11 +22,24 @@ int runHeadless(QCoreApplication& app, const QCommandLineParser& args) {
         std::fprintf(stderr, "amarel: --create and --join exclude each other\n");
         return 2;
     }
+    const QString micFile = args.value(QStringLiteral("mic-file"));
+    const QString speakerFile = args.value(QStringLiteral("speaker-file"));
+    if (!micFile.isEmpty() && !QFileInfo(micFile).isReadable()) {
+        std::fprintf(stderr, "amarel: cannot read %s\n", qPrintable(micFile));
+        return 2;
+    }
+    if (!micFile.isEmpty() || !speakerFile.isEmpty()) {
+        // Sound hardware made of files: the microphone plays one in real time, the speaker
+        // writes the other.
+        AppModel::useAudioDevice(std::make_unique<FileAudioDevice>(micFile, speakerFile),
+                                 !micFile.isEmpty());
+    }
     AppModel& model = AppModel::shared();
     // Desktop shortcuts (amarel --intent ...) and the live activity's buttons reach this
     // instance over the session bus.
     publishIntents();
     HeadlessConsole console(model);
+    console.setSystemMicModeChooser([](MicMode mode) { AppModel::chooseSystemMicMode(mode); });
     QObject::connect(&console, &HeadlessConsole::quitRequested, &app, &QCoreApplication::quit);
     if (args.isSet(QStringLiteral("server")))
         model.setServerURL(args.value(QStringLiteral("server")));
@@ -78,6 +93,13 @@ int main(int argc, char* argv[]) {
          QStringLiteral("Create a pairing code and pair as its creator.")},
         {QStringLiteral("join"), QStringLiteral("Pair with the code the partner created."),
          QStringLiteral("CODE")},
+        {QStringLiteral("mic-file"),
+         QStringLiteral("Headless: the microphone plays this WAVE file in real time (silence "
+                        "after its end)."),
+         QStringLiteral("IN.wav")},
+        {QStringLiteral("speaker-file"),
+         QStringLiteral("Headless: whatever the speaker plays is written to this WAVE file."),
+         QStringLiteral("OUT.wav")},
     });
     args.addOption({QStringLiteral("audio-test"),
                     QStringLiteral("Play a sweep on the default speaker, listen for it on the "

@@ -1,0 +1,148 @@
+// The console's talk, notes, touch and microphone-mode commands and their event lines.
+#include "core/AppModel.h"
+#include "device/Haptics.h"
+#include "ui/HeadlessConsole.h"
+
+namespace amarel {
+namespace {
+
+QString trueFalse(bool value) {
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QString noteLine(const Note& note) {
+    QString content;
+    if (note.voice)
+        content = QStringLiteral("voice %1 s").arg(note.seconds.value_or(0.0), 0, 'f', 1);
+    else
+        content = note.text.value_or(QString());
+    return note.id + QLatin1Char(' ') + Note::rawValue(note.status) + QLatin1Char(' ') +
+           (note.fromMe ? QStringLiteral("from-me") : QStringLiteral("from-partner")) +
+           QLatin1Char(' ') + content;
+}
+
+std::optional<double> unitValue(const QString& text) {
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || value < 0.0 || value > 1.0)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+void HeadlessConsole::watchTalk() {
+    m_printedPartnerTalking = m_model.partner().talking;
+    for (const Note& note : m_model.notes())
+        m_printedNotes.insert(note.id, note.status);
+    m_printedMicMode = QString();
+
+    connect(&m_model, &AppModel::transmittingChanged, this,
+            [this] { print(QStringLiteral("transmitting"), trueFalse(m_model.transmitting())); });
+    connect(&m_model, &AppModel::recordingNoteChanged, this,
+            [this] { print(QStringLiteral("recording"), trueFalse(m_model.recordingNote())); });
+    connect(&m_model, &AppModel::partnerChanged, this, [this] {
+        if (m_model.partner().talking == m_printedPartnerTalking)
+            return;
+        m_printedPartnerTalking = m_model.partner().talking;
+        print(QStringLiteral("partner-talking"), trueFalse(m_printedPartnerTalking));
+    });
+    connect(&m_model, &AppModel::notesChanged, this, [this] { printNoteChanges(); });
+    connect(&m_model, &AppModel::incomingTouchChanged, this, [this] {
+        print(QStringLiteral("incoming-touch"), QString::number(double(m_model.incomingTouch())));
+    });
+    connect(&m_model, &AppModel::desiredMicModeChanged, this, [this] { printMicMode(); });
+    connect(&m_model, &AppModel::activeMicModeChanged, this, [this] { printMicMode(); });
+}
+
+void HeadlessConsole::printNoteChanges() {
+    QHash<QString, Note::Status> now;
+    for (const Note& note : m_model.notes()) {
+        now.insert(note.id, note.status);
+        const auto printed = m_printedNotes.constFind(note.id);
+        if (printed == m_printedNotes.constEnd() || *printed != note.status)
+            print(QStringLiteral("note"), noteLine(note));
+    }
+    // Notes dropped by the cap or by unpairing are forgotten without a line.
+    m_printedNotes = std::move(now);
+}
+
+void HeadlessConsole::printMicMode() {
+    const auto active = m_model.activeMicMode();
+    const QString line = rawValue(m_model.desiredMicMode()) + QLatin1Char(' ') +
+                         (active ? rawValue(*active) : QStringLiteral("none"));
+    if (line == m_printedMicMode)
+        return;
+    m_printedMicMode = line;
+    print(QStringLiteral("mic-mode"), line);
+}
+
+std::optional<bool> HeadlessConsole::executeTalkCommand(const QString& command,
+                                                        const QString& argument) {
+    const auto usage = [this](const char* text) {
+        print(QStringLiteral("error"), QString::fromUtf8(text));
+        return false;
+    };
+    const auto noArgument = [&](void (AppModel::*operation)(), const char* text) {
+        if (!argument.isEmpty())
+            return usage(text);
+        (m_model.*operation)();
+        return true;
+    };
+    if (command == QLatin1String("press"))
+        return noArgument(&AppModel::pttPress, "usage: press");
+    if (command == QLatin1String("release"))
+        return noArgument(&AppModel::pttRelease, "usage: release");
+    if (command == QLatin1String("lock"))
+        return noArgument(&AppModel::toggleLock, "usage: lock");
+    if (command == QLatin1String("open-mic"))
+        return noArgument(&AppModel::toggleOpenMic, "usage: open-mic");
+    if (command == QLatin1String("note")) {
+        if (argument.trimmed().isEmpty())
+            return usage("usage: note TEXT");
+        m_model.sendNote(argument);
+        return true;
+    }
+    if (command == QLatin1String("nudge")) {
+        const auto pattern = Haptics::patternFromRawValue(argument);
+        if (!pattern)
+            return usage("usage: nudge heartbeat|hug|kiss|pttStart|pttEnd|partnerStart|connected");
+        m_model.sendNudge(*pattern);
+        return true;
+    }
+    if (command == QLatin1String("touch")) {
+        const QStringList words = argument.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const auto intensity = words.size() >= 2 ? unitValue(words[0]) : std::nullopt;
+        const auto sharpness = words.size() >= 2 ? unitValue(words[1]) : std::nullopt;
+        const bool force = words.size() == 3 && words[2] == QLatin1String("force");
+        if (!intensity || !sharpness || words.size() > 3 || (words.size() == 3 && !force))
+            return usage("usage: touch INTENSITY SHARPNESS [force] (each from 0 to 1)");
+        m_model.sendTouch(*intensity, *sharpness, force);
+        return true;
+    }
+    if (command == QLatin1String("mic-mode")) {
+        const auto mode = micModeFromRaw(argument);
+        if (!mode)
+            return usage("usage: mic-mode wideSpectrum|voiceIsolation|standard");
+        m_model.selectMicMode(*mode);
+        return true;
+    }
+    if (command == QLatin1String("system-mic-mode")) {
+        const auto mode = micModeFromRaw(argument);
+        if (!mode)
+            return usage("usage: system-mic-mode wideSpectrum|voiceIsolation|standard");
+        if (!m_chooseSystemMicMode)
+            return usage("no microphone-mode panel in this instance");
+        m_chooseSystemMicMode(*mode);
+        return true;
+    }
+    if (command == QLatin1String("black")) {
+        if (argument != QLatin1String("on") && argument != QLatin1String("off"))
+            return usage("usage: black on|off");
+        m_model.setBlackScreen(argument == QLatin1String("on"));
+        return true;
+    }
+    return std::nullopt;
+}
+
+} // namespace amarel
