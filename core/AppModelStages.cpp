@@ -124,15 +124,13 @@ void AppModel::startPushToTalk() {
     bridge->onBeginTransmitting = [self] {
         if (!self)
             return;
-        if (!std::exchange(self->m_pttDown, true))
-            emit self->pttDownChanged();
+        self->setPttDown(true);
         self->updateTransmit();
     };
     bridge->onEndTransmitting = [self] {
         if (!self)
             return;
-        if (std::exchange(self->m_pttDown, false))
-            emit self->pttDownChanged();
+        self->setPttDown(false);
         self->updateTransmit();
     };
     bridge->start();
