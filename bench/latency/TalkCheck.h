@@ -30,15 +30,25 @@ inline std::vector<float> syllables(double seconds, quint32 seed = 1) {
         const double glide = uniform(-0.3, 0.3);
         const double formant1 = uniform(300.0, 900.0);
         const double formant2 = uniform(1000.0, 2500.0);
+        // Harmonic weights from the two formants at the syllable's starting pitch.
+        constexpr int harmonics = 20;
+        double weight[harmonics + 1] = {};
+        for (int h = 1; h <= harmonics; ++h) {
+            const double a = (h * f0 - formant1) / 200.0;
+            const double b = (h * f0 - formant2) / 300.0;
+            weight[h] = (std::exp(-a * a) + 0.5 * std::exp(-b * b) + 0.03) / h;
+        }
         for (int k = 0; k < length && at < out.size(); ++k, ++at) {
             const double t = double(k) / length;
-            const double f = f0 * (1.0 + glide * t);
-            phase += 2.0 * std::numbers::pi * f / rate;
-            double v = 0.0;
-            for (int h = 1; h <= 20; ++h) {
-                const double a = (h * f - formant1) / 200.0;
-                const double b = (h * f - formant2) / 300.0;
-                v += (std::exp(-a * a) + 0.5 * std::exp(-b * b) + 0.03) / h * std::sin(h * phase);
+            phase += 2.0 * std::numbers::pi * f0 * (1.0 + glide * t) / rate;
+            // sin(h x) by the recurrence sin((h+1)x) = 2 cos(x) sin(hx) - sin((h-1)x).
+            const double c = 2.0 * std::cos(phase);
+            double previous = 0.0, current = std::sin(phase), v = 0.0;
+            for (int h = 1; h <= harmonics; ++h) {
+                v += weight[h] * current;
+                const double next = c * current - previous;
+                previous = current;
+                current = next;
             }
             out[at] = float(0.35 * std::sin(std::numbers::pi * t) * v);
         }

@@ -1,0 +1,259 @@
+#include "../core/RelayProcess.h"
+#include "audio/WavFile.h"
+#include "bench/latency/TalkCheck.h"
+#include "core/Localized.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace amarel;
+
+namespace {
+
+// One `amarel --headless` process on file-backed sound hardware, its lines collected.
+class Instance {
+public:
+    explicit Instance(QString profile)
+        : m_profile(std::move(profile)) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // No session bus and no sound server of the user's are touched.
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                   QStringLiteral("unix:path=/nonexistent/bus"));
+        env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:/nonexistent/pulse"));
+        env.remove(QStringLiteral("DISPLAY"));
+        m_process.setProcessEnvironment(env);
+    }
+    ~Instance() {
+        stop();
+        if (QTest::currentTestFailed())
+            qWarning().noquote() << m_profile << "printed:\n "
+                                 << lines().join(QStringLiteral("\n  ")) << "\n "
+                                 << m_process.readAllStandardError();
+    }
+
+    void start(const QStringList& arguments) {
+        m_process.start(
+            QStringLiteral(AMAREL_PATH),
+            QStringList{QStringLiteral("--headless"), QStringLiteral("--profile"), m_profile} +
+                arguments);
+    }
+    void command(const QByteArray& line) { m_process.write(line + '\n'); }
+    void stop() {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        command("quit");
+        if (!m_process.waitForFinished(10000))
+            m_process.kill();
+        m_process.waitForFinished(2000);
+    }
+    QStringList lines() {
+        m_buffer += m_process.readAllStandardOutput();
+        for (qsizetype end = m_buffer.indexOf('\n'); end != -1; end = m_buffer.indexOf('\n')) {
+            m_lines.append(QString::fromUtf8(m_buffer.left(end)));
+            m_buffer.remove(0, end + 1);
+        }
+        return m_lines;
+    }
+    bool has(const QString& line) { return lines().contains(line); }
+    // The last line that starts with `key: `, without the key; empty when none.
+    QString last(const QString& key) {
+        const QStringList all = lines();
+        for (qsizetype k = all.size() - 1; k >= 0; --k)
+            if (all[k].startsWith(key + QStringLiteral(": ")))
+                return all[k].mid(key.size() + 2);
+        return {};
+    }
+    QStringList matching(const QString& pattern) {
+        return lines().filter(QRegularExpression(pattern));
+    }
+
+private:
+    QString m_profile;
+    QProcess m_process;
+    QByteArray m_buffer;
+    QStringList m_lines;
+};
+
+std::vector<float> readWav(const QString& path) {
+    const auto samples = readWavAs48kMono(path);
+    return samples ? std::vector<float>(samples->begin(), samples->end()) : std::vector<float>{};
+}
+
+// Seconds of audio in a file the speaker writes (16-bit mono at 48 kHz after a 44-byte header).
+double writtenSeconds(const QString& path) {
+    return std::max<qint64>(0, QFileInfo(path).size() - 44) / 2.0 / 48000.0;
+}
+
+} // namespace
+
+// Two `amarel --headless` instances talking through the real relay on sound hardware made of
+// files, driven by their console commands.
+class TestE2EDemo : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void talkThroughFiles();
+    void consoleCommandsAndEvents();
+
+private:
+    // Starts a (creator, with a microphone file) and b (listener); both end connected.
+    void connectPair(Instance& a, Instance& b, const QString& tag);
+    RelayProcess m_relay;
+    QTemporaryDir m_dir;
+    QString m_said;
+};
+
+void TestE2EDemo::initTestCase() {
+    installTranslations();
+    QVERIFY2(m_relay.start(), m_relay.output().constData());
+    m_said = m_dir.filePath(QStringLiteral("said.wav"));
+    const auto voice = talkcheck::syllables(30.0);
+    WavWriter writer(m_said);
+    QVERIFY(writer.open());
+    writer.write(voice.data(), int(voice.size()));
+    writer.close();
+}
+
+void TestE2EDemo::connectPair(Instance& a, Instance& b, const QString& tag) {
+    const QString server = m_relay.url().toString();
+    a.start({QStringLiteral("--server"), server, QStringLiteral("--name"), QStringLiteral("Ada"),
+             QStringLiteral("--create"), QStringLiteral("--mic-file"), m_said,
+             QStringLiteral("--speaker-file"), m_dir.filePath(tag + QStringLiteral("-a.wav"))});
+    QTRY_VERIFY_WITH_TIMEOUT(!a.last(QStringLiteral("code")).isEmpty(), 20000);
+    b.start({QStringLiteral("--server"), server, QStringLiteral("--name"), QStringLiteral("Bo"),
+             QStringLiteral("--join"), a.last(QStringLiteral("code")),
+             QStringLiteral("--speaker-file"), m_dir.filePath(tag + QStringLiteral("-b.wav"))});
+    QTRY_VERIFY_WITH_TIMEOUT(a.has(QStringLiteral("link: connected")), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(b.has(QStringLiteral("link: connected")), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(b.has(QStringLiteral("partner: Ada")), 20000);
+}
+
+void TestE2EDemo::talkThroughFiles() {
+    Instance a(m_dir.filePath(QStringLiteral("talk-a")));
+    Instance b(m_dir.filePath(QStringLiteral("talk-b")));
+    connectPair(a, b, QStringLiteral("talk"));
+    const QString heardFile = m_dir.filePath(QStringLiteral("talk-b.wav"));
+    // The listener has no microphone: it may only listen.
+    QVERIFY(b.has(QStringLiteral("toast: ") + localized("toast.micDenied")));
+
+    a.command("press");
+    QTRY_VERIFY_WITH_TIMEOUT(a.has(QStringLiteral("transmitting: true")), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(b.has(QStringLiteral("partner-talking: true")), 20000);
+    // Three seconds of talk, as the listener's own speaker counts them.
+    const double from = writtenSeconds(heardFile);
+    QTRY_VERIFY_WITH_TIMEOUT(writtenSeconds(heardFile) > from + 3.0, 30000);
+    a.command("release");
+    QTRY_VERIFY_WITH_TIMEOUT(a.has(QStringLiteral("transmitting: false")), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(b.has(QStringLiteral("partner-talking: false")), 20000);
+    const double released = writtenSeconds(heardFile);
+    QTRY_VERIFY_WITH_TIMEOUT(writtenSeconds(heardFile) > released + 1.0, 30000);
+    b.stop();
+    QCOMPARE(a.lines().filter(QStringLiteral("note: ")), QStringList{});
+
+    const auto result = talkcheck::compare(readWav(m_said), readWav(heardFile));
+    const QByteArray figures = QByteArray::number(result.heardSeconds) + " s, correlation " +
+                               QByteArray::number(result.correlation) + ", gain " +
+                               QByteArray::number(result.gain);
+    QVERIFY2(result.heardSeconds > 2.0, figures.constData());
+    QVERIFY2(result.correlation > 0.6, figures.constData());
+    QVERIFY2(result.gain > 0.5 && result.gain < 2.0, figures.constData());
+}
+
+void TestE2EDemo::consoleCommandsAndEvents() {
+    Instance a(m_dir.filePath(QStringLiteral("cmd-a")));
+    Instance b(m_dir.filePath(QStringLiteral("cmd-b")));
+    connectPair(a, b, QStringLiteral("cmd"));
+    QVERIFY(a.has(QStringLiteral("mic-mode: wideSpectrum wideSpectrum")));
+
+    // A note keeps its inner spacing; both sides print it as it goes.
+    a.command("note   hello   there ");
+    const QString id = QStringLiteral("([0-9A-F-]{36})");
+    QTRY_COMPARE_WITH_TIMEOUT(b.matching(QStringLiteral("^note: ") + id +
+                                         QStringLiteral(" received from-partner hello   there$"))
+                                  .size(),
+                              1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(a.matching(QStringLiteral("^note: ") + id +
+                                         QStringLiteral(" delivered from-me hello   there$"))
+                                  .size(),
+                              1, 20000);
+    QCOMPARE(a.matching(QStringLiteral("^note: ") + id +
+                        QStringLiteral(" sending from-me hello   there$"))
+                 .size(),
+             1);
+
+    a.command("nudge hug");
+    QTRY_VERIFY_WITH_TIMEOUT(
+        b.has(QStringLiteral("toast: ") + localized("toast.nudge.hug", QStringLiteral("Ada"))),
+        20000);
+    QVERIFY(a.has(QStringLiteral("toast: ") + localized("toast.nudgeSent")));
+    b.command("touch 0.456 0.5 force");
+    QTRY_VERIFY_WITH_TIMEOUT(a.has(QStringLiteral("incoming-touch: 0.46")), 20000);
+
+    // The wish, then the user's choice in the panel, which the poll picks up.
+    a.command("mic-mode voiceIsolation");
+    QTRY_VERIFY_WITH_TIMEOUT(a.has(QStringLiteral("mic-mode: voiceIsolation wideSpectrum")), 20000);
+    a.command("system-mic-mode voiceIsolation");
+    QTRY_VERIFY_WITH_TIMEOUT(a.has(QStringLiteral("mic-mode: voiceIsolation voiceIsolation")),
+                             20000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        b.last(QStringLiteral("partner-state")).contains(QStringLiteral("mic-mode=voiceIsolation")),
+        20000);
+
+    // Latched talk, and a press that unlatches it.
+    a.command("lock");
+    QTRY_VERIFY_WITH_TIMEOUT(b.has(QStringLiteral("partner-talking: true")), 20000);
+    QCOMPARE(a.last(QStringLiteral("transmitting")), QStringLiteral("true"));
+    a.command("press");
+    QTRY_COMPARE_WITH_TIMEOUT(a.last(QStringLiteral("transmitting")), QStringLiteral("false"),
+                              20000);
+    QTRY_COMPARE_WITH_TIMEOUT(b.last(QStringLiteral("partner-talking")), QStringLiteral("false"),
+                              20000);
+
+    // The open line of together mode.
+    a.command("mode together");
+    a.command("open-mic");
+    QTRY_COMPARE_WITH_TIMEOUT(a.last(QStringLiteral("transmitting")), QStringLiteral("true"),
+                              20000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        b.last(QStringLiteral("partner-state")).contains(QStringLiteral("open-mic=true")), 20000);
+    a.command("open-mic");
+    a.command("mode walkie");
+    QTRY_COMPARE_WITH_TIMEOUT(a.last(QStringLiteral("transmitting")), QStringLiteral("false"),
+                              20000);
+
+    // The partner leaves: a press records a voice note, sent on release.
+    b.stop();
+    QTRY_COMPARE_WITH_TIMEOUT(a.lines().count(QStringLiteral("link: waiting")), 2, 20000);
+    const QString ownSpeaker = m_dir.filePath(QStringLiteral("cmd-a.wav"));
+    a.command("press");
+    QTRY_VERIFY_WITH_TIMEOUT(a.has(QStringLiteral("recording: true")), 20000);
+    const double pressedAt = writtenSeconds(ownSpeaker);
+    QTRY_VERIFY_WITH_TIMEOUT(writtenSeconds(ownSpeaker) > pressedAt + 1.0, 30000);
+    a.command("release");
+    QTRY_VERIFY_WITH_TIMEOUT(a.has(QStringLiteral("recording: false")), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(a.matching(QStringLiteral("^note: ") + id +
+                                         QStringLiteral(" stored from-me voice \\d+\\.\\d s$"))
+                                  .size(),
+                              1, 20000);
+    QCOMPARE(a.matching(QStringLiteral("^note: ") + id +
+                        QStringLiteral(" sending from-me voice \\d+\\.\\d s$"))
+                 .size(),
+             1);
+
+    // Bad usage is named, and changes nothing.
+    a.command("touch 2 0");
+    a.command("nudge wave");
+    a.command("black maybe");
+    a.command("system-mic-mode loud");
+    QTRY_COMPARE_WITH_TIMEOUT(a.lines().filter(QStringLiteral("error: usage: ")).size(), 4, 20000);
+    a.command("black on");
+    a.command("black off");
+    a.stop();
+    QCOMPARE(a.lines().filter(QStringLiteral("error: ")).size(), 4);
+}
+
+QTEST_GUILESS_MAIN(TestE2EDemo)
+#include "tst_e2edemo.moc"
