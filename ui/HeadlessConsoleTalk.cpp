@@ -83,20 +83,23 @@ std::optional<bool> HeadlessConsole::executeTalkCommand(const QString& command,
         print(QStringLiteral("error"), QString::fromUtf8(text));
         return false;
     };
-    const auto noArgument = [&](void (AppModel::*operation)(), const char* text) {
-        if (!argument.isEmpty())
-            return usage(text);
-        (m_model.*operation)();
+    const bool gesture = command == QLatin1String("press") || command == QLatin1String("release") ||
+                         command == QLatin1String("lock") || command == QLatin1String("open-mic");
+    if (gesture) {
+        if (!argument.isEmpty()) {
+            print(QStringLiteral("error"), QStringLiteral("usage: ") + command);
+            return false;
+        }
+        if (command == QLatin1String("press"))
+            m_model.pttPress();
+        else if (command == QLatin1String("release"))
+            m_model.pttRelease();
+        else if (command == QLatin1String("lock"))
+            m_model.toggleLock();
+        else
+            m_model.toggleOpenMic();
         return true;
-    };
-    if (command == QLatin1String("press"))
-        return noArgument(&AppModel::pttPress, "usage: press");
-    if (command == QLatin1String("release"))
-        return noArgument(&AppModel::pttRelease, "usage: release");
-    if (command == QLatin1String("lock"))
-        return noArgument(&AppModel::toggleLock, "usage: lock");
-    if (command == QLatin1String("open-mic"))
-        return noArgument(&AppModel::toggleOpenMic, "usage: open-mic");
+    }
     if (command == QLatin1String("note")) {
         if (argument.trimmed().isEmpty())
             return usage("usage: note TEXT");
