@@ -2,6 +2,8 @@
 // amarel-relay on loopback, with sound hardware running in real time.
 #include "BenchSide.h"
 #include "PacedAudioDevice.h"
+#include "RealRig.h"
+#include "audio/QtAudioDevice.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -169,6 +171,68 @@ private:
     QProcess m_process;
 };
 
+// Mouth to ear on the sound server's devices: each click is recorded twice by the listener,
+// as it is said and as Bo plays it, so the difference is exact whatever the buffering.
+int measureOnRealDevices(const QTemporaryDir& dir, const QString& url, int trials, bool processing,
+                         bool verbose) {
+    RealRig rig;
+    if (const auto error = rig.prepare()) {
+        std::fprintf(stderr, "latency_bench: %s\n", qPrintable(*error));
+        return 1;
+    }
+    BenchSide a(dir.filePath(QStringLiteral("a")), QStringLiteral("Ada"), url,
+                std::make_unique<QtAudioDevice>(Clock::system()), processing);
+    BenchSide b(dir.filePath(QStringLiteral("b")), QStringLiteral("Bo"), url,
+                std::make_unique<QtAudioDevice>(Clock::system()), processing);
+    const QString code = AppModel::generateCode();
+    a.pair(code, QStringLiteral("a"));
+    if (!waitUntil([&] { return a.model->link() == LinkState::waiting; }, 10000)) {
+        std::fprintf(stderr, "latency_bench: Ada did not connect\n");
+        return 1;
+    }
+    pause(1000);
+    const QSet<int> before = RealRig::sinkInputs();
+    b.pair(code, QStringLiteral("b"));
+    if (!waitUntil([&] { return a.model->partnerReachable() && b.model->partnerReachable(); },
+                   10000)) {
+        std::fprintf(stderr, "latency_bench: the two models did not connect\n");
+        return 1;
+    }
+    pause(1000);
+    if (rig.moveNewStreams(before) != 1) {
+        std::fprintf(stderr, "latency_bench: cannot tell Bo's speaker stream from the others\n");
+        return 1;
+    }
+    std::printf("latency_bench: %d trials; two models through amarel-relay on loopback; the sound "
+                "server's devices (Qt Multimedia); voice processing %s\n",
+                trials, processing ? "on" : "off");
+    std::fflush(stdout);
+
+    Figures mouthToEar;
+    auto* random = QRandomGenerator::global();
+    for (int k = 0; k < trials; ++k) {
+        pause(1000 + int(random->bounded(200)));
+        a.model->pttPress();
+        pause(500 + int(random->bounded(100)));
+        rig.events.clear();
+        rig.click();
+        if (waitUntil([&] { return rig.events.size() >= 2; }, 2000))
+            mouthToEar.ms.append(double(rig.events[1] - rig.events[0]) * 1000.0 / rate);
+        else
+            ++mouthToEar.lost;
+        if (verbose)
+            std::printf("press %d: mouth to ear %.1f ms (%d sounds heard, peak %.3f, %lld samples "
+                        "recorded)\n",
+                        k, rig.events.size() >= 2 ? mouthToEar.ms.last() : -1.0,
+                        int(rig.events.size()), rig.peak, rig.recorded());
+        pause(200);
+        a.model->pttRelease();
+    }
+    std::printf("mouth-to-ear (walkie talk, click in to click out): %s; goal <= 200 ms\n",
+                qPrintable(mouthToEar.line()));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -187,6 +251,9 @@ int main(int argc, char* argv[]) {
         {QStringLiteral("verbose"), QStringLiteral("Print every trial.")},
         {QStringLiteral("no-processing"),
          QStringLiteral("Leave out the voice processing (echo canceller, noise suppression).")},
+        {QStringLiteral("real"),
+         QStringLiteral("Measure mouth to ear on the sound server's real devices instead (run "
+                        "under scripts/with-pulse.sh).")},
     });
     args.process(app);
     const int trials = std::max(1, args.value(QStringLiteral("trials")).toInt());
@@ -201,6 +268,9 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "latency_bench: amarel-relay did not start\n");
         return 1;
     }
+
+    if (args.isSet(QStringLiteral("real")))
+        return measureOnRealDevices(dir, url, trials, processing, verbose);
 
     Probe probe;
     auto micA = std::make_unique<PacedAudioDevice>();
