@@ -111,6 +111,11 @@ void TestTwoModels::pairThroughTheRelay() {
 void TestTwoModels::stateChangesReachThePartner() {
     Pair p;
     pairAndConnect(p);
+    // The first reading of the microphone mode, after the first audio profile, sends a state
+    // of its own; let it pass first.
+    p.a.model->setMode(AppMode::walkie);
+    QTRY_VERIFY_WITH_TIMEOUT(p.a.model->activeMicMode().has_value(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->partner().micMode, p.a.model->activeMicMode(), 10000);
     QSignalSpy statesB(p.b.model.get(), &AppModel::partnerStateReceived);
     p.a.model->setSpeakerOn(false);
     QTRY_VERIFY_WITH_TIMEOUT(!p.b.model->partner().speakerOn, 10000);
