@@ -93,8 +93,10 @@ void TestAudioThreads::audioThreadAgainstMainThread() {
     }
     QCOMPARE(localLevels.load(), periods * 480 / 1024 / 3);
 
-    // Everything scheduled plays out and the books balance.
-    engine.flush();
+    // Everything scheduled plays out and the books balance. A flush with nothing queued would
+    // end prebuffering for good, so only a non-empty queue is flushed.
+    if (AudioEngineProbe::queuedFrames(engine) > 0)
+        engine.flush();
     for (int k = 0; k < 1000 && AudioEngineProbe::queuedFrames(engine) > 0; ++k)
         device->pullSpeaker(4800);
     QCOMPARE(AudioEngineProbe::queuedFrames(engine), 0);
