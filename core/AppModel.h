@@ -251,7 +251,7 @@ private:
     void receiveNudge(const Msg& msg);
     void receiveTouch(const Msg& msg);
 
-    // Calls into components of later stages: each one is the single place its call goes.
+    // Calls into the components: each one is the single place its call goes.
     void wireAudioEngine();
     void applyAudioSettings();
     void silenceAudio();

@@ -1,6 +1,5 @@
-// The model's calls into components and operations of later stages (audio engine, haptics,
-// live activities, push-to-talk, install expiry, notes, talk control, microphone modes).
-// Each call has exactly one place here; the stage that builds the component fills it in.
+// The model's calls into its components (audio engine, haptics, live activities,
+// push-to-talk, install expiry): each call has exactly one place here.
 #include "core/AppModel.h"
 
 #include "core/Localized.h"
