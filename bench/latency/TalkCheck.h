@@ -99,8 +99,11 @@ double correlation(const A& a, size_t ai, const B& b, size_t bi, size_t n, bool 
 struct Result {
     double heardSeconds = 0.0; // 10 ms blocks of the heard signal above a whisper
     double correlation = 0.0;  // of the loudest heard half second with the sent signal
-    double gain = 0.0;         // heard level over sent level there
-    double lagSeconds = 0.0;   // heard position minus sent position
+    // Median over the 100 ms pieces of the loudest heard second, each aligned on its own: a
+    // dropped or late packet shifts what follows it, which spoils one long window, not this.
+    double pieceCorrelation = 0.0;
+    double gain = 0.0;       // heard level over sent level there
+    double lagSeconds = 0.0; // heard position minus sent position
 };
 
 inline Result compare(const std::vector<float>& sent, const std::vector<float>& heard) {
@@ -146,6 +149,26 @@ inline Result compare(const std::vector<float>& sent, const std::vector<float>& 
             const double sentLevel = rms(sent.data() + s, probe);
             result.gain = sentLevel > 0 ? rms(heard.data() + heardAt, probe) / sentLevel : 0.0;
         }
+    }
+    constexpr size_t piece = rate / 10;
+    constexpr qint64 reach = rate / 50; // a shift of up to 20 ms either way
+    std::vector<double> pieces;
+    for (size_t p = 0; p < window * block / piece; ++p) {
+        const size_t at = loudest * block + p * piece;
+        if (at + piece > heard.size() || rms(heard.data() + at, piece) < 0.01)
+            continue;
+        const qint64 expected = qint64(coarse * block + p * piece);
+        double bestPiece = 0.0;
+        for (qint64 s = expected - reach; s <= expected + reach; ++s) {
+            if (s >= 0 && size_t(s) + piece <= sent.size())
+                bestPiece =
+                    std::max(bestPiece, correlation(heard, at, sent, size_t(s), piece, false));
+        }
+        pieces.push_back(bestPiece);
+    }
+    if (!pieces.empty()) {
+        std::nth_element(pieces.begin(), pieces.begin() + pieces.size() / 2, pieces.end());
+        result.pieceCorrelation = pieces[pieces.size() / 2];
     }
     return result;
 }

@@ -33,9 +33,10 @@ int main(int argc, char* argv[]) {
         const auto result = talkcheck::compare(std::vector<float>(sent->begin(), sent->end()),
                                                std::vector<float>(heard->begin(), heard->end()));
         std::printf("heard %.1f s of sound; best match with the sent voice: correlation %.2f, "
-                    "level %.2f of the sent, %.2f s later in the file\n",
-                    result.heardSeconds, result.correlation, result.gain, result.lagSeconds);
-        const bool holds = result.heardSeconds >= 1.0 && result.correlation >= 0.5 &&
+                    "%.2f in 100 ms pieces, level %.2f of the sent, %.2f s later in the file\n",
+                    result.heardSeconds, result.correlation, result.pieceCorrelation, result.gain,
+                    result.lagSeconds);
+        const bool holds = result.heardSeconds >= 1.0 && result.pieceCorrelation >= 0.5 &&
                            result.gain > 0.25 && result.gain < 4.0;
         std::printf("%s\n", holds ? "the heard file holds the sent voice"
                                   : "the heard file does NOT hold the sent voice");

@@ -155,10 +155,13 @@ void TestE2EDemo::talkThroughFiles() {
 
     const auto result = talkcheck::compare(readWav(m_said), readWav(heardFile));
     const QByteArray figures = QByteArray::number(result.heardSeconds) + " s, correlation " +
-                               QByteArray::number(result.correlation) + ", gain " +
+                               QByteArray::number(result.correlation) + ", in pieces " +
+                               QByteArray::number(result.pieceCorrelation) + ", gain " +
                                QByteArray::number(result.gain);
+    qInfo("heard %s", figures.constData());
     QVERIFY2(result.heardSeconds > 2.0, figures.constData());
-    QVERIFY2(result.correlation > 0.6, figures.constData());
+    // Unrelated voices stay near 0.2 here, the codec alone keeps about 0.8.
+    QVERIFY2(result.pieceCorrelation > 0.6, figures.constData());
     QVERIFY2(result.gain > 0.5 && result.gain < 2.0, figures.constData());
 }
 
