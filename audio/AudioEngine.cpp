@@ -19,6 +19,7 @@ AudioEngine::AudioEngine(std::unique_ptr<AudioDevice> device,
     : m_device(std::move(device))
     , m_processor(std::move(processor))
     , m_clock(clock)
+    , m_processed(size_t(captureBlock + VoiceProcessor::maxHeld))
     , m_block(size_t(captureBlock))
     // One block at 48 kHz plus the resampler's slack, plus one unencoded packet.
     , m_converted(size_t(captureBlock + 64))

@@ -105,6 +105,7 @@ private:
 
     // Audio thread.
     void capture(const float* samples, int count);
+    void reblock(const float* samples, int count);
     void captureBlockStep(const float* samples, int count);
     void encodeAccumulated(bool recording, int packetsPerFrame);
     void render(float* samples, int count);
@@ -143,6 +144,7 @@ private:
     std::atomic<bool> m_capturing{false};
 
     // Audio thread (capture); all buffers sized once.
+    std::vector<float> m_processed; // one piece of device samples after the voice processor
     std::vector<float> m_block;
     int m_blockFill = 0;
     std::vector<float> m_converted;

@@ -98,6 +98,21 @@ std::optional<AudioEngine::Recording> AudioEngine::endRecording() {
 void AudioEngine::capture(const float* samples, int count) {
     if (!m_capturing.load(std::memory_order_acquire))
         return;
+    if (!m_processor) {
+        reblock(samples, count);
+        return;
+    }
+    // Processed on the device's own periods, before re-blocking: a period of whole 10 ms
+    // chunks then costs no delay at all, where processing the blocks would cost one chunk.
+    while (count > 0) {
+        const int n = std::min(count, captureBlock);
+        reblock(m_processed.data(), m_processor->processCapture(samples, n, m_processed.data()));
+        samples += n;
+        count -= n;
+    }
+}
+
+void AudioEngine::reblock(const float* samples, int count) {
     // The device delivers whatever its period is; the pipeline works on fixed blocks.
     while (count > 0) {
         const int n = std::min(count, captureBlock - m_blockFill);
@@ -107,8 +122,6 @@ void AudioEngine::capture(const float* samples, int count) {
         count -= n;
         if (m_blockFill == captureBlock) {
             m_blockFill = 0;
-            if (m_processor)
-                m_processor->processCapture(m_block.data(), captureBlock);
             captureBlockStep(m_block.data(), captureBlock);
         }
     }

@@ -23,8 +23,12 @@ public:
     virtual Settings settings() const = 0;
     // Audio thread: the samples the speaker is about to play.
     virtual void processRender(const float* samples, int count) = 0;
-    // Audio thread: microphone samples, processed in place.
-    virtual void processCapture(float* samples, int count) = 0;
+    // Audio thread: microphone samples in; processed samples out, in order, as soon as the
+    // processor's unit they belong to is complete. Returns how many were written to `out`,
+    // which has room for count + maxHeld samples.
+    virtual int processCapture(const float* in, int count, float* out) = 0;
+    // The most samples a processor keeps back between calls (10 ms at 48 kHz).
+    static constexpr int maxHeld = 480;
 
     // webrtc-audio-processing.
     static std::unique_ptr<VoiceProcessor> create();

@@ -86,6 +86,7 @@ void WebRtcVoiceProcessor::reset() {
     m_captureIn.fill(0.f);
     m_captureOut.fill(0.f);
     m_captureFill = 0;
+    m_captureHeld = 0;
     m_renderIn.fill(0.f);
     m_renderFill = 0;
     if (m_apm)
@@ -125,35 +126,55 @@ void WebRtcVoiceProcessor::processRender(const float* samples, int count) {
     }
 }
 
-void WebRtcVoiceProcessor::processCapture(float* samples, int count) {
+int WebRtcVoiceProcessor::processCapture(const float* in, int count, float* out) {
     const unsigned wanted = m_wanted.load(std::memory_order_acquire);
     if (wanted != m_applied)
         apply(wanted);
-    if (!m_apm)
-        return;
+    if (!m_apm) {
+        std::memcpy(out, in, sizeof(float) * size_t(std::max(count, 0)));
+        return std::max(count, 0);
+    }
     const bool bypass = wanted & BypassBit;
     const webrtc::StreamConfig config(SampleRate, 1);
+    int written = 0;
+    if (bypass && m_captureHeld > 0) {
+        // Bypass came on mid-chunk: what was held leaves now, as captured.
+        std::memcpy(out, m_captureIn.data() + m_captureFill - m_captureHeld,
+                    sizeof(float) * size_t(m_captureHeld));
+        written = m_captureHeld;
+        m_captureHeld = 0;
+    }
     while (count > 0) {
         const int n = std::min(count, ChunkFrames - m_captureFill);
-        std::memcpy(m_captureIn.data() + m_captureFill, samples, sizeof(float) * n);
-        if (!bypass)
-            std::memcpy(samples, m_captureOut.data() + m_captureFill, sizeof(float) * n);
+        std::memcpy(m_captureIn.data() + m_captureFill, in, sizeof(float) * size_t(n));
+        if (bypass) {
+            std::memcpy(out + written, in, sizeof(float) * size_t(n));
+            written += n;
+        } else {
+            m_captureHeld += n;
+        }
         m_captureFill += n;
-        samples += n;
+        in += n;
         count -= n;
         if (m_captureFill == ChunkFrames) {
+            // The canceller keeps adapting under bypass too.
             m_apm->set_stream_delay_ms(m_delayMs.load(std::memory_order_relaxed));
             const float* source[] = {m_captureIn.data()};
             float* destination[] = {m_captureOut.data()};
             const int result = m_apm->ProcessStream(source, config, config, destination);
             // A warning (delay out of range) still processes; a chunk the library refused
             // goes out as captured.
-            if (result != webrtc::AudioProcessing::kNoError &&
-                result != webrtc::AudioProcessing::kBadStreamParameterWarning)
-                m_captureOut = m_captureIn;
+            const bool processed = result == webrtc::AudioProcessing::kNoError ||
+                                   result == webrtc::AudioProcessing::kBadStreamParameterWarning;
+            const float* chunk = processed ? m_captureOut.data() : m_captureIn.data();
+            std::memcpy(out + written, chunk + ChunkFrames - m_captureHeld,
+                        sizeof(float) * size_t(m_captureHeld));
+            written += m_captureHeld;
+            m_captureHeld = 0;
             m_captureFill = 0;
         }
     }
+    return written;
 }
 
 } // namespace amarel

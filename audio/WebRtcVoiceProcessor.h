@@ -14,17 +14,19 @@ namespace amarel {
 
 // VoiceProcessor on webrtc-audio-processing: echo cancellation fed with the speaker's
 // samples, adaptive digital gain control, noise suppression and a high-pass filter, run in
-// the library's 10 ms chunks. The capture path keeps one chunk in hand, so processed
-// microphone samples come out exactly one chunk (10 ms) late; bypass hands the input back
-// untouched (no delay) while the canceller keeps adapting in the background, so switching
-// bypass off does not start from scratch.
+// the library's 10 ms chunks. A captured sample leaves as soon as its chunk is complete, so
+// a device that delivers whole chunks gets its samples back in the same call and a device
+// with other periods waits at most one chunk; bypass hands the input back untouched (no
+// delay) while the canceller keeps adapting in the background, so switching bypass off
+// does not start from scratch.
 class WebRtcVoiceProcessor final : public VoiceProcessor {
 public:
     // 10 ms at 48 kHz, the library's processing unit.
     static constexpr int ChunkFrames = 480;
+    static_assert(ChunkFrames <= maxHeld);
     // Delay between a sample handed to processRender() and its echo reaching
     // processCapture(), when nobody says better: the output buffer QtAudioDevice is granted
-    // (about 15 ms), one input fragment (10 ms), one tick (5 ms) and our chunk (10 ms).
+    // (about 15 ms), one input fragment (10 ms), one tick (5 ms) and our chunk (up to 10 ms).
     static constexpr int DefaultStreamDelayMs = 40;
 
     WebRtcVoiceProcessor();
@@ -34,7 +36,7 @@ public:
     void setSettings(const Settings& settings) override;
     Settings settings() const override;
     void processRender(const float* samples, int count) override;
-    void processCapture(float* samples, int count) override;
+    int processCapture(const float* in, int count, float* out) override;
 
     // Any thread. The echo path delay the canceller starts from; it also searches for the
     // real delay itself (delay-agnostic mode), so this is a hint, not a contract.
@@ -52,11 +54,12 @@ private:
     unsigned m_applied = ~0u; // capture thread
     std::atomic<int> m_delayMs{DefaultStreamDelayMs};
 
-    // Capture thread: the chunk being filled and the last processed chunk, read out at the
-    // same offsets, which gives the fixed one-chunk latency without any queue.
+    // Capture thread: the chunk being filled and its processed form. The last m_captureHeld
+    // samples of the chunk have not left yet; earlier ones went out untouched under bypass.
     std::array<float, ChunkFrames> m_captureIn{};
     std::array<float, ChunkFrames> m_captureOut{};
     int m_captureFill = 0;
+    int m_captureHeld = 0;
     // Render thread.
     std::array<float, ChunkFrames> m_renderIn{};
     std::array<float, ChunkFrames> m_renderScratch{};

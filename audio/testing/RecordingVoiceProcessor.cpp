@@ -17,10 +17,11 @@ void RecordingVoiceProcessor::processRender(const float* samples, int count) {
     m_rendered.insert(m_rendered.end(), samples, samples + count);
 }
 
-void RecordingVoiceProcessor::processCapture(float* samples, int count) {
+int RecordingVoiceProcessor::processCapture(const float* in, int count, float* out) {
     for (int k = 0; k < count; ++k)
-        samples[k] *= m_gain;
+        out[k] = in[k] * m_gain;
     m_captured += count;
+    return count;
 }
 
 } // namespace amarel

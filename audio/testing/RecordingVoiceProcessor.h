@@ -15,7 +15,7 @@ public:
     void setSettings(const Settings& settings) override;
     Settings settings() const override { return m_settings; }
     void processRender(const float* samples, int count) override;
-    void processCapture(float* samples, int count) override;
+    int processCapture(const float* in, int count, float* out) override;
 
     void setCaptureGain(float gain) { m_gain = gain; }
     int resetCount() const { return m_resets; }

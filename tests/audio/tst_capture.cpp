@@ -332,8 +332,9 @@ void TestCapture::voiceProcessorInPath() {
     rig.processor->setCaptureGain(0.5f);
     rig.engine->setProfile(Profile::duplex);
     rig.feed(std::vector<float>(1024 * 3 + 100, 0.4f), 300);
-    // Whole blocks only, processed before the level is taken.
-    QCOMPARE(rig.processor->captured(), qint64(1024 * 3));
+    // Every device sample goes through, on the device's periods, before the level is taken
+    // on the blocks.
+    QCOMPARE(rig.processor->captured(), qint64(1024 * 3 + 100));
     QCOMPARE(rig.localLevels, QList<float>{0.2f});
 }
 

@@ -14,7 +14,8 @@ namespace {
 
 struct Run {
     std::vector<float> captured;  // what the microphone delivered
-    std::vector<float> processed; // what processCapture() gave back
+    std::vector<float> processed; // what processCapture() gave back, in order
+    int mostHeld = 0;             // the most samples kept back after any call
 };
 
 // Speaker and microphone in lock step, `block` samples at a time, the way a device calls
@@ -25,8 +26,9 @@ Run simulate(WebRtcVoiceProcessor& processor, const std::vector<float>& far,
     const int frames = int(near.size());
     Run run;
     run.captured.resize(frames);
-    run.processed.resize(frames);
+    run.processed.reserve(frames);
     std::vector<float> render(block), silence(block, 0.f);
+    std::vector<float> out(block + VoiceProcessor::maxHeld);
     for (int at = 0; at < frames; at += block) {
         const int n = std::min(block, frames - at);
         for (int i = 0; i < n; ++i)
@@ -38,8 +40,9 @@ Run simulate(WebRtcVoiceProcessor& processor, const std::vector<float>& far,
             const float echo = source >= 0 && source < int(far.size()) ? far[source] : 0.f;
             run.captured[i] = near[i] + echoGain * echo;
         }
-        std::copy_n(run.captured.begin() + at, n, run.processed.begin() + at);
-        processor.processCapture(run.processed.data() + at, n);
+        const int written = processor.processCapture(run.captured.data() + at, n, out.data());
+        run.processed.insert(run.processed.end(), out.begin(), out.begin() + written);
+        run.mostHeld = std::max(run.mostHeld, at + n - int(run.processed.size()));
     }
     return run;
 }
@@ -48,11 +51,11 @@ double decibels(double ratio) {
     return 10.0 * std::log10(ratio);
 }
 
-// Energy ratio of captured to processed over the last `seconds`, once the canceller has
-// converged.
+// Energy ratio of captured to processed over the last `seconds` processed, once the
+// canceller has converged.
 double reductionDb(const Run& run, double seconds) {
     const int tail = int(seconds * Rate);
-    const int from = int(run.captured.size()) - tail;
+    const int from = int(run.processed.size()) - tail;
     return decibels(energy(run.captured.data() + from, tail) /
                     std::max(energy(run.processed.data() + from, tail), 1e-12));
 }
@@ -143,30 +146,61 @@ private slots:
     }
 
     // The chunking does not depend on how the device cuts the stream: the processed output is
-    // the same sample for sample whatever the buffer size, and starts one chunk late.
+    // the same sample for sample whatever the buffer size, and a sample waits only for the
+    // rest of its chunk, so whole-chunk buffers come back in the same call.
     void outputIndependentOfBufferSize_data() {
         QTest::addColumn<int>("block");
-        QTest::newRow("100") << 100;
-        QTest::newRow("441") << 441;
-        QTest::newRow("2000") << 2000;
-        QTest::newRow("4801") << 4801;
+        QTest::addColumn<int>("mostHeld");
+        QTest::newRow("480") << 480 << 0;
+        QTest::newRow("960") << 960 << 0;
+        QTest::newRow("100") << 100 << 460;
+        QTest::newRow("441") << 441 << 477;
+        QTest::newRow("2000") << 2000 << 400;
+        QTest::newRow("4801") << 4801 << 19;
     }
 
     void outputIndependentOfBufferSize() {
         QFETCH(int, block);
+        QFETCH(int, mostHeld);
         const int frames = 2 * Rate;
         const auto near = speechLike(frames, 0.3f);
         const std::vector<float> none;
         WebRtcVoiceProcessor reference;
         reference.setSettings(plain(true));
         const Run expected = simulate(reference, none, near, 0, 0.f, 480);
+        QCOMPARE(int(expected.processed.size()), frames);
         WebRtcVoiceProcessor processor;
         processor.setSettings(plain(true));
         const Run run = simulate(processor, none, near, 0, 0.f, block);
-        for (int i = 0; i < WebRtcVoiceProcessor::ChunkFrames; ++i)
-            QCOMPARE(run.processed[i], 0.f);
-        QVERIFY(run.processed == expected.processed);
-        QVERIFY(energy(run.processed.data(), frames) > 0.0);
+        QCOMPARE(run.mostHeld, mostHeld);
+        QCOMPARE(int(run.processed.size()), frames / 480 * 480);
+        QVERIFY(std::equal(run.processed.begin(), run.processed.end(), expected.processed.begin()));
+        QVERIFY(run.processed !=
+                std::vector<float>(near.begin(), near.begin() + frames / 480 * 480));
+        QVERIFY(energy(run.processed.data(), int(run.processed.size())) > 0.0);
+    }
+
+    // Bypass switched on and off at any point of a chunk: every captured sample leaves exactly
+    // once and in order, untouched while bypassed.
+    void bypassSwitchKeepsEverySampleOnce() {
+        WebRtcVoiceProcessor processor;
+        const auto input = speechLike(Rate, 0.3f);
+        std::vector<float> out(441 + VoiceProcessor::maxHeld);
+        size_t taken = 0, given = 0;
+        for (int call = 0; taken + 441 <= input.size(); ++call) {
+            VoiceProcessor::Settings settings = plain();
+            settings.bypass = (call / 3) % 2; // three buffers on, three off
+            processor.setSettings(settings);
+            const int written = processor.processCapture(input.data() + taken, 441, out.data());
+            taken += 441;
+            QVERIFY(given + size_t(written) <= taken);
+            if (settings.bypass) {
+                QCOMPARE(given + size_t(written), taken);
+                QVERIFY(std::equal(out.begin(), out.begin() + written, input.begin() + given));
+            }
+            given += size_t(written);
+            QVERIFY(taken - given < size_t(WebRtcVoiceProcessor::ChunkFrames));
+        }
     }
 
     // Adaptive digital gain raises quiet speech; without it the level stays where it was.
@@ -210,18 +244,16 @@ private slots:
         std::atomic<bool> lastUntouched{false};
         std::thread audio([&] {
             const auto input = speechLike(480 * 4, 0.3f);
-            std::vector<float> buffer(441);
+            std::vector<float> buffer(441), out(441 + VoiceProcessor::maxHeld);
             int at = 0;
             while (!stop.load()) {
                 for (int i = 0; i < 441; ++i)
                     buffer[i] = input[(at + i) % input.size()];
                 at += 441;
                 processor.processRender(buffer.data(), 441);
-                processor.processCapture(buffer.data(), 441);
-                bool untouched = true;
-                for (int i = 0; i < 441; ++i)
-                    untouched = untouched && buffer[i] == input[(at - 441 + i) % input.size()];
-                lastUntouched.store(untouched);
+                const int written = processor.processCapture(buffer.data(), 441, out.data());
+                lastUntouched.store(written == 441 &&
+                                    std::equal(buffer.begin(), buffer.end(), out.begin()));
                 buffers.fetch_add(1);
             }
         });
@@ -254,11 +286,14 @@ private slots:
         processor.setSettings(plain());
         const auto near = speechLike(Rate, 0.3f);
         const std::vector<float> none;
-        simulate(processor, none, near, 0, 0.f, 300);
+        const Run before = simulate(processor, none, near, 0, 0.f, 300);
+        QCOMPARE(before.processed.size(), near.size());
+        std::vector<float> out(300 + VoiceProcessor::maxHeld);
+        QCOMPARE(processor.processCapture(near.data(), 300, out.data()), 0);
         processor.reset();
-        std::vector<float> buffer(near.begin(), near.begin() + 480);
-        processor.processCapture(buffer.data(), 480);
-        QVERIFY(std::all_of(buffer.begin(), buffer.end(), [](float s) { return s == 0.f; }));
+        // The 300 samples held before the reset are gone: the next chunk is the new one alone.
+        QCOMPARE(processor.processCapture(near.data(), 300, out.data()), 0);
+        QCOMPARE(processor.processCapture(near.data() + 300, 180, out.data()), 480);
         QCOMPARE(processor.settings(), plain());
     }
 };
