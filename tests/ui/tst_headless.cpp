@@ -1,66 +1,9 @@
+#include "../core/HeadlessProcess.h"
 #include "../core/RelayProcess.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-// One `amarel --headless` process, its output collected line by line.
-class Headless {
-public:
-    explicit Headless(QString profile)
-        : m_profile(std::move(profile)) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        // No session bus: no keyring of the user's is touched (secrets go to the profile).
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-                   QStringLiteral("unix:path=/nonexistent/bus"));
-        env.remove(QStringLiteral("DISPLAY"));
-        m_process.setProcessEnvironment(env);
-    }
-    ~Headless() { stop(); }
-
-    void start(const QStringList& extra) {
-        m_lines.clear();
-        m_process.start(
-            QStringLiteral(AMAREL_PATH),
-            QStringList{QStringLiteral("--headless"), QStringLiteral("--profile"), m_profile} +
-                extra);
-    }
-    void command(const QByteArray& line) { m_process.write(line + '\n'); }
-    void stop() {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        command("quit");
-        if (!m_process.waitForFinished(10000))
-            m_process.kill();
-        m_process.waitForFinished(2000);
-    }
-    QStringList lines() {
-        m_buffer += m_process.readAllStandardOutput();
-        for (qsizetype end = m_buffer.indexOf('\n'); end != -1; end = m_buffer.indexOf('\n')) {
-            m_lines.append(QString::fromUtf8(m_buffer.left(end)));
-            m_buffer.remove(0, end + 1);
-        }
-        return m_lines;
-    }
-    bool has(const QString& line) { return lines().contains(line); }
-    QString value(const QString& key) {
-        for (const QString& line : lines())
-            if (line.startsWith(key + QStringLiteral(": ")))
-                return line.mid(key.size() + 2);
-        return {};
-    }
-    QProcess& process() { return m_process; }
-
-private:
-    QString m_profile;
-    QProcess m_process;
-    QByteArray m_buffer;
-    QStringList m_lines;
-};
-
-} // namespace
 
 // The amarel executable in headless mode, two instances through the real relay.
 class TestHeadless : public QObject {
@@ -78,14 +21,14 @@ private:
 
 void TestHeadless::createJoinCommandsAndRestart() {
     const QString server = m_relay.url().toString();
-    Headless a(m_dir.filePath(QStringLiteral("a")));
-    Headless b(m_dir.filePath(QStringLiteral("b")));
+    HeadlessProcess a(m_dir.filePath(QStringLiteral("a")));
+    HeadlessProcess b(m_dir.filePath(QStringLiteral("b")));
     a.start({QStringLiteral("--server"), server, QStringLiteral("--name"), QStringLiteral("Ada"),
              QStringLiteral("--create")});
-    QTRY_VERIFY_WITH_TIMEOUT(!a.value(QStringLiteral("code")).isEmpty(), 20000);
-    const QString code = a.value(QStringLiteral("code"));
+    QTRY_VERIFY_WITH_TIMEOUT(!a.first(QStringLiteral("code")).isEmpty(), 20000);
+    const QString code = a.first(QStringLiteral("code"));
     QCOMPARE(code.size(), 8);
-    QCOMPARE(a.value(QStringLiteral("join")), QStringLiteral("amarel://join?code=") + code);
+    QCOMPARE(a.first(QStringLiteral("join")), QStringLiteral("amarel://join?code=") + code);
     QTRY_VERIFY_WITH_TIMEOUT(a.has(QStringLiteral("link: waiting")), 20000);
 
     // The joiner types the code as it is shown, in lower case with a hyphen.
@@ -94,11 +37,11 @@ void TestHeadless::createJoinCommandsAndRestart() {
              QStringLiteral("--join"), typed});
     QTRY_VERIFY_WITH_TIMEOUT(b.has(QStringLiteral("link: connected")), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(a.has(QStringLiteral("link: connected")), 20000);
-    QCOMPARE(b.value(QStringLiteral("code")), code);
+    QCOMPARE(b.first(QStringLiteral("code")), code);
     QTRY_VERIFY_WITH_TIMEOUT(a.has(QStringLiteral("partner: Bo")), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(b.has(QStringLiteral("partner: Ada")), 20000);
     QVERIFY(a.has(QStringLiteral("toast: Partner is online")));
-    QTRY_VERIFY(b.value(QStringLiteral("partner-state")).contains(QStringLiteral("speaker=true")));
+    QTRY_VERIFY(b.first(QStringLiteral("partner-state")).contains(QStringLiteral("speaker=true")));
 
     a.command("speaker off");
     QTRY_VERIFY(a.has(QStringLiteral("speaker: off")));
@@ -132,7 +75,7 @@ void TestHeadless::createJoinCommandsAndRestart() {
 }
 
 void TestHeadless::rejectsABadCode() {
-    Headless c(m_dir.filePath(QStringLiteral("c")));
+    HeadlessProcess c(m_dir.filePath(QStringLiteral("c")));
     c.start({QStringLiteral("--join"), QStringLiteral("ab-c")});
     QVERIFY(c.process().waitForFinished(20000));
     QCOMPARE(c.process().exitCode(), 2);
