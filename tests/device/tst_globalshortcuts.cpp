@@ -1,3 +1,4 @@
+#include "BridgeStatusPrinter.h"
 #include "BundleFixture.h"
 #include "FakeDBusService.h"
 #include "device/PushToTalkBridge.h"
@@ -6,17 +7,12 @@
 #include <QDBusArgument>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <QMutex>
 #include <QTest>
 #include <atomic>
 
 using namespace amarel;
 using Status = PushToTalkBridge::Status;
-
-namespace QTest {
-template <> char* toString(const Status& status) {
-    return qstrdup(status.toString().toUtf8().constData());
-}
-} // namespace QTest
 
 namespace {
 const QString kDesktopPath = QStringLiteral("/org/freedesktop/portal/desktop");

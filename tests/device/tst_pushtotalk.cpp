@@ -1,3 +1,4 @@
+#include "BridgeStatusPrinter.h"
 #include "BundleFixture.h"
 #include "device/PushToTalkBridge.h"
 #include "platform/testing/FakePushToTalkPortal.h"
@@ -7,12 +8,6 @@
 
 using namespace amarel;
 using Status = PushToTalkBridge::Status;
-
-namespace QTest {
-template <> char* toString(const Status& status) {
-    return qstrdup(status.toString().toUtf8().constData());
-}
-} // namespace QTest
 
 namespace {
 // A bridge on a fake portal, with every callback recorded.
