@@ -1,16 +1,12 @@
 #pragma once
 
-#include <QCoreApplication>
-#include <QDBusConnection>
+#include "DBusThread.h"
+
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
-#include <QMutex>
-#include <QSemaphore>
-#include <QThread>
-#include <functional>
 
-// Hosts a QDBusVirtualObject on its own connection in its own thread, so that the code under
-// test can call it from the main thread without deadlocking. `handle` runs in that thread.
+// A QDBusVirtualObject hosted in a DBusThread, so that the code under test can call it from
+// the main thread without deadlocking. The handler runs in that thread.
 class FakeDBusService : public QDBusVirtualObject {
 public:
     using Handler = std::function<bool(const QDBusMessage&, const QDBusConnection&)>;
@@ -25,54 +21,31 @@ public:
 
     // Connects, registers the object under every path below `path` and takes the name.
     bool start() {
-        m_thread.start();
-        moveToThread(&m_thread);
-        bool ok = false;
-        QSemaphore done;
-        QMetaObject::invokeMethod(this, [&] {
-            m_connection = QDBusConnection::connectToBus(QDBusConnection::SessionBus,
-                                                         QStringLiteral("fake-") + m_service);
-            ok = m_connection.registerVirtualObject(m_path, this, QDBusConnection::SubPath) &&
-                 m_connection.registerService(m_service);
-            done.release();
+        moveToThread(m_bus.thread());
+        return m_bus.start([this](QDBusConnection& connection) {
+            return connection.registerVirtualObject(m_path, this, QDBusConnection::SubPath) &&
+                   connection.registerService(m_service);
         });
-        done.acquire();
-        return ok;
     }
 
     void stop() {
-        if (!m_thread.isRunning())
-            return;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_connection.unregisterService(m_service);
-                m_connection.unregisterObject(m_path, QDBusConnection::UnregisterTree);
-                QDBusConnection::disconnectFromBus(QStringLiteral("fake-") + m_service);
-                // Back to the main thread, which destroys it.
-                moveToThread(QCoreApplication::instance()->thread());
-            },
-            Qt::BlockingQueuedConnection);
-        m_thread.quit();
-        m_thread.wait();
+        m_bus.stop([this](QDBusConnection& connection) {
+            connection.unregisterService(m_service);
+            connection.unregisterObject(m_path, QDBusConnection::UnregisterTree);
+            DBusThread::moveToMainThread(this);
+        });
     }
 
     // Gives up the bus name and takes it again (a restart of the service).
     void reregister() {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_connection.unregisterService(m_service);
-                m_connection.registerService(m_service);
-            },
-            Qt::BlockingQueuedConnection);
+        m_bus.run([this](QDBusConnection& connection) {
+            connection.unregisterService(m_service);
+            connection.registerService(m_service);
+        });
     }
 
     // Runs `fn` in the service's thread with its connection (to emit signals).
-    void run(std::function<void(QDBusConnection&)> fn) {
-        QMetaObject::invokeMethod(
-            this, [this, fn] { fn(m_connection); }, Qt::BlockingQueuedConnection);
-    }
+    void run(const DBusThread::Step& fn) { m_bus.run(fn); }
 
     QString introspect(const QString&) const override { return m_introspection; }
 
@@ -91,6 +64,5 @@ private:
     QString m_path;
     QString m_introspection;
     Handler m_handler;
-    QThread m_thread;
-    QDBusConnection m_connection{QString()};
+    DBusThread m_bus{QStringLiteral("fake-") + m_service};
 };

@@ -5,6 +5,7 @@
 #include "platform/testing/VirtualClock.h"
 
 #include <QDBusArgument>
+#include <QMutex>
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>

@@ -1,11 +1,9 @@
+#include "DBusThread.h"
 #include "platform/linux/FreedesktopNotifications.h"
 #include "platform/testing/VirtualClock.h"
 
-#include <QDBusConnection>
 #include <QDBusContext>
-#include <QSemaphore>
 #include <QTest>
-#include <QThread>
 
 using namespace amarel;
 
@@ -47,40 +45,24 @@ private:
     uint m_lastId = 0;
 };
 
-// Runs the server on its own connection in its own thread.
+// Runs the server in a thread of its own.
 class ServerThread {
 public:
-    ServerThread() { m_server.moveToThread(&m_thread); }
+    ServerThread() { m_server.moveToThread(m_bus.thread()); }
     ~ServerThread() { stop(); }
 
     bool start() {
-        m_thread.start();
-        bool ok = false;
-        QSemaphore done;
-        QMetaObject::invokeMethod(&m_server, [&] {
-            auto bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, m_name);
-            ok = bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &m_server,
-                                    QDBusConnection::ExportScriptableContents) &&
-                 bus.registerService(QStringLiteral("org.freedesktop.Notifications"));
-            done.release();
+        return m_bus.start([this](QDBusConnection& bus) {
+            return bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &m_server,
+                                      QDBusConnection::ExportScriptableContents) &&
+                   bus.registerService(QStringLiteral("org.freedesktop.Notifications"));
         });
-        done.acquire();
-        return ok;
     }
     void stop() {
-        if (!m_thread.isRunning())
-            return;
-        QMetaObject::invokeMethod(
-            &m_server,
-            [this] {
-                QDBusConnection(m_name).unregisterService(
-                    QStringLiteral("org.freedesktop.Notifications"));
-                QDBusConnection::disconnectFromBus(m_name);
-                m_server.moveToThread(QCoreApplication::instance()->thread());
-            },
-            Qt::BlockingQueuedConnection);
-        m_thread.quit();
-        m_thread.wait();
+        m_bus.stop([this](QDBusConnection& bus) {
+            bus.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
+            DBusThread::moveToMainThread(&m_server);
+        });
     }
     void closeFromServer(uint id) {
         QMetaObject::invokeMethod(&m_server,
@@ -89,8 +71,7 @@ public:
     NotificationServer& server() { return m_server; }
 
 private:
-    QString m_name = QStringLiteral("notification-server");
-    QThread m_thread;
+    DBusThread m_bus{QStringLiteral("notification-server")};
     NotificationServer m_server;
 };
 

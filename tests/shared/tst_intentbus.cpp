@@ -1,58 +1,39 @@
 #include "platform/IntentBridge.h"
 #include "platform/linux/DBusIntentEndpoint.h"
 #include "shared/IntentCenter.h"
+#include "tests/device/DBusThread.h"
 #include "tests/device/StderrCapture.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
-#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
-#include <QThread>
 
 using namespace amarel;
 
-// The program's endpoint on its own connection in its own thread, so that the blocking
-// command-line call from the test's thread is answered.
+// The program's endpoint in a thread of its own, so that the blocking command-line call from
+// the test's thread is answered.
 class EndpointThread {
 public:
+    ~EndpointThread() { stop(); }
+
     bool start() {
-        m_thread.start();
-        bool ok = false;
-        QSemaphore done;
-        QMetaObject::invokeMethod(m_context.get(), [&] {
-            m_connection = QDBusConnection::connectToBus(QDBusConnection::SessionBus, m_name);
+        return m_bus.start([this](QDBusConnection& connection) {
             m_endpoint = std::make_unique<DBusIntentEndpoint>();
-            ok = m_endpoint->publish(m_connection, &m_error);
-            done.release();
+            return m_endpoint->publish(connection, &m_error);
         });
-        done.acquire();
-        return ok;
     }
     void stop() {
-        if (!m_thread.isRunning())
-            return;
-        QMetaObject::invokeMethod(
-            m_context.get(),
-            [this] {
-                m_endpoint.reset();
-                m_connection.unregisterService(QString(DBusIntentEndpoint::serviceName));
-                QDBusConnection::disconnectFromBus(m_name);
-            },
-            Qt::BlockingQueuedConnection);
-        m_thread.quit();
-        m_thread.wait();
+        m_bus.stop([this](QDBusConnection& connection) {
+            m_endpoint.reset();
+            connection.unregisterService(QString(DBusIntentEndpoint::serviceName));
+        });
     }
-    ~EndpointThread() { stop(); }
-    EndpointThread() { m_context->moveToThread(&m_thread); }
 
     QString error() const { return m_error; }
 
 private:
-    QString m_name = QStringLiteral("intent-endpoint");
-    QThread m_thread;
-    std::unique_ptr<QObject> m_context = std::make_unique<QObject>();
-    QDBusConnection m_connection{QString()};
+    DBusThread m_bus{QStringLiteral("intent-endpoint")};
     std::unique_ptr<DBusIntentEndpoint> m_endpoint;
     QString m_error;
 };
