@@ -34,6 +34,21 @@ struct PulseControl {
         return {};
     }
 
+    // Takes the loop-back microphone away: no input is left. False when it could not.
+    static bool unloadLoopMicrophone() {
+        const QString loopmic = moduleIndex(QStringLiteral("source_name=loopmic"));
+        bool ok = false;
+        if (!loopmic.isEmpty())
+            pactl({QStringLiteral("unload-module"), loopmic}, &ok);
+        return ok;
+    }
+    // Brings it back as the default input.
+    static void reloadLoopMicrophone() {
+        pactl({QStringLiteral("load-module"), QStringLiteral("module-remap-source"),
+               QStringLiteral("master=nullsink.monitor"), QStringLiteral("source_name=loopmic")});
+        pactl({QStringLiteral("set-default-source"), QStringLiteral("loopmic")});
+    }
+
     static bool serverAnswers() {
         bool ok = false;
         pactl({QStringLiteral("info")}, &ok);

@@ -39,11 +39,14 @@ bool listed(const QList<QAudioDevice>& devices, const QByteArray& id) {
 
 // Live frames from the capture thread.
 struct FrameSink {
-    void attach(AudioEngine& engine) {
+    // Collects what `engine` sends, set transmitting in the duplex profile.
+    void transmitDuplex(AudioEngine& engine) {
         engine.onFrame = [this](QByteArray frame) {
             QMutexLocker lock(&mutex);
             frames.append(std::move(frame));
         };
+        engine.setTransmitting(true);
+        engine.setProfile(AudioEngine::Profile::duplex);
     }
     int count() {
         QMutexLocker lock(&mutex);
@@ -133,9 +136,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(HeadphoneLoop::ready(), Timeout);
         FrameSink sink; // outlives the engine, whose capture thread feeds it
         AudioEngine engine(std::make_unique<QtAudioDevice>(), VoiceProcessor::create());
-        sink.attach(engine);
-        engine.setTransmitting(true);
-        engine.setProfile(AudioEngine::Profile::duplex);
+        sink.transmitDuplex(engine);
         QCOMPARE(engine.profile(), AudioEngine::Profile::duplex);
         // Wide spectrum with headphones and raw wanted: the microphone goes unprocessed.
         QVERIFY(engine.headphonesConnected());
@@ -205,9 +206,7 @@ private slots:
 
         FrameSink sink; // outlives the engine, whose capture thread feeds it
         AudioEngine engine(std::make_unique<QtAudioDevice>(), VoiceProcessor::create());
-        sink.attach(engine);
-        engine.setTransmitting(true);
-        engine.setProfile(AudioEngine::Profile::duplex);
+        sink.transmitDuplex(engine);
         QCOMPARE(engine.profile(), AudioEngine::Profile::duplex);
         QCOMPARE(engine.headphonesConnected(), headphones);
         QTRY_VERIFY_WITH_TIMEOUT(sink.count() >= 3, Timeout);
@@ -253,9 +252,7 @@ private slots:
 
         FrameSink sink; // outlives the engine, whose capture thread feeds it
         AudioEngine engine(std::make_unique<QtAudioDevice>(), VoiceProcessor::create());
-        sink.attach(engine);
-        engine.setTransmitting(true);
-        engine.setProfile(AudioEngine::Profile::duplex);
+        sink.transmitDuplex(engine);
         QVERIFY(!engine.headphonesConnected());
         QTRY_VERIFY_WITH_TIMEOUT(sink.count() >= 3, Timeout);
         const int first = sink.count();

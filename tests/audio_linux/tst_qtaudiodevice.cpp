@@ -319,16 +319,8 @@ private slots:
 
     void noMicrophone() {
         REQUIRE_PULSE();
-        const QString loopmic = PulseControl::moduleIndex("source_name=loopmic");
-        QVERIFY(!loopmic.isEmpty());
-        bool ok = false;
-        PulseControl::pactl({"unload-module", loopmic}, &ok);
-        QVERIFY(ok);
-        const auto restore = qScopeGuard([] {
-            PulseControl::pactl({"load-module", "module-remap-source", "master=nullsink.monitor",
-                                 "source_name=loopmic"});
-            PulseControl::pactl({"set-default-source", "loopmic"});
-        });
+        QVERIFY(PulseControl::unloadLoopMicrophone());
+        const auto restore = qScopeGuard(&PulseControl::reloadLoopMicrophone);
         QTRY_VERIFY_WITH_TIMEOUT(QMediaDevices::audioInputs().isEmpty(), Timeout);
         QtAudioDevice device;
         QCOMPARE(device.start(true), std::optional<QString>("No microphone input available"));
