@@ -11,7 +11,8 @@ namespace amarel {
 // A model paired as "a" whose relay client talks to a scripted relay: the test speaks for
 // the relay and the partner, and reads what the model sent.
 struct ConnectedModel {
-    ConnectedModel() {
+    explicit ConnectedModel(const QJsonObject& info = ModelFixture::defaultInfo())
+        : f(info) {
         f.setStoredPreferences({{"code", "ABCD2345"},
                                 {"role", "a"},
                                 {"name", "Me"},
@@ -19,11 +20,18 @@ struct ConnectedModel {
     }
 
     // Starts the model and waits until its connection is open.
-    bool start() {
+    bool start(IntentCenter* intents = nullptr) {
+        launch(intents);
+        return linkBecomes(LinkState::waiting);
+    }
+    // Makes the model (once) and starts it.
+    void launch(IntentCenter* intents = nullptr) {
         if (!f.model)
-            f.make();
+            f.make(intents);
         f.model->start();
-        return QTest::qWaitFor([&] { return f.model->link() == LinkState::waiting; }, 10000);
+    }
+    bool linkBecomes(LinkState state) {
+        return QTest::qWaitFor([&] { return f.model->link() == state; }, 10000);
     }
     // Starts and waits until the partner counts as reachable.
     bool startWithPartner() {
@@ -34,7 +42,14 @@ struct ConnectedModel {
     }
     AppModel& model() { return *f.model; }
 
-    void send(const QByteArray& json) { relay.last()->sendTextMessage(QString::fromUtf8(json)); }
+    void send(const QByteArray& json) {
+        ++m_sentToModel;
+        relay.last()->sendTextMessage(QString::fromUtf8(json));
+    }
+    // True once the client has handed everything sent so far to the model.
+    bool delivered() {
+        return QTest::qWaitFor([&] { return f.relay->messagesReceived() >= m_sentToModel; }, 10000);
+    }
 
     // Waits until everything the model sent so far has reached the relay: a voice message
     // without data is only acknowledged, and the acknowledgement travels behind the rest.
@@ -73,6 +88,7 @@ struct ConnectedModel {
     ModelFixture f;
 
 private:
+    int m_sentToModel = 0;
     int m_settles = 0;
 };
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "ModelFixture.h"
-#include "ScriptedRelay.h"
+#include "ConnectedModel.h"
 #include "TestPrinters.h"
 #include "audio/testing/AudioEngineProbe.h"
 #include "device/Haptics.h"
@@ -16,46 +15,31 @@ namespace amarel {
 // A model paired as "a" and started on a scripted relay, with the record permission
 // answered, so that its audio engine runs on the virtual device. What it plays, sends and
 // shows is read back from the doubles.
-struct TalkRig {
+struct TalkRig : ConnectedModel {
     explicit TalkRig(const QJsonObject& info = ModelFixture::defaultInfo())
-        : f(info) {
-        f.setStoredPreferences({{"code", "ABCD2345"},
-                                {"role", "a"},
-                                {"name", "Me"},
-                                {"server", relay.url(QString()).toString()}});
-    }
+        : ConnectedModel(info) {}
 
     // True once the relay connection is open (the partner not yet there). Without an answer
     // to the record permission request, the audio engine stays off.
     bool start(bool recordGranted = true, bool answerPermission = true) {
         f.recordPermission.granted = recordGranted;
-        f.make().start();
+        launch();
         if (answerPermission)
             f.recordPermission.answerAll();
-        return QTest::qWaitFor([&] { return f.model->link() == LinkState::waiting; }, 10000);
+        return linkBecomes(LinkState::waiting);
     }
     bool partnerArrives() {
         send(R"({"t":"welcome","partnerOnline":true})");
-        return QTest::qWaitFor([&] { return f.model->link() == LinkState::connected; }, 10000);
+        return linkBecomes(LinkState::connected);
     }
     bool partnerLeaves() {
         send(R"({"t":"presence","online":false})");
-        return QTest::qWaitFor([&] { return f.model->link() == LinkState::waiting; }, 10000);
-    }
-
-    AppModel& model() { return *f.model; }
-
-    void send(const QByteArray& json) {
-        ++m_sentToModel;
-        relay.last()->sendTextMessage(QString::fromUtf8(json));
-    }
-    // True once the client has handed everything sent so far to the model.
-    bool delivered() {
-        return QTest::qWaitFor([&] { return f.relay->messagesReceived() >= m_sentToModel; }, 10000);
+        return linkBecomes(LinkState::waiting);
     }
 
     // True once everything the model sent until now has reached the relay: a marker sent
-    // on the same socket arrives after it.
+    // on the same socket arrives after it. Unlike ConnectedModel's settle, it hands the model
+    // nothing.
     bool settle() {
         Msg marker(QStringLiteral("marker"));
         marker.id = QString::number(++m_markers);
@@ -67,17 +51,6 @@ struct TalkRig {
                 return !markers.isEmpty() && markers.last().id == marker.id;
             },
             10000);
-    }
-
-    // Messages the model sent, decoded, of one type.
-    QList<Msg> sent(const QString& type) const {
-        QList<Msg> out;
-        for (const QString& text : relay.texts) {
-            const auto msg = Msg::decode(text.toUtf8());
-            if (msg && msg->t == type)
-                out.append(*msg);
-        }
-        return out;
     }
 
     // The haptic patterns played, by name, and forgets them.
@@ -127,11 +100,7 @@ struct TalkRig {
 
     QString profile() const { return AudioEngine::profileName(f.audio->profile()); }
 
-    ScriptedRelay relay;
-    ModelFixture f;
-
 private:
-    int m_sentToModel = 0;
     int m_markers = 0;
 };
 

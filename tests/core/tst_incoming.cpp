@@ -1,5 +1,4 @@
-#include "ModelFixture.h"
-#include "ScriptedRelay.h"
+#include "ConnectedModel.h"
 #include "TestPrinters.h"
 #include "core/Localized.h"
 #include "shared/IntentCenter.h"
@@ -9,47 +8,6 @@
 #include <QTest>
 
 using namespace amarel;
-
-namespace {
-
-// A model paired as "a" whose relay client is connected to a scripted relay.
-struct Connected {
-    Connected() {
-        f.setStoredPreferences({{"code", "ABCD2345"},
-                                {"role", "a"},
-                                {"name", "Me"},
-                                {"server", relay.url(QString()).toString()}});
-    }
-    bool start(IntentCenter* intents = nullptr) {
-        f.make(intents).start();
-        return QTest::qWaitFor([&] { return f.model->link() == LinkState::waiting; }, 10000);
-    }
-    AppModel& model() { return *f.model; }
-    void send(const QByteArray& json) {
-        ++m_sentToModel;
-        relay.last()->sendTextMessage(QString::fromUtf8(json));
-    }
-    // True once the client has handed everything sent so far to the model.
-    bool allDelivered() const { return f.relay->messagesReceived() >= m_sentToModel; }
-    // Messages the model sent, decoded; texts that are no Msg ("ping") are skipped.
-    QList<Msg> sent(const QString& type) const {
-        QList<Msg> out;
-        for (const QString& text : relay.texts) {
-            const auto msg = Msg::decode(text.toUtf8());
-            if (msg && msg->t == type)
-                out.append(*msg);
-        }
-        return out;
-    }
-
-    ScriptedRelay relay;
-    ModelFixture f;
-
-private:
-    int m_sentToModel = 0;
-};
-
-} // namespace
 
 // What the model does with the relay client's reports and with the partner's hello and
 // state, and the hello and state it sends.
@@ -81,7 +39,7 @@ private slots:
 };
 
 void TestIncoming::connectionOpenSendsHelloThenState() {
-    Connected c;
+    ConnectedModel c;
     QVERIFY(c.start());
     QCOMPARE(c.relay.requestUrls.first().path(), QStringLiteral("/room/ABCD2345/ws"));
     QTRY_VERIFY(c.relay.texts.size() >= 2);
@@ -112,7 +70,7 @@ void TestIncoming::welcome_data() {
 void TestIncoming::welcome() {
     QFETCH(QByteArray, json);
     QFETCH(LinkState, link);
-    Connected c;
+    ConnectedModel c;
     QVERIFY(c.start());
     c.send(json);
     QTRY_COMPARE(c.model().link(), link);
@@ -121,7 +79,7 @@ void TestIncoming::welcome() {
 }
 
 void TestIncoming::presenceOnlineOnlyOnce() {
-    Connected c;
+    ConnectedModel c;
     c.f.setStoredPreferences({{"partnerName", "Ada"}});
     QVERIFY(c.start());
     QTRY_COMPARE(c.sent(QStringLiteral("hello")).size(), 1);
@@ -134,7 +92,7 @@ void TestIncoming::presenceOnlineOnlyOnce() {
 
     // A second report while online changes nothing visible and sends nothing.
     c.send(R"({"t":"presence","online":true})");
-    QTRY_VERIFY(c.allDelivered());
+    QVERIFY(c.delivered());
     QCOMPARE(toasts.count(), 1);
     QCOMPARE(c.sent(QStringLiteral("hello")).size(), 2);
     QCOMPARE(c.sent(QStringLiteral("state")).size(), 2);
@@ -159,7 +117,7 @@ void TestIncoming::presenceOffline() {
     QFETCH(QByteArray, before);
     QFETCH(QByteArray, presence);
     QFETCH(QString, toast);
-    Connected c;
+    ConnectedModel c;
     QVERIFY(c.start());
     c.send(before);
     if (!toast.isNull()) {
@@ -168,7 +126,7 @@ void TestIncoming::presenceOffline() {
     }
     QTRY_COMPARE(c.model().link(), toast.isNull() ? LinkState::waiting : LinkState::connected);
     c.send(presence);
-    QTRY_VERIFY(c.allDelivered());
+    QVERIFY(c.delivered());
     QVERIFY(!c.model().partner().talking);
     QVERIFY(!c.model().partner().online);
     QVERIFY(!c.model().partner().openMic);
@@ -204,7 +162,7 @@ void TestIncoming::hello() {
     QFETCH(QByteArray, json);
     QFETCH(QString, name);
     QFETCH(QVariant, tz);
-    Connected c;
+    ConnectedModel c;
     QVERIFY(c.start());
     QSignalSpy names(&c.model(), &AppModel::partnerChanged);
     c.send(json);
@@ -221,12 +179,12 @@ void TestIncoming::hello() {
 }
 
 void TestIncoming::emptyHelloNameKeepsTheStoredOne() {
-    Connected c;
+    ConnectedModel c;
     c.f.setStoredPreferences({{"partnerName", "Ada"}});
     QVERIFY(c.start());
     c.send(R"({"t":"hello","name":""})");
     c.send(R"({"t":"hello"})");
-    QTRY_VERIFY(c.allDelivered());
+    QVERIFY(c.delivered());
     QCOMPARE(c.model().link(), LinkState::connected);
     QCOMPARE(c.model().partner().name, QStringLiteral("Ada"));
     QCOMPARE(c.f.prefs.string(QStringLiteral("partnerName")),
@@ -258,7 +216,7 @@ void TestIncoming::state_data() {
 
 void TestIncoming::state() {
     QFETCH(QByteArray, json);
-    Connected c;
+    ConnectedModel c;
     QVERIFY(c.start());
     QSignalSpy received(&c.model(), &AppModel::partnerStateReceived);
     c.send(json);
@@ -268,7 +226,7 @@ void TestIncoming::state() {
 }
 
 void TestIncoming::stateFieldsResetWhenAbsent() {
-    Connected c;
+    ConnectedModel c;
     c.f.setStoredPreferences({{"partnerName", "Ada"}, {"partnerTZ", "Asia/Tokyo"}});
     QVERIFY(c.start());
     QSignalSpy received(&c.model(), &AppModel::partnerStateReceived);
@@ -284,7 +242,7 @@ void TestIncoming::stateFieldsResetWhenAbsent() {
 }
 
 void TestIncoming::connectionLossMarksThePartnerOffline() {
-    Connected c;
+    ConnectedModel c;
     QVERIFY(c.start());
     c.send(R"({"t":"welcome","partnerOnline":true})");
     c.send(R"({"t":"state","mic":true})");
@@ -299,12 +257,12 @@ void TestIncoming::connectionLossMarksThePartnerOffline() {
 }
 
 void TestIncoming::unknownTypesAreIgnored() {
-    Connected c;
+    ConnectedModel c;
     QVERIFY(c.start());
     QSignalSpy partner(&c.model(), &AppModel::partnerChanged);
     c.send(R"({"t":"pttToken","text":"00"})");
     c.send(R"({"t":"Welcome","partnerOnline":true})");
-    QTRY_VERIFY(c.allDelivered());
+    QVERIFY(c.delivered());
     QCOMPARE(partner.count(), 0);
     QCOMPARE(c.model().link(), LinkState::waiting);
 }
@@ -349,7 +307,7 @@ void TestIncoming::micModeInState() {
 }
 
 void TestIncoming::speakerSetterAndIntentSendState() {
-    Connected c;
+    ConnectedModel c;
     QVERIFY(c.start(&IntentCenter::instance()));
     QTRY_COMPARE(c.sent(QStringLiteral("state")).size(), 1);
     c.model().setSpeakerOn(false);
@@ -364,7 +322,7 @@ void TestIncoming::speakerSetterAndIntentSendState() {
 }
 
 void TestIncoming::batteryChangesSendState() {
-    Connected c;
+    ConnectedModel c;
     QVERIFY(c.start());
     QTRY_COMPARE(c.sent(QStringLiteral("state")).size(), 1);
     c.f.battery.setLevel(0.5);
@@ -376,7 +334,7 @@ void TestIncoming::batteryChangesSendState() {
 }
 
 void TestIncoming::partnerReachableNeedsConnected() {
-    Connected c;
+    ConnectedModel c;
     QVERIFY(c.start());
     QVERIFY(!c.model().partnerReachable());
     c.send(R"({"t":"welcome","partnerOnline":true})");
