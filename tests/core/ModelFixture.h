@@ -1,26 +1,12 @@
 #pragma once
 
+#include "ModelDoubles.h"
 #include "audio/testing/VirtualAudioDevice.h"
-#include "core/AppModel.h"
-#include "platform/BundleInfo.h"
-#include "platform/Preferences.h"
-#include "platform/testing/FakeBattery.h"
-#include "platform/testing/FakeLiveActivityService.h"
-#include "platform/testing/FakeMicModeService.h"
-#include "platform/testing/FakePushToTalkPortal.h"
-#include "platform/testing/FakeScreen.h"
 #include "platform/testing/FakeNetworkMonitor.h"
-#include "platform/testing/FakeNotifications.h"
-#include "platform/testing/FakeRecordPermission.h"
-#include "platform/testing/FixedTimeZone.h"
-#include "platform/testing/MemorySecretStore.h"
 #include "platform/testing/RecordingHapticEngine.h"
 #include "platform/testing/VirtualClock.h"
 #include "relay/RelayClient.h"
 
-#include <QDir>
-#include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <memory>
@@ -29,9 +15,9 @@ namespace amarel {
 
 // One app model on test doubles: preferences and notes in a temporary directory, secrets in
 // memory, time on a virtual clock, the real relay client (on that clock) for the network.
-struct ModelFixture {
+struct ModelFixture : ModelDoubles {
     explicit ModelFixture(const QJsonObject& info = defaultInfo())
-        : bundle(writeBundle(info))
+        : bundle(writeBundle(dir.path(), info))
         , prefs(dir.filePath(QStringLiteral("config/preferences.json"))) {
         auto device = std::make_unique<VirtualAudioDevice>();
         audioDevice = device.get();
@@ -56,30 +42,8 @@ struct ModelFixture {
 
     AppModel& make(IntentCenter* intents = nullptr) {
         relay = std::make_unique<RelayClient>(clock, std::make_unique<FakeNetworkMonitor>());
-        model = std::make_unique<AppModel>(AppServices{
-            .clock = clock,
-            .prefs = prefs,
-            .secrets = secrets,
-            .bundle = bundle,
-            .battery = battery,
-            .timeZone = timeZone,
-            .recordPermission = recordPermission,
-            .relay = *relay,
-            .audio = *audio,
-            .haptics = *haptics,
-            .liveActivities = liveActivities,
-            .screen = screen,
-            .micModes = micModes,
-            .pushToTalkPortal =
-                [this] {
-                    auto portal = std::make_unique<FakePushToTalkPortal>();
-                    pushToTalkPortal = portal.get();
-                    return portal;
-                },
-            .dataDir = dir.filePath(QStringLiteral("data")),
-            .notifications = &notifications,
-            .intents = intents,
-        });
+        model = std::make_unique<AppModel>(services(clock, prefs, bundle, *relay, *audio, *haptics,
+                                                    dir.filePath(QStringLiteral("data")), intents));
         return *model;
     }
 
@@ -89,32 +53,13 @@ struct ModelFixture {
     BundleInfo bundle;
     Preferences prefs;
     VirtualClock clock;
-    MemorySecretStore secrets;
-    FakeBattery battery;
-    FixedTimeZone timeZone;
-    FakeRecordPermission recordPermission;
-    FakeNotifications notifications;
     std::unique_ptr<RelayClient> relay;
     VirtualAudioDevice* audioDevice = nullptr; // owned by `audio`
     std::unique_ptr<AudioEngine> audio;
     RecordingHapticEngine* hapticEngine = nullptr; // owned by `haptics`
     RecordingFeedbackGenerators* hapticFallback = nullptr;
     std::unique_ptr<Haptics> haptics;
-    FakeLiveActivityService liveActivities;
-    FakeScreen screen;
-    FakeMicModeService micModes;
-    FakePushToTalkPortal* pushToTalkPortal = nullptr; // owned by the model's bridge
     std::unique_ptr<AppModel> model;
-
-private:
-    QString writeBundle(const QJsonObject& info) {
-        const QString bundleDir = dir.filePath(QStringLiteral("bundle"));
-        QDir().mkpath(bundleDir);
-        QFile file(QDir(bundleDir).filePath(QStringLiteral("info.json")));
-        if (file.open(QIODevice::WriteOnly))
-            file.write(QJsonDocument(info).toJson());
-        return bundleDir;
-    }
 };
 
 } // namespace amarel
