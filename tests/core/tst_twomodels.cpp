@@ -12,11 +12,9 @@ namespace {
 
 // Two models, each on its own doubles and virtual clock, paired through the real relay.
 struct Pair {
-    Pair() {
+    explicit Pair(const QUrl& relay) {
         a.timeZone.id = QStringLiteral("Europe/Lisbon");
         b.timeZone.id = QStringLiteral("America/Chicago");
-    }
-    void make(const QUrl& relay) {
         a.setStoredPreferences({{"name", "Ada"}, {"server", relay.toString()}});
         b.setStoredPreferences({{"name", "Bo"}, {"server", relay.toString()}});
         a.make();
@@ -42,7 +40,7 @@ private slots:
     void partnerLeavingShowsOneToast();
 
 private:
-    // Pairs a and b; both end connected with each other's hello and state.
+    // Pairs a and b; both end connected with each other's hello.
     void pairAndConnect(Pair& p);
     RelayProcess m_relay;
 };
@@ -53,7 +51,6 @@ void TestTwoModels::initTestCase() {
 }
 
 void TestTwoModels::pairAndConnect(Pair& p) {
-    p.make(m_relay.url());
     const QString code = AppModel::generateCode();
     p.a.model->pair(code, QStringLiteral("a"));
     QTRY_COMPARE_WITH_TIMEOUT(p.a.model->link(), LinkState::waiting, 10000);
@@ -65,8 +62,7 @@ void TestTwoModels::pairAndConnect(Pair& p) {
 }
 
 void TestTwoModels::pairThroughTheRelay() {
-    Pair p;
-    p.make(m_relay.url());
+    Pair p(m_relay.url());
     QSignalSpy linksA(p.a.model.get(), &AppModel::linkChanged);
     QSignalSpy linksB(p.b.model.get(), &AppModel::linkChanged);
     QSignalSpy toastsA(p.a.model.get(), &AppModel::toastChanged);
@@ -79,16 +75,9 @@ void TestTwoModels::pairThroughTheRelay() {
     connect(p.b.model.get(), &AppModel::linkChanged, this,
             [&] { seenB.append(p.b.model->link()); });
 
-    const QString code = AppModel::generateCode();
-    p.a.model->pair(code, QStringLiteral("a"));
-    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->link(), LinkState::waiting, 10000);
-    p.b.model->pair(code, QStringLiteral("b"));
-    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->link(), LinkState::connected, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->link(), LinkState::connected, 10000);
+    pairAndConnect(p);
 
     // Each sees the other's hello and state.
-    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->partner().name, QStringLiteral("Bo"), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->partner().name, QStringLiteral("Ada"), 10000);
     QCOMPARE(p.a.model->partner().tz, std::optional<QString>(QStringLiteral("America/Chicago")));
     QCOMPARE(p.b.model->partner().tz, std::optional<QString>(QStringLiteral("Europe/Lisbon")));
     QTRY_VERIFY_WITH_TIMEOUT(statesA.count() >= 1 && statesB.count() >= 1, 10000);
@@ -109,7 +98,7 @@ void TestTwoModels::pairThroughTheRelay() {
 }
 
 void TestTwoModels::stateChangesReachThePartner() {
-    Pair p;
+    Pair p(m_relay.url());
     pairAndConnect(p);
     // The first reading of the microphone mode, after the first audio profile, sends a state
     // of its own; let it pass first.
@@ -130,7 +119,7 @@ void TestTwoModels::stateChangesReachThePartner() {
 }
 
 void TestTwoModels::relayRestartBringsBothBack() {
-    Pair p;
+    Pair p(m_relay.url());
     pairAndConnect(p);
     const quint16 port = quint16(m_relay.url().port());
 
@@ -163,7 +152,7 @@ void TestTwoModels::relayRestartBringsBothBack() {
 }
 
 void TestTwoModels::partnerLeavingShowsOneToast() {
-    Pair p;
+    Pair p(m_relay.url());
     pairAndConnect(p);
     QSignalSpy toastsA(p.a.model.get(), &AppModel::toastChanged);
     p.b.model->unpair();
