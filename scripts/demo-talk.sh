@@ -8,33 +8,16 @@
 # AMAREL_PRESET (default release) or AMAREL_BUILD_DIR choose the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$(pwd)
+me=demo-talk
 talk=${1:-4}
-preset=${AMAREL_PRESET:-release}
-build=${AMAREL_BUILD_DIR:-"$root/build/$preset"}
-work="$root/.demo"
+work="$PWD/.demo"
+source scripts/local-relay.sh
 
-scripts/setup-deps.sh
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake --preset "$preset" >/dev/null
-fi
-cmake --build "$build" --target amarel amarel-relay demo_wav -- -j"${AMAREL_JOBS:-2}"
-amarel="$build/ui/amarel"
-relay_bin="$build/server/amarel-relay"
+build_targets amarel amarel-relay demo_wav
 demo_wav="$build/bench/latency/demo_wav"
-
 rm -rf "$work"
 mkdir -p "$work"
 chmod 700 "$work"
-
-pids=()
-stop() {
-  trap - EXIT INT TERM
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-}
-trap stop EXIT
-trap 'exit 130' INT TERM
 
 # The voice: long enough to cover start-up, pairing and the talk.
 said="$work/said.wav"
@@ -53,15 +36,7 @@ else
   echo "voice: synthetic (install espeak-ng for a spoken one)"
 fi
 
-"$relay_bin" --host 127.0.0.1 --port 0 --db "$work/relay.sqlite" >"$work/relay.log" 2>&1 &
-pids+=($!)
-address=""
-for _ in $(seq 1 100); do
-  address=$(sed -n 's/^amarel-relay: listening on //p' "$work/relay.log")
-  [ -n "$address" ] && break
-  sleep 0.1
-done
-[ -n "$address" ] || { echo "demo-talk: the relay did not start" >&2; exit 1; }
+start_relay "$work"
 
 # No session bus and no sound server: the instances use only their files.
 export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus PULSE_SERVER=unix:/nonexistent/pulse
@@ -69,20 +44,12 @@ start_instance() { # name, extra arguments...
   local name=$1
   shift
   mkfifo "$work/$name.in"
+  fifos+=("$work/$name.in")
   "$amarel" --headless --profile "$work/profile-$name" --server "$address" "$@" \
     <"$work/$name.in" >"$work/$name.log" 2>"$work/$name.err" &
   pids+=($!)
   exec {fd}>"$work/$name.in"
   eval "fd_$name=$fd"
-}
-wait_for() { # file, line pattern, seconds
-  for _ in $(seq 1 $(($3 * 10))); do
-    grep -q "$2" "$1" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  echo "demo-talk: no \"$2\" in $1 after $3 s" >&2
-  cat "$1" >&2
-  exit 1
 }
 
 start_instance a --name Ada --create --mic-file "$said" --speaker-file "$work/ada-heard.wav"
