@@ -2,12 +2,14 @@
 
 #include "ModelDoubles.h"
 #include "audio/testing/VirtualAudioDevice.h"
+#include "device/Haptics.h"
 #include "platform/testing/FakeNetworkMonitor.h"
 #include "platform/testing/RecordingHapticEngine.h"
 #include "platform/testing/VirtualClock.h"
 #include "relay/RelayClient.h"
 
 #include <QJsonObject>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -48,6 +50,19 @@ struct ModelFixture : ModelDoubles {
     }
 
     QString notesPath() const { return dir.filePath(QStringLiteral("data/notes.json")); }
+
+    // The patterns the haptic engine played, by name ("?" for one no named pattern makes).
+    QStringList hapticsPlayed() const {
+        QStringList names;
+        for (const HapticPattern& played : hapticEngine->played) {
+            QString name = QStringLiteral("?");
+            for (Haptics::Pattern p : Haptics::allPatterns())
+                if (Haptics::events(p) == played)
+                    name = Haptics::rawValue(p);
+            names.append(name);
+        }
+        return names;
+    }
 
     QTemporaryDir dir;
     BundleInfo bundle;

@@ -3,7 +3,6 @@
 #include "ConnectedModel.h"
 #include "TestPrinters.h"
 #include "audio/testing/AudioEngineProbe.h"
-#include "device/Haptics.h"
 
 #include <QTest>
 #include <cmath>
@@ -55,14 +54,7 @@ struct TalkRig : ConnectedModel {
 
     // The haptic patterns played, by name, and forgets them.
     QStringList takeHaptics() {
-        QStringList names;
-        for (const HapticPattern& played : f.hapticEngine->played) {
-            QString name = QStringLiteral("?");
-            for (Haptics::Pattern p : Haptics::allPatterns())
-                if (Haptics::events(p) == played)
-                    name = Haptics::rawValue(p);
-            names.append(name);
-        }
+        const QStringList names = f.hapticsPlayed();
         f.hapticEngine->played.clear();
         return names;
     }

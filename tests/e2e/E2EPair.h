@@ -3,7 +3,6 @@
 #include "../audio/AudioTestSignals.h"
 #include "../core/ModelFixture.h"
 #include "../core/RelayProcess.h"
-#include "device/Haptics.h"
 #include "protocol/AudioFrame.h"
 
 #include <QCoreApplication>
@@ -97,19 +96,6 @@ struct Side : ModelFixture {
         if (out.empty())
             heard.insert(heard.end(), size_t(period), 0.0f);
         clock.advance(periodTime);
-    }
-
-    // The patterns the haptic engine played, by name.
-    QStringList hapticsPlayed() const {
-        QStringList names;
-        for (const HapticPattern& played : hapticEngine->played) {
-            QString name = QStringLiteral("?");
-            for (Haptics::Pattern p : Haptics::allPatterns())
-                if (Haptics::events(p) == played)
-                    name = Haptics::rawValue(p);
-            names.append(name);
-        }
-        return names;
     }
 
     std::unique_ptr<Tap> tap;
