@@ -246,4 +246,14 @@ void EpollEventDispatcher::interrupt() {
     wakeUp();
 }
 
+bool EpollEventDispatcher::install() {
+    auto* dispatcher = new EpollEventDispatcher;
+    if (!dispatcher->isValid()) {
+        delete dispatcher;
+        return false;
+    }
+    QCoreApplication::setEventDispatcher(dispatcher);
+    return true;
+}
+
 } // namespace amarel

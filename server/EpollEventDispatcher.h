@@ -18,6 +18,9 @@ public:
     ~EpollEventDispatcher() override;
 
     bool isValid() const { return m_epoll >= 0 && m_wake >= 0; }
+    // Before the application object exists: makes an epoll dispatcher the main thread's.
+    // False, with Qt's own dispatcher left in place, when epoll cannot be set up.
+    static bool install();
 
     bool processEvents(QEventLoop::ProcessEventsFlags flags) override;
     void registerSocketNotifier(QSocketNotifier* notifier) override;

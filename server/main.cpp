@@ -25,13 +25,8 @@ void raiseDescriptorLimit() {
 int main(int argc, char* argv[]) {
     // Qt's own dispatchers poll every socket on each pass; with thousands of members that cost
     // more than the forwarding itself.
-    if (!amarel::ServerOptions::wantsQtEventLoop(argc, argv)) {
-        auto* dispatcher = new amarel::EpollEventDispatcher;
-        if (dispatcher->isValid())
-            QCoreApplication::setEventDispatcher(dispatcher);
-        else
-            delete dispatcher;
-    }
+    if (!amarel::ServerOptions::wantsQtEventLoop(argc, argv))
+        amarel::EpollEventDispatcher::install();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("amarel-relay"));
 

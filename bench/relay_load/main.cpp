@@ -226,11 +226,7 @@ void pause(int ms) {
 
 int main(int argc, char* argv[]) {
     // The tool holds as many sockets as the relay: the same epoll loop keeps it light.
-    auto* dispatcher = new amarel::EpollEventDispatcher;
-    if (dispatcher->isValid())
-        QCoreApplication::setEventDispatcher(dispatcher);
-    else
-        delete dispatcher;
+    amarel::EpollEventDispatcher::install();
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Load tool for an Amarel relay."));
