@@ -208,28 +208,40 @@ int measureOnRealDevices(const QTemporaryDir& dir, const QString& url, int trial
                 trials, processing ? "on" : "off");
     std::fflush(stdout);
 
+    // Each trial is one press with a click sent off at the press (access time) and another
+    // half a second into the talk (mouth to ear). Playback runs gap-free from the partner's
+    // first sample on, so a click that reaches the microphone some time after the press is
+    // heard that much after the press's own sample: said-to-heard is the access time.
+    Figures access;
     Figures mouthToEar;
+    const auto click = [&](Figures& figures) {
+        rig.events.clear();
+        rig.click();
+        if (waitUntil([&] { return rig.events.size() >= 2; }, 2000))
+            figures.ms.append(double(rig.events[1] - rig.events[0]) * 1000.0 / rate);
+        else
+            ++figures.lost;
+        return rig.events.size() >= 2 ? figures.ms.last() : -1.0;
+    };
     auto* random = QRandomGenerator::global();
     for (int k = 0; k < trials; ++k) {
         pause(1000 + int(random->bounded(200)));
         a.model->pttPress();
+        const double accessMs = click(access);
         pause(500 + int(random->bounded(100)));
-        rig.events.clear();
-        rig.click();
-        if (waitUntil([&] { return rig.events.size() >= 2; }, 2000))
-            mouthToEar.ms.append(double(rig.events[1] - rig.events[0]) * 1000.0 / rate);
-        else
-            ++mouthToEar.lost;
+        const double later = click(mouthToEar);
         if (verbose)
-            std::printf("press %d: mouth to ear %.1f ms (%d sounds heard, peak %.3f, %lld samples "
-                        "recorded)\n",
-                        k, rig.events.size() >= 2 ? mouthToEar.ms.last() : -1.0,
-                        int(rig.events.size()), rig.peak, rig.recorded());
+            std::printf("press %d: access %.1f ms, mouth to ear %.1f ms (%d sounds heard, peak "
+                        "%.3f, %lld samples recorded)\n",
+                        k, accessMs, later, int(rig.events.size()), rig.peak, rig.recorded());
         pause(200);
         a.model->pttRelease();
     }
     std::printf("mouth-to-ear (walkie talk, click in to click out): %s; goal <= 200 ms\n",
                 qPrintable(mouthToEar.line()));
+    std::printf("talk access (press to the partner's first sample of what was said at the "
+                "press): %s; goal <= 250 ms\n",
+                qPrintable(access.line()));
     return 0;
 }
 
