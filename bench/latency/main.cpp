@@ -136,6 +136,14 @@ struct Figures {
     }
 };
 
+void printResults(const Figures& mouthToEar, const Figures& access) {
+    std::printf("mouth-to-ear (walkie talk, click in to click out): %s; goal <= 200 ms\n",
+                qPrintable(mouthToEar.line()));
+    std::printf("talk access (press to the partner's first sample of what was said at the "
+                "press): %s; goal <= 250 ms\n",
+                qPrintable(access.line()));
+}
+
 class Relay {
 public:
     ~Relay() {
@@ -237,11 +245,7 @@ int measureOnRealDevices(const QTemporaryDir& dir, const QString& url, int trial
         pause(200);
         a.model->pttRelease();
     }
-    std::printf("mouth-to-ear (walkie talk, click in to click out): %s; goal <= 200 ms\n",
-                qPrintable(mouthToEar.line()));
-    std::printf("talk access (press to the partner's first sample of what was said at the "
-                "press): %s; goal <= 250 ms\n",
-                qPrintable(access.line()));
+    printResults(mouthToEar, access);
     return 0;
 }
 
@@ -362,11 +366,7 @@ int main(int argc, char* argv[]) {
         a.model->pttRelease();
     }
 
-    std::printf("mouth-to-ear (walkie talk, click in to click out): %s; goal <= 200 ms\n",
-                qPrintable(mouthToEar.line()));
-    std::printf("talk access (press to the partner's first sample of what was said at the "
-                "press): %s; goal <= 250 ms\n",
-                qPrintable(access.line()));
+    printResults(mouthToEar, access);
     std::printf("  partner's up-cue after the press: %s\n", qPrintable(cue.line()));
     return 0;
 }
