@@ -246,6 +246,9 @@ private:
     void setStatus(const QString& id, Note::Status status);
     void ack(const QString& id);
     void notifyIfNeeded(const QString& body);
+    bool acknowledgedAgain(const QString& id);
+    Note receivedNote(const QString& id, const Msg& msg) const;
+    void announceReceived(const QString& body);
     void receiveNote(const Msg& msg);
     void receiveVoice(const Msg& msg);
     void receiveNudge(const Msg& msg);

@@ -103,37 +103,45 @@ void AppModel::notifyIfNeeded(const QString& body) {
     m_notifications->post(freshId(), partnerDisplayName(), body);
 }
 
-void AppModel::receiveNote(const Msg& msg) {
-    if (!msg.id)
-        return;
-    const QString& id = *msg.id;
-    if (containsId(m_notes, id)) {
-        // A repeated delivery is only acknowledged again.
-        ack(id);
-        return;
-    }
+bool AppModel::acknowledgedAgain(const QString& id) {
+    // A repeated delivery is only acknowledged again.
+    if (!containsId(m_notes, id))
+        return false;
+    ack(id);
+    return true;
+}
+
+Note AppModel::receivedNote(const QString& id, const Msg& msg) const {
     Note note;
     note.id = id;
     note.fromMe = false;
-    note.text = msg.text.value_or(QString());
     note.ts = dateFromWire(msg.ts).value_or(m_clock.now());
     note.status = Note::Status::received;
-    addNote(note);
-    playHaptic(QStringLiteral("kiss"));
-    notifyIfNeeded(*note.text);
+    return note;
+}
+
+void AppModel::announceReceived(const QString& body) {
+    notifyIfNeeded(body);
     if (!m_notesVisible)
         setUnreadNotes(m_unreadNotes + 1);
+}
+
+void AppModel::receiveNote(const Msg& msg) {
+    if (!msg.id || acknowledgedAgain(*msg.id))
+        return;
+    const QString& id = *msg.id;
+    Note note = receivedNote(id, msg);
+    note.text = msg.text.value_or(QString());
+    addNote(note);
+    playHaptic(QStringLiteral("kiss"));
+    announceReceived(*note.text);
     ack(id);
 }
 
 void AppModel::receiveVoice(const Msg& msg) {
-    if (!msg.id)
+    if (!msg.id || acknowledgedAgain(*msg.id))
         return;
     const QString& id = *msg.id;
-    if (containsId(m_notes, id)) {
-        ack(id);
-        return;
-    }
     std::optional<QByteArray> voice;
     if (msg.data) {
         // Non-Latin-1 characters become '?', which the strict decoding refuses like any
@@ -144,20 +152,14 @@ void AppModel::receiveVoice(const Msg& msg) {
             voice = std::move(*decoded);
     }
     if (voice) {
-        Note note;
-        note.id = id;
-        note.fromMe = false;
-        note.ts = dateFromWire(msg.ts).value_or(m_clock.now());
-        note.status = Note::Status::received;
+        Note note = receivedNote(id, msg);
         note.voice = std::move(voice);
         if (msg.dur && std::isfinite(*msg.dur))
             note.seconds = *msg.dur;
         addNote(note);
         if (m_speakerOn)
             playVoiceNote(*note.voice);
-        notifyIfNeeded(QStringLiteral("\U0001F399\uFE0F ") + localized("notes.voice"));
-        if (!m_notesVisible)
-            setUnreadNotes(m_unreadNotes + 1);
+        announceReceived(QStringLiteral("\U0001F399\uFE0F ") + localized("notes.voice"));
     }
     // Also a voice message without usable data is acknowledged, and otherwise dropped.
     ack(id);
