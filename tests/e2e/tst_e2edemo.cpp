@@ -25,6 +25,11 @@ double writtenSeconds(const QString& path) {
     return std::max<qint64>(0, QFileInfo(path).size() - 44) / 2.0 / 48000.0;
 }
 
+// How many `note: ID REST` lines a side printed, for any note id; REST is a pattern.
+qsizetype noteLines(Instance& side, const QString& rest) {
+    return side.matching(QStringLiteral("^note: [0-9A-F-]{36} ") + rest + QLatin1Char('$')).size();
+}
+
 } // namespace
 
 // Two `amarel --headless` instances talking through the real relay on sound hardware made of
@@ -111,19 +116,11 @@ void TestE2EDemo::consoleCommandsAndEvents() {
 
     // A note keeps its inner spacing; both sides print it as it goes.
     a.command("note   hello   there ");
-    const QString id = QStringLiteral("([0-9A-F-]{36})");
-    QTRY_COMPARE_WITH_TIMEOUT(b.matching(QStringLiteral("^note: ") + id +
-                                         QStringLiteral(" received from-partner hello   there$"))
-                                  .size(),
+    QTRY_COMPARE_WITH_TIMEOUT(noteLines(b, QStringLiteral("received from-partner hello   there")),
                               1, 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(a.matching(QStringLiteral("^note: ") + id +
-                                         QStringLiteral(" delivered from-me hello   there$"))
-                                  .size(),
-                              1, 20000);
-    QCOMPARE(a.matching(QStringLiteral("^note: ") + id +
-                        QStringLiteral(" sending from-me hello   there$"))
-                 .size(),
-             1);
+    QTRY_COMPARE_WITH_TIMEOUT(noteLines(a, QStringLiteral("delivered from-me hello   there")), 1,
+                              20000);
+    QCOMPARE(noteLines(a, QStringLiteral("sending from-me hello   there")), 1);
 
     a.command("nudge hug");
     QTRY_VERIFY_WITH_TIMEOUT(
@@ -175,14 +172,9 @@ void TestE2EDemo::consoleCommandsAndEvents() {
     QTRY_VERIFY_WITH_TIMEOUT(writtenSeconds(ownSpeaker) > pressedAt + 1.0, 30000);
     a.command("release");
     QTRY_VERIFY_WITH_TIMEOUT(a.has(QStringLiteral("recording: false")), 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(a.matching(QStringLiteral("^note: ") + id +
-                                         QStringLiteral(" stored from-me voice \\d+\\.\\d s$"))
-                                  .size(),
-                              1, 20000);
-    QCOMPARE(a.matching(QStringLiteral("^note: ") + id +
-                        QStringLiteral(" sending from-me voice \\d+\\.\\d s$"))
-                 .size(),
-             1);
+    QTRY_COMPARE_WITH_TIMEOUT(noteLines(a, QStringLiteral("stored from-me voice \\d+\\.\\d s")), 1,
+                              20000);
+    QCOMPARE(noteLines(a, QStringLiteral("sending from-me voice \\d+\\.\\d s")), 1);
 
     // Bad usage is named, and changes nothing.
     a.command("touch 2 0");
