@@ -115,7 +115,7 @@ void AppModel::startPushToTalk() {
     bridge->onToken = [self](const QByteArray& token) {
         if (!self)
             return;
-        Msg msg(QStringLiteral("pttToken"));
+        Msg msg(MsgType::pttToken);
         msg.text = QString::fromLatin1(token.toHex());
         self->m_relay.send(msg);
     };

@@ -48,14 +48,14 @@ void AppModel::updateLink() {
 }
 
 void AppModel::relayReceived(const Msg& msg) {
-    const QString& t = msg.t;
-    if (t == QLatin1String("welcome"))
+    const MsgType t = msg.type();
+    if (t == MsgType::welcome)
         receiveWelcome(msg);
-    else if (t == QLatin1String("presence"))
+    else if (t == MsgType::presence)
         receivePresence(msg);
-    else if (t == QLatin1String("hello"))
+    else if (t == MsgType::hello)
         receiveHello(msg);
-    else if (t == QLatin1String("state"))
+    else if (t == MsgType::state)
         receiveState(msg);
     else
         dispatchToLaterStage(msg);
@@ -165,14 +165,14 @@ bool AppModel::partnerReachable() const {
 }
 
 void AppModel::sendHello() {
-    Msg hello(QStringLiteral("hello"));
+    Msg hello(MsgType::hello);
     hello.name = m_myName;
     hello.tz = m_timeZone.identifier();
     m_relay.send(hello);
 }
 
 Msg AppModel::stateMessage() const {
-    Msg state(QStringLiteral("state"));
+    Msg state(MsgType::state);
     state.mic = m_transmitting;
     state.open = m_mode == AppMode::together ? m_openMic : false;
     state.mode = rawValue(m_mode);

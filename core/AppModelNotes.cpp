@@ -43,7 +43,7 @@ void AppModel::addNote(const Note& note) {
 }
 
 Msg AppModel::noteMessage(const Note& note) const {
-    Msg msg(note.voice ? QStringLiteral("voice") : QStringLiteral("note"));
+    Msg msg(note.voice ? MsgType::voice : MsgType::note);
     msg.id = note.id;
     msg.store = true;
     msg.ts = double(note.ts.toMSecsSinceEpoch()) / 1000.0;
@@ -91,7 +91,7 @@ void AppModel::setStatus(const QString& id, Note::Status status) {
 }
 
 void AppModel::ack(const QString& id) {
-    Msg msg(QStringLiteral("ack"));
+    Msg msg(MsgType::ack);
     msg.id = id;
     m_relay.send(msg);
 }
@@ -166,19 +166,19 @@ void AppModel::receiveVoice(const Msg& msg) {
 }
 
 void AppModel::dispatchToLaterStage(const Msg& msg) {
-    const QString& t = msg.t;
-    if (t == QLatin1String("note")) {
+    const MsgType t = msg.type();
+    if (t == MsgType::note) {
         receiveNote(msg);
-    } else if (t == QLatin1String("voice")) {
+    } else if (t == MsgType::voice) {
         receiveVoice(msg);
-    } else if (t == QLatin1String("nudge")) {
+    } else if (t == MsgType::nudge) {
         receiveNudge(msg);
-    } else if (t == QLatin1String("touch")) {
+    } else if (t == MsgType::touch) {
         receiveTouch(msg);
-    } else if (t == QLatin1String("ack")) {
+    } else if (t == MsgType::ack) {
         if (msg.id)
             setStatus(*msg.id, Note::Status::delivered);
-    } else if (t == QLatin1String("stored")) {
+    } else if (t == MsgType::stored) {
         if (msg.id)
             setStatus(*msg.id, Note::Status::stored);
     }

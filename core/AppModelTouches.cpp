@@ -30,7 +30,7 @@ float touchValue(const std::optional<double>& value, float absent) {
 } // namespace
 
 void AppModel::sendNudge(Haptics::Pattern pattern) {
-    Msg msg(QStringLiteral("nudge"));
+    Msg msg(MsgType::nudge);
     msg.id = freshId();
     msg.store = true;
     msg.kind = Haptics::rawValue(pattern);
@@ -70,7 +70,7 @@ void AppModel::sendTouch(double intensity, double sharpness, bool force) {
         return;
     // A forced touch also delays the next unforced one.
     m_lastTouchSent = now;
-    Msg msg(QStringLiteral("touch"));
+    Msg msg(MsgType::touch);
     msg.i = roundForWire(intensity);
     msg.s = roundForWire(sharpness);
     m_relay.send(msg);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/MsgType.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -35,7 +37,13 @@ struct Msg {
     std::optional<double> s;
 
     Msg() = default;
-    explicit Msg(QString type) : t(std::move(type)) {}
+    explicit Msg(QString type)
+        : t(std::move(type)) {}
+    explicit Msg(MsgType type)
+        : t(msgTypeName(type)) {}
+
+    // `t` read through the vocabulary; `unknown` for any other name.
+    MsgType type() const { return msgTypeFromName(t); }
 
     // Compact UTF-8 JSON object.
     QByteArray encode() const;

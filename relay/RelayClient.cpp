@@ -13,9 +13,6 @@ Q_LOGGING_CATEGORY(lcRelay, "amarel.relay")
 
 namespace {
 
-const QString PingText = QStringLiteral("ping");
-const QString PongText = QStringLiteral("pong");
-
 // A dropped socket that had opened gets this long to finish its closing handshake.
 constexpr Milliseconds CloseGrace{5'000};
 
@@ -92,7 +89,7 @@ void RelayClient::kick() {
     if (!m_socket)
         open();
     else if (m_isConnected)
-        m_socket->sendTextMessage(PingText);
+        m_socket->sendTextMessage(kPingText);
 }
 
 bool RelayClient::send(const Msg& msg) {
@@ -198,7 +195,7 @@ void RelayClient::pingTick() {
         return;
     }
     if (m_socket)
-        m_socket->sendTextMessage(PingText);
+        m_socket->sendTextMessage(kPingText);
 }
 
 void RelayClient::socketConnected(QWebSocket* socket) {
@@ -225,7 +222,7 @@ void RelayClient::textReceived(QWebSocket* socket, const QString& text) {
     if (socket != m_socket)
         return;
     ++m_messagesReceived;
-    if (text == PongText) {
+    if (text == kPongText) {
         m_lastPong = m_clock.now();
         return;
     }

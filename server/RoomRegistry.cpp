@@ -21,8 +21,8 @@ char otherRole(char role) {
     return role == 'a' ? 'b' : 'a';
 }
 
-QByteArray relayMessage(const char* type, const std::function<void(Msg&)>& fill) {
-    Msg msg{QString::fromLatin1(type)};
+QByteArray relayMessage(MsgType type, const std::function<void(Msg&)>& fill) {
+    Msg msg(type);
     fill(msg);
     return msg.encode();
 }
@@ -97,12 +97,12 @@ void RoomRegistry::attach(Session* session) {
 
     Session* partner = openPartner(room, role);
     session->sendText(
-        relayMessage("welcome", [&](Msg& m) { m.partnerOnline = partner != nullptr; }));
+        relayMessage(MsgType::welcome, [&](Msg& m) { m.partnerOnline = partner != nullptr; }));
     m_feeds.insert(session, Feed{});
     session->setNotifyDrained(true);
     feedStored(session);
     if (!older && partner && session->isOpen())
-        partner->sendText(relayMessage("presence", [](Msg& m) { m.online = true; }));
+        partner->sendText(relayMessage(MsgType::presence, [](Msg& m) { m.online = true; }));
     qCInfo(lcRooms).noquote() << "room" << roomTag(room) << "role" << role << "connected";
 }
 
@@ -136,14 +136,14 @@ void RoomRegistry::feedStored(Session* session) {
 }
 
 void RoomRegistry::onText(Session* session, const QByteArray& utf8) {
-    if (utf8 == "ping") {
-        session->sendText(QByteArrayLiteral("pong"));
+    if (utf8 == kPingText) {
+        session->sendText(QByteArray(kPongText.data(), kPongText.size()));
         return;
     }
     const QString room = session->room();
     const char role = session->role();
     const std::optional<Msg> msg = Msg::decode(utf8);
-    if (msg && msg->t == QLatin1String("ack") && msg->id)
+    if (msg && msg->type() == MsgType::ack && msg->id)
         m_store.remove(room, role, *msg->id);
     QString keepId;
     if (msg && msg->store == true && msg->id)
@@ -175,7 +175,7 @@ void RoomRegistry::keep(const QString& room, char recipient, const QString& id,
             << "oldest kept messages dropped";
     }
     if (Session* sender = openPartner(room, recipient))
-        sender->sendText(relayMessage("stored", [&](Msg& m) { m.id = id; }));
+        sender->sendText(relayMessage(MsgType::stored, [&](Msg& m) { m.id = id; }));
 }
 
 void RoomRegistry::onEnded(Session* session) {
@@ -195,7 +195,7 @@ void RoomRegistry::onEnded(Session* session) {
         keep(room, role, item.storeId, item.payload);
     if (wasMember) {
         if (Session* partner = openPartner(room, role))
-            partner->sendText(relayMessage("presence", [](Msg& m) { m.online = false; }));
+            partner->sendText(relayMessage(MsgType::presence, [](Msg& m) { m.online = false; }));
         qCInfo(lcRooms).noquote() << "room" << roomTag(room) << "role" << role << "left";
     }
     it = m_rooms.find(room);

@@ -17,6 +17,8 @@ private slots:
     void hostileInputNeverCrashes_data();
     void hostileInputNeverCrashes();
     void largeStringSurvives();
+    void typeNames_data();
+    void typeNames();
 };
 
 static QStringList keysOf(const QByteArray& json) {
@@ -159,6 +161,35 @@ void TestMsg::largeStringSurvives() {
     const std::optional<Msg> back = Msg::decode(voice.encode());
     QVERIFY(back);
     QCOMPARE(back->data->size(), 4 * 1024 * 1024);
+}
+
+void TestMsg::typeNames_data() {
+    using amarel::MsgType;
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<MsgType>("type");
+    const std::pair<const char*, MsgType> known[] = {
+        {"welcome", MsgType::welcome}, {"presence", MsgType::presence}, {"hello", MsgType::hello},
+        {"state", MsgType::state},     {"note", MsgType::note},         {"voice", MsgType::voice},
+        {"ack", MsgType::ack},         {"stored", MsgType::stored},     {"nudge", MsgType::nudge},
+        {"touch", MsgType::touch},     {"pttToken", MsgType::pttToken}};
+    for (const auto& [name, type] : known)
+        QTest::newRow(name) << QString::fromLatin1(name) << type;
+    for (const char* other : {"", "Note", "note ", "ptttoken", "ping", "pong", "unknown"})
+        QTest::newRow(qPrintable(QStringLiteral("other '%1'").arg(QLatin1String(other))))
+            << QString::fromLatin1(other) << MsgType::unknown;
+}
+
+void TestMsg::typeNames() {
+    using amarel::MsgType;
+    QFETCH(QString, name);
+    QFETCH(MsgType, type);
+    QCOMPARE(amarel::msgTypeFromName(QStringView(name)), type);
+    QCOMPARE(amarel::msgTypeFromName(QByteArrayView(name.toUtf8())), type);
+    QCOMPARE(Msg(name).type(), type);
+    if (type != MsgType::unknown) {
+        QCOMPARE(QString(amarel::msgTypeName(type)), name);
+        QCOMPARE(Msg(type).t, name);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestMsg)
