@@ -5,6 +5,7 @@
 #include "audio/MicMode.h"
 #include "audio/PlayerQueue.h"
 #include "audio/Resampler.h"
+#include "audio/VoiceNote.h"
 #include "audio/VoiceProcessor.h"
 #include "platform/Clock.h"
 
@@ -126,6 +127,7 @@ private:
     int m_bitRate = 24000;
     std::map<quint8, std::unique_ptr<AudioDecoder>> m_decoders;
     PlayerQueue m_player;
+    VoiceNoteDecoder m_noteDecoder;
 
     // Guarded by m_lock.
     mutable std::mutex m_lock;

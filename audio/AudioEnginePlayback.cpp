@@ -128,30 +128,13 @@ void AudioEngine::chirp(bool up) {
 bool AudioEngine::playNote(const QByteArray& note) {
     if (!graphRunning())
         return false;
-    const auto unpacked = AudioFrame::unpack(note);
-    if (!unpacked)
+    // Bounded, into one buffer kept from note to note; only the result is copied once.
+    if (!m_noteDecoder.decode(note))
         return false;
-    // A decoder of its own: the live ones keep their state.
-    const auto decoder = makeDecoder(unpacked->codec);
-    if (!decoder)
-        return false;
-    std::vector<std::vector<float>> decoded;
-    size_t total = 0;
-    for (const QByteArray& packet : unpacked->packets) {
-        if (auto pcm = decoder->decode(packet)) {
-            total += pcm->size();
-            decoded.push_back(std::move(*pcm));
-        }
-    }
-    if (total == 0)
-        return false;
-    std::vector<float> samples;
-    samples.reserve(total);
-    for (const auto& pcm : decoded)
-        samples.insert(samples.end(), pcm.begin(), pcm.end());
     if (!graphRunning() || !m_player.hasRoom())
         return false;
-    schedule(std::move(samples), false);
+    const std::vector<float>& decoded = m_noteDecoder.samples();
+    schedule(std::vector<float>(decoded.begin(), decoded.end()), false);
     return true;
 }
 

@@ -105,6 +105,15 @@ int OpusDecoder::decodeInto(QByteArrayView packet, float* out) {
     return n > 0 ? n : 0;
 }
 
+int OpusDecoder::packetSamples(QByteArrayView packet) {
+    if (packet.isEmpty())
+        return 0;
+    const int n =
+        opus_packet_get_nb_samples(reinterpret_cast<const unsigned char*>(packet.data()),
+                                   opus_int32(packet.size()), AudioFormats::pcm48.sampleRate);
+    return n > 0 && n <= maxSamples ? n : 0;
+}
+
 std::optional<std::vector<float>> OpusDecoder::decode(QByteArrayView packet) {
     std::vector<float> pcm(maxSamples);
     const int n = decodeInto(packet, pcm.data());

@@ -51,6 +51,9 @@ public:
     std::optional<std::vector<float>> decode(QByteArrayView packet) override;
     // Decodes into caller-owned memory of maxSamples; the sample count, or 0 on failure.
     int decodeInto(QByteArrayView packet, float* out);
+    // The samples a packet announces in its header, without decoding; 0 for one that
+    // decodeInto refuses by its header (malformed, or longer than maxSamples).
+    static int packetSamples(QByteArrayView packet);
 
 private:
     struct State;

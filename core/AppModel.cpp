@@ -68,6 +68,11 @@ AppModel::AppModel(AppServices services, QObject* parent)
     wireAudioEngine();
     observeIntents();
     observeBattery();
+    if (m_prefs.unreadable()) {
+        // Once the event loop runs, so that whoever watches the model hears it.
+        QMetaObject::invokeMethod(
+            this, [this] { showToast(localized("toast.prefsUnreadable")); }, Qt::QueuedConnection);
+    }
 }
 
 AppModel::~AppModel() {
@@ -270,10 +275,7 @@ void AppModel::start() {
         self->updateAudioProfile();
     });
 
-    if (const std::optional<QUrl> url = relayURL())
-        m_relay.connect(*url);
-    else
-        showToast(localized("toast.badServer"));
+    connectRelay();
     // Also when the address was refused: the link then shows connecting until the next start.
     setLink(LinkState::connecting);
 

@@ -18,6 +18,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 #include <memory>
@@ -179,6 +180,7 @@ public:
     void relayConnectionChanged(bool connected) override;
     void relayReceived(const Msg& msg) override;
     void relayReceivedAudio(const QByteArray& frame) override;
+    void relayReplaced() override;
 
 signals:
     void pairedChanged();
@@ -219,8 +221,9 @@ private:
     void observeIntents();
     void observeBattery();
 
-    std::optional<QUrl> relayURL();
-    QString readSecret();
+    // Connects with the relay URL of the pairing; without its secret, tries again later.
+    void connectRelay();
+    void retrySecretLater();
 
     void updateLink();
     void sendHello();
@@ -241,7 +244,11 @@ private:
     void setNotes(const QList<Note>& notes);
 
     // Notes
-    void addNote(const Note& note);
+    // False when the notes file could not be written.
+    bool addNote(const Note& note);
+    bool saveNotes();
+    // Adds a received note and acknowledges it once saved.
+    void keepReceived(const Note& note);
     Msg noteMessage(const Note& note) const;
     void setStatus(const QString& id, Note::Status status);
     void ack(const QString& id);
@@ -285,6 +292,8 @@ private:
     // Talk control
     void startNoteRecording();
     void stopNoteRecording();
+    // Latch, open microphone, held talk and a recording all end (the recording is discarded).
+    void endAllTalk();
     void setPttDown(bool down);
     void setRecordingNote(bool recording);
 
@@ -350,6 +359,14 @@ private:
     bool m_screenDimmed = false;
     bool m_started = false;
     bool m_notesVisible = false;
+    // Received notes kept only in memory: the file could not be written. Not acknowledged, so
+    // the relay delivers them again.
+    QSet<QString> m_unsavedReceived;
+    bool m_toldNotesUnsaved = false;
+    bool m_toldReplaced = false;
+    std::unique_ptr<Timer> m_secretRetry;
+    double m_secretBackoff = 1.0;
+    bool m_toldKeyring = false;
 };
 
 } // namespace amarel

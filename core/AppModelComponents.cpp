@@ -15,7 +15,8 @@ void AppModel::wireAudioEngine() {
     QPointer<AppModel> self(this);
     m_audio.onFrame = [self](QByteArray frame) {
         QMetaObject::invokeMethod(
-            self, [self, frame = std::move(frame)] {
+            self,
+            [self, frame = std::move(frame)] {
                 if (self)
                     self->m_relay.sendAudio(frame);
             },
@@ -23,7 +24,8 @@ void AppModel::wireAudioEngine() {
     };
     m_audio.onLocalLevel = [self](float level) {
         QMetaObject::invokeMethod(
-            self, [self, level] {
+            self,
+            [self, level] {
                 if (self && std::exchange(self->m_myLevel, level) != level)
                     emit self->myLevelChanged();
             },
@@ -31,7 +33,8 @@ void AppModel::wireAudioEngine() {
     };
     m_audio.onRemoteLevel = [self](float level) {
         QMetaObject::invokeMethod(
-            self, [self, level] {
+            self,
+            [self, level] {
                 if (self && std::exchange(self->m_partnerLevel, level) != level)
                     emit self->partnerLevelChanged();
             },
@@ -39,7 +42,8 @@ void AppModel::wireAudioEngine() {
     };
     m_audio.onStateChange = [self] {
         QMetaObject::invokeMethod(
-            self, [self] {
+            self,
+            [self] {
                 if (self)
                     self->refreshMicMode();
             },

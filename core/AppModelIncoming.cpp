@@ -9,11 +9,26 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace amarel {
 namespace {
 constexpr qsizetype partnerNameLength = 24;
+constexpr qsizetype partnerNameBytes = 256;
+constexpr qsizetype timeZoneBytes = 64;
+
+// An IANA time zone identifier: ASCII letters, digits and "/_+-" ("America/Port-au-Prince",
+// "Etc/GMT+5"), at most 64 bytes.
+bool isTimeZoneIdentifier(const QString& tz) {
+    if (tz.size() > timeZoneBytes)
+        return false;
+    return std::all_of(tz.cbegin(), tz.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') ||
+               u == '/' || u == '_' || u == '+' || u == '-';
+    });
 }
+} // namespace
 
 void AppModel::relayConnectionChanged(bool connected) {
     if (connected) {
@@ -28,6 +43,12 @@ void AppModel::relayConnectionChanged(bool connected) {
     partner.talking = false;
     setPartner(partner);
     updateLink();
+}
+
+void AppModel::relayReplaced() {
+    // The client keeps reconnecting, each time later; telling more than once would nag.
+    if (!std::exchange(m_toldReplaced, true))
+        showToast(localized("toast.openElsewhere"));
 }
 
 void AppModel::relayReceivedAudio(const QByteArray& frame) {
@@ -96,16 +117,20 @@ void AppModel::receivePresence(const Msg& msg) {
     showToast(localized("toast.partnerOnline", partnerDisplayName()));
     sendHello();
     sendState();
+    // A note sent while the partner's link was silently dead goes out again now, not at our
+    // own next connection.
+    flushPending();
 }
 
 void AppModel::receiveHello(const Msg& msg) {
     PartnerInfo partner = m_partner;
     partner.online = true;
     if (msg.name && !msg.name->isEmpty()) {
-        partner.name = leftCharacters(*msg.name, partnerNameLength);
+        partner.name = leftCharacters(*msg.name, partnerNameLength, partnerNameBytes);
         m_prefs.setString(QStringLiteral("partnerName"), partner.name);
     }
-    if (msg.tz) {
+    // Another zone is ignored like a missing one.
+    if (msg.tz && isTimeZoneIdentifier(*msg.tz)) {
         partner.tz = *msg.tz;
         m_prefs.setString(QStringLiteral("partnerTZ"), *msg.tz);
     }

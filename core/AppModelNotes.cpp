@@ -2,6 +2,7 @@
 // delivery states, and the reception of the partner's notes.
 #include "core/AppModel.h"
 
+#include "audio/VoiceNote.h"
 #include "core/Characters.h"
 #include "core/FreshId.h"
 #include "core/Localized.h"
@@ -15,7 +16,8 @@ namespace amarel {
 namespace {
 
 constexpr qsizetype notesKept = 200;
-constexpr qsizetype noteLength = 500; // characters as a person counts them
+constexpr qsizetype noteLength = 500;         // characters as a person counts them
+constexpr qsizetype receivedNoteBytes = 8192; // UTF-8
 
 // Beyond this a partner's time could not be written to the notes file and read back (the
 // file refuses such times as corrupt); it counts as absent, like a missing one.
@@ -34,12 +36,31 @@ bool containsId(const QList<Note>& notes, const QString& id) {
 
 } // namespace
 
-void AppModel::addNote(const Note& note) {
+bool AppModel::addNote(const Note& note) {
     m_notes.append(note);
     if (m_notes.size() > notesKept)
         m_notes.remove(0, m_notes.size() - notesKept);
-    m_noteStore.save(m_notes);
+    const bool saved = saveNotes();
     emit notesChanged();
+    return saved;
+}
+
+bool AppModel::saveNotes() {
+    if (!m_noteStore.save(m_notes))
+        return false;
+    m_unsavedReceived.clear();
+    return true;
+}
+
+void AppModel::keepReceived(const Note& note) {
+    // Acknowledged only once it is in the file: the relay deletes its copy on our ack.
+    if (addNote(note)) {
+        ack(note.id);
+        return;
+    }
+    m_unsavedReceived.insert(note.id);
+    if (!std::exchange(m_toldNotesUnsaved, true))
+        showToast(localized("toast.notesNotSaved"));
 }
 
 Msg AppModel::noteMessage(const Note& note) const {
@@ -86,7 +107,7 @@ void AppModel::setStatus(const QString& id, Note::Status status) {
     if (found == m_notes.end() || found->status == Note::Status::delivered)
         return;
     found->status = status;
-    m_noteStore.save(m_notes);
+    saveNotes();
     emit notesChanged();
 }
 
@@ -104,10 +125,11 @@ void AppModel::notifyIfNeeded(const QString& body) {
 }
 
 bool AppModel::acknowledgedAgain(const QString& id) {
-    // A repeated delivery is only acknowledged again.
+    // A repeated delivery is only acknowledged again, once the note is in the file.
     if (!containsId(m_notes, id))
         return false;
-    ack(id);
+    if (!m_unsavedReceived.contains(id) || saveNotes())
+        ack(id);
     return true;
 }
 
@@ -131,37 +153,32 @@ void AppModel::receiveNote(const Msg& msg) {
         return;
     const QString& id = *msg.id;
     Note note = receivedNote(id, msg);
-    note.text = msg.text.value_or(QString());
-    addNote(note);
+    note.text = leftCharacters(msg.text.value_or(QString()), noteLength, receivedNoteBytes);
+    keepReceived(note);
     playHaptic(QStringLiteral("kiss"));
     announceReceived(*note.text);
-    ack(id);
 }
 
 void AppModel::receiveVoice(const Msg& msg) {
     if (!msg.id || acknowledgedAgain(*msg.id))
         return;
     const QString& id = *msg.id;
-    std::optional<QByteArray> voice;
-    if (msg.data) {
-        // Non-Latin-1 characters become '?', which the strict decoding refuses like any
-        // other character outside the Base64 alphabet.
-        auto decoded = QByteArray::fromBase64Encoding(msg.data->toLatin1(),
-                                                      QByteArray::AbortOnBase64DecodingErrors);
-        if (decoded)
-            voice = std::move(*decoded);
-    }
+    std::optional<QByteArray> voice = voiceNoteBytes(msg);
+    // One that would decode to more than a note can hold counts as undecodable.
+    if (voice && !VoiceNoteDecoder::withinBound(*voice))
+        voice.reset();
     if (voice) {
         Note note = receivedNote(id, msg);
         note.voice = std::move(voice);
         if (msg.dur && std::isfinite(*msg.dur))
             note.seconds = *msg.dur;
-        addNote(note);
+        keepReceived(note);
         if (m_speakerOn)
             playVoiceNote(*note.voice);
         announceReceived(QStringLiteral("\U0001F399\uFE0F ") + localized("notes.voice"));
+        return;
     }
-    // Also a voice message without usable data is acknowledged, and otherwise dropped.
+    // A voice message without usable data is acknowledged, and otherwise dropped.
     ack(id);
 }
 

@@ -1,14 +1,19 @@
 #include "core/AppModel.h"
 
 #include "core/Characters.h"
+#include "core/Localized.h"
 #include "platform/BundleInfo.h"
+#include "platform/Clock.h"
 #include "platform/Preferences.h"
 #include "platform/SecretStore.h"
 
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QTextBoundaryFinder>
 #include <QUrlQuery>
 #include <QUuid>
+#include <algorithm>
+#include <utility>
 
 namespace amarel {
 namespace {
@@ -84,16 +89,23 @@ void AppModel::pair(const QString& code, const QString& role) {
 }
 
 void AppModel::unpair() {
+    // Every talk state ends first, so nothing of it carries over to a new pairing; the
+    // partner still hears that we stopped.
+    endAllTalk();
     // When the connection was open the client first reports its loss (partner offline).
     m_relay.disconnect();
     silenceAudio();
     endLiveActivities();
     if (m_micPoll)
         m_micPoll->stop();
+    if (m_secretRetry)
+        m_secretRetry->stop();
+    m_secretBackoff = 1.0;
     for (const char* key : {"code", "role", "partnerName", "partnerTZ"})
         m_prefs.remove(QString::fromLatin1(key));
     m_secrets.remove(secretName);
     m_noteStore.save({});
+    m_unsavedReceived.clear();
     setNotes({});
     setPartner(PartnerInfo());
     setCode(QString());
@@ -129,18 +141,45 @@ void AppModel::handle(const QUrl& url) {
         setPendingJoinCode(normalized);
 }
 
-QString AppModel::readSecret() {
-    return readSecretMigrating(m_secrets, m_prefs, secretName).value_or(QString());
-}
-
-std::optional<QUrl> AppModel::relayURL() {
+void AppModel::connectRelay() {
+    if (m_secretRetry)
+        m_secretRetry->stop();
     const QJsonValue placeholder = m_bundle.value(QStringLiteral("AmarelPlaceholderHost"));
     // The secret is read only once the address is known to be usable.
     const QString trimmed = m_serverURL.trimmed();
     const QString host = placeholder.isString() ? placeholder.toString() : QString();
-    if (trimmed.isEmpty() || (!host.isEmpty() && trimmed.contains(host)))
-        return std::nullopt;
-    return relayURL(m_serverURL, host, m_code, m_role, readSecret());
+    if (trimmed.isEmpty() || (!host.isEmpty() && trimmed.contains(host))) {
+        showToast(localized("toast.badServer"));
+        return;
+    }
+    const std::optional<QString> secret = readSecretMigrating(m_secrets, m_prefs, secretName);
+    if (!secret && m_secrets.lastReadFailed()) {
+        // Without the secret the relay refuses us: wait for the keyring instead.
+        retrySecretLater();
+        return;
+    }
+    m_secretBackoff = 1.0;
+    if (const auto url = relayURL(m_serverURL, host, m_code, m_role, secret.value_or(QString())))
+        m_relay.connect(*url);
+    else
+        showToast(localized("toast.badServer"));
+}
+
+void AppModel::retrySecretLater() {
+    if (!std::exchange(m_toldKeyring, true))
+        showToast(localized("toast.keyringLocked"));
+    if (!m_secretRetry) {
+        m_secretRetry = m_clock.createTimer();
+        m_secretRetry->setSingleShot(true);
+        QPointer<AppModel> self(this);
+        m_secretRetry->setCallback([self] {
+            if (self && self->m_started)
+                self->connectRelay();
+        });
+    }
+    const double delay = m_secretBackoff;
+    m_secretBackoff = std::min(m_secretBackoff * 2.0, RelayClient::MaximumBackoff);
+    m_secretRetry->start(Milliseconds(qint64(delay * 1000.0)));
 }
 
 std::optional<QUrl> AppModel::relayURL(const QString& serverURL, const QString& placeholderHost,

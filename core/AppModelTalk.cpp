@@ -170,6 +170,25 @@ void AppModel::stopNoteRecording() {
     m_relay.send(noteMessage(note));
 }
 
+void AppModel::endAllTalk() {
+    if (m_ptt)
+        m_ptt->stopTransmitting();
+    setPttDown(false);
+    setLocked(false);
+    if (m_openMic) {
+        m_openMic = false;
+        emit openMicChanged();
+    }
+    // A recording in progress is discarded, not sent.
+    if (m_recordingNote) {
+        setRecordingNote(false);
+        if (m_noteTimer)
+            m_noteTimer->stop();
+        m_audio.endRecording();
+    }
+    updateTransmit();
+}
+
 void AppModel::setPttDown(bool down) {
     if (std::exchange(m_pttDown, down) != down)
         emit pttDownChanged();

@@ -23,7 +23,11 @@ void Preferences::load() {
     if (!file.exists())
         return;
     if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcPrefs) << "cannot read the preferences file; starting with defaults";
+        // Not bad content but no access (another user's file, no descriptors left): the
+        // pairing in it is still good, so nothing may be written over it.
+        m_unreadable = true;
+        qCWarning(lcPrefs) << "cannot open the preferences file:" << file.errorString()
+                           << "- running on defaults and not writing it";
         return;
     }
     const QByteArray bytes = file.readAll();
@@ -39,9 +43,14 @@ void Preferences::load() {
     const QString aside =
         m_filePath + QStringLiteral(".unreadable-") +
         QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddThhmmss"));
-    if (QFile::rename(m_filePath, aside))
+    if (QFile::rename(m_filePath, aside)) {
         m_movedAside = aside;
-    qCWarning(lcPrefs) << "unreadable preferences file moved aside";
+        qCWarning(lcPrefs) << "unreadable preferences file moved aside";
+        return;
+    }
+    m_unreadable = true;
+    qCWarning(lcPrefs) << "unreadable preferences file could not be moved aside; running on "
+                          "defaults and not writing it";
 }
 
 QJsonValue Preferences::value(const QString& key) const {
@@ -94,6 +103,11 @@ void Preferences::remove(const QString& key) {
 }
 
 void Preferences::write() {
+    // Changes of this run stay in memory.
+    if (m_unreadable) {
+        m_lastWriteOk = false;
+        return;
+    }
     const QFileInfo info(m_filePath);
     QDir().mkpath(info.absolutePath());
     QSaveFile file(m_filePath);

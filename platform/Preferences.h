@@ -37,6 +37,9 @@ public:
     QString movedAsidePath() const { return m_movedAside; }
     // False when the last write failed (the file then keeps its previous content).
     bool lastWriteSucceeded() const { return m_lastWriteOk; }
+    // The file exists but could neither be read nor moved aside: this run uses defaults and
+    // its changes, in memory only; the file is never written.
+    bool unreadable() const { return m_unreadable; }
 
 private:
     void load();
@@ -46,6 +49,7 @@ private:
     QJsonObject m_values;
     QString m_movedAside;
     bool m_lastWriteOk = true;
+    bool m_unreadable = false;
 };
 
 } // namespace amarel

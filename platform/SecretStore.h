@@ -23,6 +23,9 @@ public:
     // False while the items live in the fallback file because no keyring answered (the
     // settings screen says so).
     virtual bool isInKeyring() const = 0;
+    // True when the last read() gave nothing because the store did not answer (a locked or
+    // unresponsive keyring) rather than because the item is absent.
+    virtual bool lastReadFailed() const { return false; }
 
     // The Secret Service through QtKeychain, with a private file of the profile as fallback.
     static std::unique_ptr<SecretStore> createDefault(const Profile& profile);

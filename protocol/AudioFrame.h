@@ -28,4 +28,22 @@ void packInto(QByteArray& out, quint8 codec, quint16 seq, const QByteArray* pack
 // past the end ends the reading; the packets before it are kept.
 std::optional<Unpacked> unpack(QByteArrayView bytes);
 
+// The same reading without copies: calls `visit` with a view of each packet in order until it
+// returns false. False when the input is not a frame.
+template <typename Visit> bool forEachPacket(QByteArrayView bytes, Visit&& visit) {
+    const qsizetype n = bytes.size();
+    const auto* b = reinterpret_cast<const uchar*>(bytes.data());
+    if (n < headerSize || b[0] != marker)
+        return false;
+    qsizetype at = headerSize;
+    while (n - at >= 2) {
+        const qsizetype length = (qsizetype(b[at]) << 8) | b[at + 1];
+        at += 2;
+        if (n - at < length || !visit(bytes.sliced(at, length)))
+            break;
+        at += length;
+    }
+    return true;
+}
+
 } // namespace amarel::AudioFrame

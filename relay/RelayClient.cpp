@@ -74,6 +74,7 @@ void RelayClient::connect(const QUrl& url) {
     m_url = url;
     m_wantConnected = true;
     m_backoff = 1.0;
+    m_replacedBackoff = 1.0;
     open();
 }
 
@@ -126,7 +127,7 @@ void RelayClient::open() {
     QObject::connect(socket, &QWebSocket::connected, this,
                      [this, socket] { socketConnected(socket); });
     QObject::connect(socket, &QWebSocket::disconnected, this,
-                     [this, socket] { socketFailed(socket, "closed", socket->closeCode()); });
+                     [this, socket] { socketClosed(socket); });
     // Qt 6.4 names the error signal error(), overloaded with the getter.
     QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
                      [this, socket](QAbstractSocket::SocketError error) {
@@ -216,6 +217,23 @@ void RelayClient::socketFailed(QWebSocket* socket, const char* why, int code) {
         return;
     qCDebug(lcRelay) << "socket" << why << code;
     drop(true);
+}
+
+void RelayClient::socketClosed(QWebSocket* socket) {
+    if (socket != m_socket)
+        return;
+    if (!m_isConnected || socket->closeCode() != ReplacedCloseCode) {
+        m_replacedBackoff = 1.0;
+        socketFailed(socket, "closed", socket->closeCode());
+        return;
+    }
+    qCDebug(lcRelay) << "replaced by another connection of this pairing";
+    // The back-off the open connection reset continues from the last replacement.
+    m_backoff = m_replacedBackoff;
+    m_replacedBackoff = std::min(m_replacedBackoff * 2.0, MaximumBackoff);
+    drop(true);
+    if (m_delegate)
+        m_delegate->relayReplaced();
 }
 
 void RelayClient::textReceived(QWebSocket* socket, const QString& text) {

@@ -21,6 +21,8 @@ public:
     virtual void relayConnectionChanged(bool connected) = 0;
     virtual void relayReceived(const Msg& msg) = 0;
     virtual void relayReceivedAudio(const QByteArray& frame) = 0;
+    // The relay closed the connection because another device of this pairing connected.
+    virtual void relayReplaced() {}
 };
 
 // The one WebSocket to the pairing's relay room: reconnects with back-off, proves liveness
@@ -61,6 +63,8 @@ public:
     static constexpr Milliseconds SilenceLimit{70'000};
     static constexpr Milliseconds OpenTimeout{30'000};
     static constexpr double MaximumBackoff = 30.0;
+    // The relay's close code for a connection another one of the same role replaced.
+    static constexpr int ReplacedCloseCode = 4000;
 
 private:
     void open();
@@ -71,6 +75,7 @@ private:
 
     void socketConnected(QWebSocket* socket);
     void socketFailed(QWebSocket* socket, const char* why, int code);
+    void socketClosed(QWebSocket* socket);
     void textReceived(QWebSocket* socket, const QString& text);
     void binaryReceived(QWebSocket* socket, const QByteArray& bytes);
 
@@ -83,6 +88,9 @@ private:
     QUrl m_url;
     bool m_wantConnected = false;
     double m_backoff = 1.0;
+    // The wait after the next replacement: doubles with each one, so two devices of one
+    // pairing do not replace each other once a second.
+    double m_replacedBackoff = 1.0;
     std::unique_ptr<Timer> m_pingTimer;
     QDateTime m_lastPong;
     std::unique_ptr<NetworkMonitor> m_monitor;

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(fuzz_msg fuzz_audioframe)
+[ ${#targets[@]} -eq 0 ] && targets=(fuzz_msg fuzz_audioframe fuzz_voicenote)
 command -v clang++ >/dev/null || { echo "fuzz: clang++ is needed (apt-get install clang libclang-rt-14-dev)"; exit 1; }
 cmake --preset fuzz >/dev/null && cmake --build build/fuzz --target "${targets[@]}" >/dev/null || exit 1
 status=0
@@ -14,6 +14,7 @@ for t in "${targets[@]}"; do
   corpus=build/fuzz/corpus-$t
   artifacts=build/fuzz/crashes-$t/
   mkdir -p "$corpus" "$artifacts"
+  [ -d "tests/fuzz/seeds/$t" ] && cp -n tests/fuzz/seeds/"$t"/* "$corpus"/ 2>/dev/null
   log=build/fuzz/$t.log
   build/fuzz/tests/fuzz/$t "$corpus" -max_total_time="$seconds" -max_len=65536 \
     -artifact_prefix="$artifacts" -print_final_stats=1 >"$log" 2>&1

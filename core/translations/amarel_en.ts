@@ -15,6 +15,22 @@
         <source>The relay address is not valid. Check it in the settings.</source>
         <translation>The relay address is not valid. Check it in the settings.</translation>
     </message>
+    <message id="toast.notesNotSaved">
+        <source>A received note could not be saved. It is shown until Amarel closes and will be delivered again.</source>
+        <translation>A received note could not be saved. It is shown until Amarel closes and will be delivered again.</translation>
+    </message>
+    <message id="toast.openElsewhere">
+        <source>This pairing is open on another device. Close it there to talk here.</source>
+        <translation>This pairing is open on another device. Close it there to talk here.</translation>
+    </message>
+    <message id="toast.keyringLocked">
+        <source>The keyring is locked or not answering. Amarel connects as soon as it can read the pairing secret.</source>
+        <translation>The keyring is locked or not answering. Amarel connects as soon as it can read the pairing secret.</translation>
+    </message>
+    <message id="toast.prefsUnreadable">
+        <source>Your settings could not be read. Amarel uses defaults until it restarts and leaves the settings file as it is.</source>
+        <translation>Your settings could not be read. Amarel uses defaults until it restarts and leaves the settings file as it is.</translation>
+    </message>
     <message id="toast.partnerOnline">
         <source>%1 is online</source>
         <translation>%1 is online</translation>

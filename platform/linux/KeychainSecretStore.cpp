@@ -104,6 +104,7 @@ KeychainSecretStore::Result KeychainSecretStore::run(Operation operation, const 
 
 std::optional<QString> KeychainSecretStore::read(const QString& name) {
     const Result result = run(Operation::read, name);
+    m_lastReadFailed = false;
     if (result.outcome == Outcome::ok) {
         m_inKeyring = true;
         return result.value;
@@ -111,6 +112,7 @@ std::optional<QString> KeychainSecretStore::read(const QString& name) {
     std::optional<QString> fromFile = m_fallback.read(name);
     if (result.outcome == Outcome::unavailable) {
         m_inKeyring = false;
+        m_lastReadFailed = !fromFile;
         return fromFile;
     }
     // The keyring answers: an item left in the file by an earlier fallback moves into it.

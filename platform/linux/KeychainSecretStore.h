@@ -23,6 +23,7 @@ public:
     bool write(const QString& name, const QString& value) override;
     void remove(const QString& name) override;
     bool isInKeyring() const override { return m_inKeyring; }
+    bool lastReadFailed() const override { return m_lastReadFailed; }
 
 private:
     enum class Outcome { ok, notFound, unavailable };
@@ -37,6 +38,7 @@ private:
     FileSecretStore m_fallback;
     std::chrono::milliseconds m_timeout;
     bool m_inKeyring;
+    bool m_lastReadFailed = false;
 };
 
 } // namespace amarel

@@ -6,11 +6,14 @@
 
 namespace amarel {
 
-// Secrets in memory. `failWrites` makes every write fail, as a store that takes nothing.
+// Secrets in memory. `failWrites` makes every write fail, as a store that takes nothing;
+// `unavailable` makes every read fail, as a locked keyring that does not answer.
 class MemorySecretStore final : public SecretStore {
 public:
     std::optional<QString> read(const QString& name) override {
         ++reads;
+        if (unavailable)
+            return std::nullopt;
         const auto it = items.constFind(name);
         if (it == items.constEnd())
             return std::nullopt;
@@ -24,9 +27,11 @@ public:
     }
     void remove(const QString& name) override { items.remove(name); }
     bool isInKeyring() const override { return inKeyring; }
+    bool lastReadFailed() const override { return unavailable; }
 
     QHash<QString, QString> items;
     bool failWrites = false;
+    bool unavailable = false;
     bool inKeyring = true;
     int reads = 0;
 };

@@ -342,6 +342,10 @@ void TestPlayback::playNoteMuLaw() {
     QVERIFY(rig.engine->playNote(muLawFrame(50, 320)));
     QCOMPARE(AudioEngineProbe::queuedFrames(*rig.engine), 960 + 48000);
     QCOMPARE(AudioEngineProbe::playerBuffers(*rig.engine), 2);
+    // The longest a note may decode to still plays, in one buffer.
+    QVERIFY(rig.engine->playNote(muLawFrame(1800, 320)));
+    QCOMPARE(AudioEngineProbe::queuedFrames(*rig.engine), 960 + 48000 + 48000 * 36);
+    QCOMPARE(AudioEngineProbe::playerBuffers(*rig.engine), 3);
     QCOMPARE(AudioEngineProbe::decoderCount(*rig.engine), 1);
     QVERIFY(!AudioEngineProbe::hasDecoder(*rig.engine, 2));
     QVERIFY(AudioEngineProbe::playerPlaying(*rig.engine));
@@ -369,6 +373,10 @@ void TestPlayback::playNoteRejects_data() {
     QTest::newRow("no packets") << AudioFrame::pack(2, 0, {}) << true;
     QTest::newRow("only empty packets") << AudioFrame::pack(2, 0, {QByteArray()}) << true;
     QTest::newRow("engine off") << muLawFrame(50, 320) << false;
+    // 320 bytes are 20 ms: beyond 36 s is longer than any note may be.
+    QTest::newRow("longer than a note") << muLawFrame(1801, 320) << true;
+    QTest::newRow("tiny Opus packets, longer than a note")
+        << AudioFrame::pack(1, 0, QList<QByteArray>(1801, QByteArray("\x08\x00", 2))) << true;
 }
 
 void TestPlayback::playNoteRejects() {

@@ -1,6 +1,9 @@
 #include "ModelFixture.h"
 #include "TestPrinters.h"
+#include "core/Localized.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <QTest>
@@ -33,6 +36,7 @@ private slots:
     void foregroundFlagFollowsScenePhases();
     void scenePhaseFromApplicationState();
     void toastIsReplacedAndRemovedAfter2800ms();
+    void unreadablePreferencesAreToldOnce();
 };
 
 void TestAppModel::creationReadsPreferences_data() {
@@ -339,6 +343,30 @@ void TestAppModel::toastIsReplacedAndRemovedAfter2800ms() {
     f.clock.advance(Milliseconds(1));
     QVERIFY(m.toast().isNull());
     QCOMPARE(f.clock.now(), QDateTime(QDate(2026, 1, 1), QTime(12, 0, 4, 800), Qt::UTC));
+}
+
+void TestAppModel::unreadablePreferencesAreToldOnce() {
+    ModelFixture f;
+    // A directory where the file belongs: it exists and cannot be opened.
+    const QString path = f.dir.filePath(QStringLiteral("other/preferences.json"));
+    QVERIFY(QDir().mkpath(path));
+    Preferences prefs(path);
+    f.relay = std::make_unique<RelayClient>(f.clock, std::make_unique<FakeNetworkMonitor>());
+    AppModel model(f.services(f.clock, prefs, f.bundle, *f.relay, *f.audio, *f.haptics,
+                              f.dir.filePath(QStringLiteral("data")), nullptr));
+    QStringList toasts;
+    connect(&model, &AppModel::toastChanged, this, [&] {
+        if (!model.toast().isNull())
+            toasts.append(model.toast());
+    });
+    QVERIFY(!model.paired());
+    QTRY_COMPARE(toasts, QStringList{localized("toast.prefsUnreadable")});
+    model.setMyName(QStringLiteral("Me"));
+    model.setSpeakerOn(false);
+    QTest::qWait(10);
+    QCOMPARE(toasts.size(), 1);
+    QCOMPARE(model.myName(), QStringLiteral("Me"));
+    QVERIFY(QFileInfo(path).isDir());
 }
 
 QTEST_GUILESS_MAIN(TestAppModel)

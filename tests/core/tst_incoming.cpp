@@ -4,8 +4,11 @@
 #include "shared/IntentCenter.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrlQuery>
 
 using namespace amarel;
 
@@ -36,6 +39,8 @@ private slots:
     void speakerSetterAndIntentSendState();
     void batteryChangesSendState();
     void partnerReachableNeedsConnected();
+    void replacedConnectionIsToldOnce();
+    void lockedKeyringDelaysTheConnection();
 };
 
 void TestIncoming::connectionOpenSendsHelloThenState() {
@@ -156,6 +161,29 @@ void TestIncoming::hello_data() {
         << QString(23, QChar(u'x')) + QStringLiteral("👍🏽") << QVariant();
     QTest::newRow("empty zone is kept") << QByteArray(R"({"t":"hello","name":"Ada","tz":""})")
                                         << QStringLiteral("Ada") << QVariant(QString(""));
+    const auto hello = [](const QString& name, const QString& tz) {
+        QJsonObject o{{"t", "hello"}, {"name", name}};
+        if (!tz.isNull())
+            o.insert("tz", tz);
+        return QJsonDocument(o).toJson(QJsonDocument::Compact);
+    };
+    const QString acute(1, QChar(0x0301)); // two bytes of UTF-8
+    // One character of 400 001 bytes: cut between code points, the letter and 127 marks.
+    QTest::newRow("one character of 200000 marks") << hello("a" + acute.repeated(200000), QString())
+                                                   << "a" + acute.repeated(127) << QVariant();
+    // 24 characters of 41 bytes each: only whole characters, six of them, within 256 bytes.
+    const QString heavy = "x" + acute.repeated(20);
+    QTest::newRow("24 heavy characters")
+        << hello(heavy.repeated(24), QString()) << heavy.repeated(6) << QVariant();
+    const QString zone64 = QStringLiteral("America/Argentina/") + QString(46, QChar(u'x'));
+    QTest::newRow("zone of 64 bytes") << hello("Ada", zone64) << "Ada" << QVariant(zone64);
+    QTest::newRow("zone of 65 bytes ignored") << hello("Ada", zone64 + "x") << "Ada" << QVariant();
+    QTest::newRow("zone with signs and digits")
+        << hello("Ada", "Etc/GMT+5") << "Ada" << QVariant(QStringLiteral("Etc/GMT+5"));
+    QTest::newRow("zone outside the alphabet ignored")
+        << hello("Ada", "../Europe/Paris") << "Ada" << QVariant();
+    QTest::newRow("zone of 1 MB ignored")
+        << hello("Ada", QString(1 << 20, QChar(u'z'))) << "Ada" << QVariant();
 }
 
 void TestIncoming::hello() {
@@ -342,6 +370,59 @@ void TestIncoming::partnerReachableNeedsConnected() {
     c.model().unpair();
     QVERIFY(!c.model().partnerReachable());
     QCOMPARE(c.model().link(), LinkState::offline);
+}
+
+void TestIncoming::replacedConnectionIsToldOnce() {
+    ConnectedModel c;
+    QVERIFY(c.start());
+    QStringList toasts;
+    connect(&c.model(), &AppModel::toastChanged, this, [&] {
+        if (!c.model().toast().isNull())
+            toasts.append(c.model().toast());
+    });
+    for (int delay : {1000, 2000}) {
+        const qsizetype sockets = c.relay.sockets.size();
+        c.relay.last()->close(QWebSocketProtocol::CloseCode(4000), QStringLiteral("replaced"));
+        QVERIFY(c.linkBecomes(LinkState::connecting));
+        c.f.clock.advance(Milliseconds(delay));
+        QTRY_COMPARE_WITH_TIMEOUT(c.relay.sockets.size(), sockets + 1, 10000);
+        QVERIFY(c.linkBecomes(LinkState::waiting));
+    }
+    QCOMPARE(toasts, QStringList{localized("toast.openElsewhere")});
+}
+
+void TestIncoming::lockedKeyringDelaysTheConnection() {
+    ConnectedModel c;
+    c.f.secrets.items.insert(QStringLiteral("secret"), QStringLiteral("S3CR3T"));
+    c.f.secrets.unavailable = true;
+    QStringList toasts;
+    c.f.make();
+    connect(&c.model(), &AppModel::toastChanged, this, [&] {
+        if (!c.model().toast().isNull())
+            toasts.append(c.model().toast());
+    });
+    c.launch();
+    QCOMPARE(c.model().link(), LinkState::connecting);
+    // Read again with the back-off, never connecting without the secret.
+    for (int delay : {1000, 2000, 4000}) {
+        const int reads = c.f.secrets.reads;
+        c.f.clock.advance(Milliseconds(delay - 1));
+        QCOMPARE(c.f.secrets.reads, reads);
+        c.f.clock.advance(Milliseconds(1));
+        QCOMPARE(c.f.secrets.reads, reads + 1);
+    }
+    QTest::qWait(50);
+    QVERIFY(c.relay.sockets.isEmpty());
+    QCOMPARE(c.f.relay->openAttempts(), 0);
+    QCOMPARE(toasts, QStringList{localized("toast.keyringLocked")});
+
+    c.f.secrets.unavailable = false;
+    c.f.clock.advance(Milliseconds(8000));
+    QVERIFY(c.linkBecomes(LinkState::waiting));
+    QCOMPARE(c.relay.requestUrls.size(), 1);
+    QCOMPARE(QUrlQuery(c.relay.requestUrls.first()).queryItemValue(QStringLiteral("secret")),
+             QStringLiteral("S3CR3T"));
+    QCOMPARE(toasts, QStringList{localized("toast.keyringLocked")});
 }
 
 QTEST_GUILESS_MAIN(TestIncoming)

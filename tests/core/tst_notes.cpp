@@ -5,6 +5,8 @@
 #include "protocol/AudioFrame.h"
 
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -73,7 +75,13 @@ private slots:
     void status_data();
     void status();
     void pendingNotesGoOutOnEveryConnection();
+    void pendingNotesGoOutWhenThePartnerComesOnline_data();
+    void pendingNotesGoOutWhenThePartnerComesOnline();
     void duplicateDeliveryIsStoredOnce();
+    void receivedTextIsBounded_data();
+    void receivedTextIsBounded();
+    void unsavedNoteIsNotAcknowledged_data();
+    void unsavedNoteIsNotAcknowledged();
     void receivedTime_data();
     void receivedTime();
     void notification_data();
@@ -266,6 +274,101 @@ void TestNotes::pendingNotesGoOutOnEveryConnection() {
     QCOMPARE(pendingIds(mark), (QStringList{"A", "V"}));
 }
 
+void TestNotes::pendingNotesGoOutWhenThePartnerComesOnline_data() {
+    QTest::addColumn<bool>("wasOnline");
+    QTest::addColumn<QStringList>("resent");
+    QTest::newRow("comes online") << false << QStringList{"A"};
+    QTest::newRow("already online") << true << QStringList{};
+}
+
+void TestNotes::pendingNotesGoOutWhenThePartnerComesOnline() {
+    QFETCH(bool, wasOnline);
+    QFETCH(QStringList, resent);
+    ConnectedModel c;
+    writeNotesFile(c.f, {ownNote(QStringLiteral("A"), Note::Status::sending),
+                         ownNote(QStringLiteral("S"), Note::Status::stored)});
+    QVERIFY(c.start());
+    c.send(wasOnline ? R"({"t":"welcome","partnerOnline":true})"
+                     : R"({"t":"welcome","partnerOnline":false})");
+    QVERIFY(c.settle());
+    const qsizetype mark = c.relay.texts.size();
+    c.send(R"({"t":"presence","online":true})");
+    QVERIFY(c.settle());
+    QStringList ids;
+    for (const Msg& msg : c.sent(QStringLiteral("note"), mark))
+        ids.append(msg.id.value_or(QString()));
+    QCOMPARE(ids, resent);
+}
+
+void TestNotes::receivedTextIsBounded_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("kept");
+    const QString acute(1, QChar(0x0301)); // two bytes of UTF-8
+    QTest::newRow("600 characters") << QString(600, QChar(u'a')) << QString(500, QChar(u'a'));
+    QTest::newRow("500 characters kept") << QString(500, QChar(u'a')) << QString(500, QChar(u'a'));
+    // 500 characters of 21 bytes: whole characters within 8 KiB (390 × 21 = 8190 bytes).
+    const QString heavy = "x" + acute.repeated(10);
+    QTest::newRow("500 heavy characters") << heavy.repeated(500) << heavy.repeated(390);
+    QTest::newRow("one character of 100000 marks")
+        << "a" + acute.repeated(100000) << "a" + acute.repeated(4095);
+}
+
+void TestNotes::receivedTextIsBounded() {
+    QFETCH(QString, text);
+    QFETCH(QString, kept);
+    ConnectedModel c;
+    QVERIFY(c.start());
+    const QJsonObject msg{{"t", "note"}, {"id", "T1"}, {"text", text}};
+    c.send(QJsonDocument(msg).toJson(QJsonDocument::Compact));
+    QVERIFY(c.settle());
+    QCOMPARE(c.ackCount(QStringLiteral("T1")), 1);
+    QCOMPARE(c.model().notes().size(), 1);
+    QCOMPARE(c.model().notes().first().text, std::optional<QString>(kept));
+    QCOMPARE(notesFile(c.f), c.model().notes());
+}
+
+void TestNotes::unsavedNoteIsNotAcknowledged_data() {
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<QByteArray>("second");
+    const QString data = QString::fromLatin1(voiceFrame().toBase64());
+    QTest::newRow("text") << noteJson(QStringLiteral("U1"), R"(,"text":"one")")
+                          << noteJson(QStringLiteral("U2"), R"(,"text":"two")");
+    QTest::newRow("voice")
+        << QStringLiteral(R"({"t":"voice","id":"U1","data":"%1"})").arg(data).toUtf8()
+        << QStringLiteral(R"({"t":"voice","id":"U2","data":"%1"})").arg(data).toUtf8();
+}
+
+void TestNotes::unsavedNoteIsNotAcknowledged() {
+    QFETCH(QByteArray, first);
+    QFETCH(QByteArray, second);
+    ConnectedModel c;
+    QVERIFY(c.start());
+    // A directory where the file belongs: every save fails.
+    QVERIFY(QDir().mkpath(c.f.notesPath()));
+    QSignalSpy toasts(&c.model(), &AppModel::toastChanged);
+    c.send(first);
+    c.send(second);
+    QVERIFY(c.settle());
+    QCOMPARE(c.ackCount(QStringLiteral("U1")), 0);
+    QCOMPARE(c.ackCount(QStringLiteral("U2")), 0);
+    QCOMPARE(c.model().notes().size(), 2); // shown for this run
+    QCOMPARE(c.model().toast(), localized("toast.notesNotSaved"));
+    QCOMPARE(toasts.count(), 1); // told once
+
+    // Delivered again while saving still fails: still kept once, still not acknowledged.
+    c.send(first);
+    QVERIFY(c.settle());
+    QCOMPARE(c.ackCount(QStringLiteral("U1")), 0);
+    QCOMPARE(c.model().notes().size(), 2);
+
+    // Once the file can be written, the next delivery is saved and acknowledged.
+    QVERIFY(QDir(c.f.notesPath()).removeRecursively());
+    c.send(first);
+    QVERIFY(c.settle());
+    QCOMPARE(c.ackCount(QStringLiteral("U1")), 1);
+    QCOMPARE(notesFile(c.f), c.model().notes());
+}
+
 void TestNotes::duplicateDeliveryIsStoredOnce() {
     ConnectedModel c;
     QVERIFY(c.start());
@@ -392,21 +495,31 @@ void TestNotes::unreadOnlyWhileTheNotesScreenIsHidden() {
 
 void TestNotes::voice_data() {
     QTest::addColumn<bool>("speakerOn");
-    QTest::addColumn<QString>("fields"); // after the id
-    QTest::addColumn<bool>("kept");
-    const QString data = QString::fromLatin1(voiceFrame().toBase64());
-    QTest::newRow("speaker on") << true << R"(,"dur":0.1,"data":")" + data + "\"" << true;
-    QTest::newRow("speaker off") << false << R"(,"dur":0.1,"data":")" + data + "\"" << true;
-    QTest::newRow("no duration") << true << R"(,"data":")" + data + "\"" << true;
-    QTest::newRow("bad Base64") << true << R"(,"dur":1,"data":"not*base64!")" << false;
-    QTest::newRow("not Latin-1") << true << R"(,"dur":1,"data":"QUJD€")" << false;
-    QTest::newRow("no data") << true << R"(,"dur":1)" << false;
+    QTest::addColumn<QString>("fields");  // after the id
+    QTest::addColumn<QByteArray>("kept"); // the note's voice; null: not kept
+    const auto withData = [](const QByteArray& voice, const QString& more = QString()) {
+        return more + R"(,"data":")" + QString::fromLatin1(voice.toBase64()) + "\"";
+    };
+    // Two-byte Opus packets of 20 ms each: a few bytes on the wire for a long decoding.
+    const auto tinyOpus = [](int packets) {
+        return AudioFrame::pack(1, 0, QList<QByteArray>(packets, QByteArray("\x08\x00", 2)));
+    };
+    const QString dur = QStringLiteral(R"(,"dur":0.1)");
+    QTest::newRow("speaker on") << true << withData(voiceFrame(), dur) << voiceFrame();
+    QTest::newRow("speaker off") << false << withData(voiceFrame(), dur) << voiceFrame();
+    QTest::newRow("no duration") << true << withData(voiceFrame()) << voiceFrame();
+    QTest::newRow("bad Base64") << true << R"(,"dur":1,"data":"not*base64!")" << QByteArray();
+    QTest::newRow("not Latin-1") << true << R"(,"dur":1,"data":"QUJD€")" << QByteArray();
+    QTest::newRow("no data") << true << R"(,"dur":1)" << QByteArray();
+    QTest::newRow("30 s") << true << withData(tinyOpus(1500), dur) << tinyOpus(1500);
+    QTest::newRow("longer than any note") << true << withData(tinyOpus(2000), dur) << QByteArray();
+    QTest::newRow("longer, speaker off") << false << withData(tinyOpus(2000), dur) << QByteArray();
 }
 
 void TestNotes::voice() {
     QFETCH(bool, speakerOn);
     QFETCH(QString, fields);
-    QFETCH(bool, kept);
+    QFETCH(QByteArray, kept);
     ConnectedModel c;
     c.f.setStoredPreferences({{"speaker", speakerOn}});
     QVERIFY(c.start());
@@ -417,14 +530,14 @@ void TestNotes::voice() {
     c.send(QStringLiteral(R"({"t":"voice","id":"VN","ts":1767225600%1})").arg(fields).toUtf8());
     QVERIFY(c.settle());
     QCOMPARE(c.ackCount(QStringLiteral("VN")), 1);
-    QCOMPARE(c.model().notes().size(), kept ? 1 : 0);
-    QCOMPARE(c.model().unreadNotes(), kept ? 1 : 0);
-    QCOMPARE(AudioEngineProbe::queuedFrames(*c.f.audio) > 0, kept && speakerOn);
+    QCOMPARE(c.model().notes().size(), kept.isNull() ? 0 : 1);
+    QCOMPARE(c.model().unreadNotes(), kept.isNull() ? 0 : 1);
+    QCOMPARE(AudioEngineProbe::queuedFrames(*c.f.audio) > 0, !kept.isNull() && speakerOn);
     QVERIFY(c.f.hapticEngine->played.isEmpty());
-    if (!kept)
+    if (kept.isNull())
         return;
     const Note note = c.model().notes().first();
-    QCOMPARE(note.voice, std::optional<QByteArray>(voiceFrame()));
+    QCOMPARE(note.voice, std::optional<QByteArray>(kept));
     QVERIFY(!note.text);
     QCOMPARE(note.status, Note::Status::received);
     QCOMPARE(note.seconds.has_value(), fields.contains(QLatin1String("dur")));

@@ -52,7 +52,8 @@ void TestNoteStore::roundTrip() {
 }
 
 void TestNoteStore::fileFormat() {
-    const QJsonArray array = QJsonDocument::fromJson(NoteStore::encode({voiceNote(), textNote()})).array();
+    const QJsonArray array =
+        QJsonDocument::fromJson(NoteStore::encode({voiceNote(), textNote()})).array();
     const QJsonObject voice = array.at(0).toObject();
     QStringList keys = voice.keys();
     keys.sort();
@@ -76,10 +77,12 @@ void TestNoteStore::unreadable_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::newRow("not json") << QByteArray("{{{");
     QTest::newRow("object, not array") << QByteArray(R"({"id":"x"})");
-    QTest::newRow("missing status")
-        << QByteArray(R"([{"id":"a","fromMe":true,"ts":1,"status":"sending"},{"id":"b","fromMe":true,"ts":1}])");
-    QTest::newRow("unknown status") << QByteArray(R"([{"id":"a","fromMe":true,"ts":1,"status":"lost"}])");
-    QTest::newRow("ts as string") << QByteArray(R"([{"id":"a","fromMe":true,"ts":"1","status":"stored"}])");
+    QTest::newRow("missing status") << QByteArray(
+        R"([{"id":"a","fromMe":true,"ts":1,"status":"sending"},{"id":"b","fromMe":true,"ts":1}])");
+    QTest::newRow("unknown status")
+        << QByteArray(R"([{"id":"a","fromMe":true,"ts":1,"status":"lost"}])");
+    QTest::newRow("ts as string") << QByteArray(
+        R"([{"id":"a","fromMe":true,"ts":"1","status":"stored"}])");
     QTest::newRow("voice not base64")
         << QByteArray(R"([{"id":"a","fromMe":true,"ts":1,"status":"stored","voice":"!!"}])");
     QTest::newRow("text as number")

@@ -54,6 +54,8 @@ private slots:
     void systemPushToTalk();
     void partnerTalkEdgeCues_data();
     void partnerTalkEdgeCues();
+    void unpairEndsEveryTalkState_data();
+    void unpairEndsEveryTalkState();
 };
 
 void TestTalk::pressAndReleaseWithPartner() {
@@ -527,6 +529,56 @@ void TestTalk::partnerTalkEdgeCues() {
     QVERIFY(!r.model().partner().talking);
     QCOMPARE(r.takeHaptics(), QStringList());
     QTEST(r.takeCues(), "stopCues");
+}
+
+void TestTalk::unpairEndsEveryTalkState_data() {
+    QTest::addColumn<QString>("talk");
+    QTest::newRow("latched") << "latched";
+    QTest::newRow("open mic") << "open mic";
+    QTest::newRow("held talk") << "held talk";
+    QTest::newRow("recording") << "recording";
+}
+
+void TestTalk::unpairEndsEveryTalkState() {
+    QFETCH(QString, talk);
+    TalkRig r;
+    QVERIFY(r.start());
+    if (talk == QLatin1String("open mic")) {
+        r.model().setMode(AppMode::together);
+        r.model().toggleOpenMic();
+    }
+    if (talk != QLatin1String("recording"))
+        QVERIFY(r.partnerArrives());
+    if (talk == QLatin1String("latched"))
+        r.model().toggleLock();
+    if (talk == QLatin1String("held talk") || talk == QLatin1String("recording"))
+        r.model().pttPress();
+    QCOMPARE(r.model().recordingNote(), talk == QLatin1String("recording"));
+    if (talk == QLatin1String("recording"))
+        r.speak(1.0);
+    else
+        QVERIFY(r.model().transmitting());
+
+    r.model().unpair();
+    QVERIFY(!r.model().locked());
+    QVERIFY(!r.model().openMic());
+    QVERIFY(!r.model().pttDown());
+    QVERIFY(!r.model().recordingNote());
+    QVERIFY(!r.model().transmitting());
+    QVERIFY(r.model().notes().isEmpty()); // the recording was discarded
+
+    // Paired anew, the microphone stays closed when the new partner appears.
+    r.model().pair(QStringLiteral("WXYZ2345"), QStringLiteral("a"));
+    r.f.recordPermission.answerAll();
+    QVERIFY(r.linkBecomes(LinkState::waiting));
+    QVERIFY(r.partnerArrives());
+    QVERIFY(!r.model().transmitting());
+    QVERIFY(!r.f.audio->transmitting());
+    QVERIFY(r.model().notes().isEmpty());
+    const qsizetype binaries = r.relay.binaries.size();
+    r.speak(0.5);
+    QVERIFY(r.settle());
+    QCOMPARE(r.relay.binaries.size(), binaries);
 }
 
 QTEST_GUILESS_MAIN(TestTalk)

@@ -1,8 +1,10 @@
 #include "platform/Preferences.h"
 #include "platform/Profile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +21,8 @@ private slots:
     void everyChangeIsOnDisk();
     void unreadableFileIsMovedAside();
     void failedWriteKeepsTheOldFile();
+    void fileThatCannotBeReadIsNeverWritten_data();
+    void fileThatCannotBeReadIsNeverWritten();
     void profileDirectories();
 };
 
@@ -144,6 +148,50 @@ void TestPreferences::failedWriteKeepsTheOldFile() {
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(Preferences(path).string(QStringLiteral("name")),
              std::optional<QString>(QStringLiteral("old")));
+}
+
+void TestPreferences::fileThatCannotBeReadIsNeverWritten_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("cannot be opened") << "open";
+    QTest::newRow("bad content, cannot be moved aside") << "aside";
+}
+
+void TestPreferences::fileThatCannotBeReadIsNeverWritten() {
+    QFETCH(QString, fault);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("preferences.json"));
+    const QByteArray content = "{\"code\": \"ABCD";
+    if (fault == QLatin1String("open")) {
+        // A directory where the file belongs: it exists but cannot be opened, even by root.
+        QVERIFY(QDir().mkpath(path + QStringLiteral("/kept")));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        // Non-empty directories under every name it could be moved to in the next seconds.
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        for (int k = 0; k < 5; ++k)
+            QVERIFY(QDir().mkpath(path + QStringLiteral(".unreadable-") +
+                                  now.addSecs(k).toString(QStringLiteral("yyyyMMddThhmmss")) +
+                                  QStringLiteral("/x")));
+    }
+
+    Preferences prefs(path);
+    QVERIFY(prefs.unreadable());
+    QVERIFY(prefs.movedAsidePath().isEmpty());
+    // This run works on its own values, in memory only.
+    prefs.setString(QStringLiteral("name"), QStringLiteral("x"));
+    QCOMPARE(prefs.string(QStringLiteral("name")), std::optional<QString>(QStringLiteral("x")));
+    QVERIFY(!prefs.lastWriteSucceeded());
+    if (fault == QLatin1String("open")) {
+        QVERIFY(QFileInfo(path).isDir());
+        QVERIFY(QFile::exists(path + QStringLiteral("/kept")));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), content);
+    }
 }
 
 void TestPreferences::profileDirectories() {

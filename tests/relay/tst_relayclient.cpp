@@ -27,8 +27,10 @@ public:
     void relayConnectionChanged(bool connected) override { changes.append(connected); }
     void relayReceived(const Msg& msg) override { msgs.append(msg); }
     void relayReceivedAudio(const QByteArray& frame) override { audio.append(frame); }
+    void relayReplaced() override { ++replaced; }
 
     QList<bool> changes;
+    int replaced = 0;
     QList<Msg> msgs;
     QList<QByteArray> audio;
 };
@@ -74,6 +76,7 @@ private slots:
     void backoffDoublesUpToThirtySeconds();
     void backoffResets_data();
     void backoffResets();
+    void replacedWaitsLongerEachTime();
     void kickWhileIdleDoesNothing();
     void kickWhileWaitingOpensAtOnce();
     void kickWhileConnectedSendsOnePing();
@@ -110,6 +113,37 @@ void TestRelayClient::backoffDoublesUpToThirtySeconds() {
     }
     // Failed attempts are not the delegate's business.
     QVERIFY(rig.delegate.changes.isEmpty());
+}
+
+void TestRelayClient::replacedWaitsLongerEachTime() {
+    Rig rig;
+    rig.client->connect(rig.relay.url());
+    int replaced = 0;
+    // Each replacement waits twice as long as the one before, though every connection opened.
+    for (int delay : {1, 2, 4, 8, 16, 30, 30}) {
+        QTRY_VERIFY(rig.client->isConnected());
+        QCOMPARE(rig.client->backoff(), 1.0);
+        rig.relay.last()->close(QWebSocketProtocol::CloseCode(4000), QStringLiteral("replaced"));
+        QTRY_COMPARE(rig.client->state(), State::Waiting);
+        QCOMPARE(rig.delegate.replaced, ++replaced);
+        const int attempts = rig.client->openAttempts();
+        rig.advance(delay * 1000 - 1);
+        QCOMPARE(rig.client->openAttempts(), attempts);
+        rig.advance(1);
+        QCOMPARE(rig.client->openAttempts(), attempts + 1);
+    }
+    // A close for any other reason starts over at 1 s, and so does the next replacement.
+    for (int code : {1000, 4000}) {
+        QTRY_VERIFY(rig.client->isConnected());
+        rig.relay.last()->close(QWebSocketProtocol::CloseCode(code));
+        QTRY_COMPARE(rig.client->state(), State::Waiting);
+        const int attempts = rig.client->openAttempts();
+        rig.advance(999);
+        QCOMPARE(rig.client->openAttempts(), attempts);
+        rig.advance(1);
+        QCOMPARE(rig.client->openAttempts(), attempts + 1);
+    }
+    QCOMPARE(rig.delegate.replaced, replaced + 1);
 }
 
 void TestRelayClient::backoffResets_data() {
