@@ -23,7 +23,8 @@ AudioEngine::AudioEngine(std::unique_ptr<AudioDevice> device,
     , m_block(size_t(captureBlock))
     // One block at 48 kHz plus the resampler's slack, plus one unencoded packet.
     , m_converted(size_t(captureBlock + 64))
-    , m_acc(size_t(2 * captureBlock + 2 * 64 + 960)) {
+    , m_acc(size_t(2 * captureBlock + 2 * 64 + 960))
+    , m_waker(std::make_unique<MainThreadWaker>([this] { deliverHandedOff(); })) {
     m_outPackets.resize(outPacketSlots);
     for (QByteArray& packet : m_outPackets)
         packet.reserve(packetReserve);

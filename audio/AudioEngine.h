@@ -2,12 +2,14 @@
 
 #include "audio/AudioCodec.h"
 #include "audio/AudioDevice.h"
+#include "audio/AudioHandoff.h"
 #include "audio/MicMode.h"
 #include "audio/PlayerQueue.h"
 #include "audio/Resampler.h"
 #include "audio/VoiceNote.h"
 #include "audio/VoiceProcessor.h"
 #include "platform/Clock.h"
+#include "platform/MainThreadWaker.h"
 
 #include <QByteArray>
 #include <QList>
@@ -19,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace amarel {
@@ -28,9 +31,11 @@ namespace amarel {
 // pipeline (decoders, jitter buffer, player) and the cues.
 //
 // Threads: every operation is called on the main thread. The device's capture callback runs
-// the capture step and calls onFrame and onLocalLevel on the audio thread; the render callback
-// runs the player, whose completions report the final onRemoteLevel(0) on the audio thread.
-// One lock guards the fields that the threads share; it is never held while calling out.
+// the capture step and the render callback the player on the audio thread, which hands live
+// frames, levels and played-back completions to the main thread through rings made once and
+// a wake-up of the main loop: it never waits for a lock and never allocates for them. One
+// lock guards the fields that the threads share; it is never held while calling out, and the
+// audio thread only tries it (a busy lock leaves the settings of the previous block).
 class AudioEngine {
 public:
     enum class Profile { off, listen, duplex };
@@ -79,8 +84,7 @@ public:
     void chirp(bool up);
     bool playNote(const QByteArray& note);
 
-    // Set once, before the first setProfile. onFrame and onLocalLevel run on the audio
-    // thread, onRemoteLevel on the main or the audio thread, onStateChange on the main thread.
+    // Set once, before the first setProfile. All four run on the main thread.
     std::function<void(QByteArray frame)> onFrame;
     std::function<void(float level)> onLocalLevel;
     std::function<void(float level)> onRemoteLevel;
@@ -113,6 +117,12 @@ private:
 
     void schedule(std::vector<float> samples, bool live);
     void playedBack(int count);
+
+    // Audio thread to main thread: delivered at once on the main thread, otherwise the main
+    // loop is woken for it.
+    void handOff();
+    void deliverHandedOff();
+    void settlePlayed(qint64 count);
 
     std::unique_ptr<AudioDevice> m_device;
     std::unique_ptr<VoiceProcessor> m_processor;
@@ -160,6 +170,18 @@ private:
     int m_levelTick = 0;
     qint64 m_lastVoiceMs = std::numeric_limits<qint64>::min();
     float m_noiseFloor = 0.003f;
+    // The guarded settings as last read by the capture step.
+    struct CaptureSettings {
+        bool transmitting = false;
+        bool recording = false;
+        bool gate = false;
+        int packetsPerFrame = 3;
+    } m_captureSettings;
+
+    // Written by the audio thread, read by the main thread; the waker goes first.
+    AudioHandoff m_handoff;
+    std::thread::id m_mainThread = std::this_thread::get_id();
+    std::unique_ptr<MainThreadWaker> m_waker;
 };
 
 } // namespace amarel

@@ -129,20 +129,22 @@ void AudioEngine::reblock(const float* samples, int count) {
 
 void AudioEngine::captureBlockStep(const float* samples, int count) {
     const float level = rms(samples, count);
-    if (++m_levelTick % 3 == 0 && onLocalLevel)
-        onLocalLevel(level);
-
-    bool transmitting = false;
-    bool recording = false;
-    bool gate = false;
-    int packetsPerFrame = 0;
-    {
-        std::lock_guard guard(m_lock);
-        transmitting = m_transmitting;
-        recording = m_recording;
-        gate = m_smartGate;
-        packetsPerFrame = m_packetsPerFrame;
+    if (++m_levelTick % 3 == 0 && onLocalLevel) {
+        m_handoff.pushLevel(level);
+        handOff();
     }
+
+    {
+        // Never waits: while the main thread holds the lock, this block keeps the settings
+        // read for the previous one.
+        std::unique_lock guard(m_lock, std::try_to_lock);
+        if (guard.owns_lock())
+            m_captureSettings = {m_transmitting, m_recording, m_smartGate, m_packetsPerFrame};
+    }
+    const bool transmitting = m_captureSettings.transmitting;
+    const bool recording = m_captureSettings.recording;
+    const bool gate = m_captureSettings.gate;
+    const int packetsPerFrame = m_captureSettings.packetsPerFrame;
 
     if ((!transmitting && !recording) || !m_encoder) {
         // A half-filled live frame is thrown away, never sent.
@@ -206,6 +208,9 @@ void AudioEngine::encodeAccumulated(bool recording, int packetsPerFrame) {
             if (packet.size() > maxPacketLength)
                 continue;
             std::lock_guard guard(m_lock);
+            // The recording may have ended since the settings were read.
+            if (!m_recording)
+                continue;
             m_recorded.append(char(packet.size() >> 8));
             m_recorded.append(char(packet.size() & 0xFF));
             m_recorded.append(packet.constData(), packet.size());
@@ -216,8 +221,9 @@ void AudioEngine::encodeAccumulated(bool recording, int packetsPerFrame) {
             if (onFrame) {
                 AudioFrame::packInto(m_frame, rawValue(m_encoder->codec()), m_seq,
                                      m_outPackets.constData(), m_outCount);
-                // The one copy per frame: the receiver keeps its bytes, ours are reused.
-                onFrame(QByteArray(m_frame.constData(), m_frame.size()));
+                // Into the hand-over ring; the main thread makes the receiver's copy.
+                m_handoff.pushFrame(m_frame.constData(), m_frame.size());
+                handOff();
             }
             ++m_seq; // wraps from 65535 to 0
             m_outCount = 0;

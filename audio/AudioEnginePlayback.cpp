@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace amarel {
 namespace {
@@ -80,6 +81,34 @@ void AudioEngine::schedule(std::vector<float> samples, bool live) {
 }
 
 void AudioEngine::playedBack(int count) {
+    // Usually on the audio thread: only counted here, the books are kept on the main thread.
+    m_handoff.addPlayed(count);
+    handOff();
+}
+
+void AudioEngine::handOff() {
+    if (std::this_thread::get_id() == m_mainThread)
+        deliverHandedOff();
+    else if (m_waker)
+        m_waker->wake();
+}
+
+void AudioEngine::deliverHandedOff() {
+    QByteArray frame;
+    while (m_handoff.popFrame(frame)) {
+        if (onFrame)
+            onFrame(std::exchange(frame, QByteArray()));
+    }
+    float level = 0.0f;
+    while (m_handoff.popLevel(level)) {
+        if (onLocalLevel)
+            onLocalLevel(level);
+    }
+    if (const qint64 played = m_handoff.takePlayed())
+        settlePlayed(played);
+}
+
+void AudioEngine::settlePlayed(qint64 count) {
     bool empty = false;
     {
         std::lock_guard guard(m_lock);

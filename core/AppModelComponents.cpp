@@ -9,8 +9,8 @@
 
 namespace amarel {
 
-// The engine calls from its capture and playback threads: every value moves to the main
-// thread before it touches the model, and a model that is gone by then is skipped.
+// Every value moves to the main thread's queue before it touches the model (the engine
+// already calls on the main thread), and a model that is gone by then is skipped.
 void AppModel::wireAudioEngine() {
     QPointer<AppModel> self(this);
     m_audio.onFrame = [self](QByteArray frame) {

@@ -6,6 +6,7 @@
 #include "tests/audio/AudioTestSignals.h"
 #include "tests/audio/EngineRig.h"
 
+#include <QCoreApplication>
 #include <QTest>
 #include <atomic>
 #include <mutex>
@@ -80,6 +81,8 @@ void TestAudioThreads::audioThreadAgainstMainThread() {
         if (k % 5 == 0)
             engine.flush();
         clock.advance(Milliseconds(10));
+        // Frames and levels reach the main thread through its event loop.
+        QCoreApplication::processEvents();
         std::this_thread::yield();
     }
     audio.join();
@@ -91,7 +94,7 @@ void TestAudioThreads::audioThreadAgainstMainThread() {
         for (qsizetype k = 1; k < seqs.size(); ++k)
             QCOMPARE(seqs[k], quint16(seqs[k - 1] + 1));
     }
-    QCOMPARE(localLevels.load(), periods * 480 / 1024 / 3);
+    QTRY_COMPARE(localLevels.load(), periods * 480 / 1024 / 3);
 
     // Everything scheduled plays out and the books balance. A flush with nothing queued would
     // end prebuffering for good, so only a non-empty queue is flushed.

@@ -2,6 +2,7 @@
 #include "TestPrinters.h"
 #include "core/Localized.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -363,7 +364,7 @@ void TestAppModel::unreadablePreferencesAreToldOnce() {
     QTRY_COMPARE(toasts, QStringList{localized("toast.prefsUnreadable")});
     model.setMyName(QStringLiteral("Me"));
     model.setSpeakerOn(false);
-    QTest::qWait(10);
+    QCoreApplication::processEvents();
     QCOMPARE(toasts.size(), 1);
     QCOMPARE(model.myName(), QStringLiteral("Me"));
     QVERIFY(QFileInfo(path).isDir());

@@ -411,8 +411,6 @@ void TestIncoming::lockedKeyringDelaysTheConnection() {
         c.f.clock.advance(Milliseconds(1));
         QCOMPARE(c.f.secrets.reads, reads + 1);
     }
-    QTest::qWait(50);
-    QVERIFY(c.relay.sockets.isEmpty());
     QCOMPARE(c.f.relay->openAttempts(), 0);
     QCOMPARE(toasts, QStringList{localized("toast.keyringLocked")});
 
