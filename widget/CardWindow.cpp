@@ -25,6 +25,8 @@ bool CardWindow::load() {
     if (m_window)
         return true;
     m_engine = std::make_unique<QQmlApplicationEngine>();
+    // The linked-in modules keep their qmldir files in the resources.
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
     m_engine->setInitialProperties({{QStringLiteral("model"), QVariant::fromValue(&m_model)}});
     m_engine->load(QUrl(QStringLiteral("qrc:/Amarel/Widget/CardWindow.qml")));
     const auto roots = m_engine->rootObjects();

@@ -50,7 +50,7 @@ QImage trayIconImage(const State& state, int size) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor::fromRgba(Palette::kBg));
     painter.drawEllipse(badgeBox);
-    drawMark(painter, badgeBox.adjusted(badge * 0.14, badge * 0.14, -badge * 0.14, -badge * 0.14),
+    drawMark(painter, badgeBox.adjusted(badge * 0.08, badge * 0.08, -badge * 0.08, -badge * 0.08),
              compactTrailing(state));
     return image;
 }

@@ -1,4 +1,3 @@
-#include "shared/theme/Theme.h"
 #include "widget/ActivityBus.h"
 #include "widget/ActivityStore.h"
 #include "widget/CardModel.h"
@@ -42,7 +41,6 @@ int main(int argc, char** argv) {
         directory = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 
     amarel::installWidgetTranslations();
-    Theme::installFonts();
 
     amarel::ActivityStore store(directory);
     amarel::LiveNotifications notifications;

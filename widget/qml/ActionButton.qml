@@ -23,7 +23,7 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 6
 
-        Symbol {
+        Glyph {
             name: root.symbol
             color: "white"
             font.pixelSize: Theme.caption + 3

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Amarel.Theme
+import Amarel.Widget
 
 // The two one-tap actions, sharing the row equally.
 RowLayout {

@@ -1,5 +1,6 @@
 import QtQuick
 import Amarel.Theme
+import Amarel.Widget
 
 // The card: a small frameless window holding the lock-screen view; on top while pinned.
 Window {

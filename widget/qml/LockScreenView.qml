@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Amarel.Theme
+import Amarel.Widget
 
 // The live activity as the lock screen shows it: who, what is happening, the two buttons.
 Rectangle {

@@ -11,7 +11,7 @@ RowLayout {
 
     spacing: 4
 
-    Symbol {
+    Glyph {
         name: root.symbol
         color: Theme.accent2
         font.pixelSize: Theme.caption + 2

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Amarel.Theme
+import Amarel.Widget
 
 // Both microphone modes; the partner's only once reported.
 RowLayout {

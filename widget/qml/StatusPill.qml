@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Amarel.Theme
+import Amarel.Widget
 
 // The partner's battery (when reported) and the online dot.
 RowLayout {
@@ -10,7 +11,7 @@ RowLayout {
 
     spacing: 4
 
-    Symbol {
+    Glyph {
         objectName: "batterySymbol"
         visible: root.model.batteryText !== ""
         name: "battery.75percent"
