@@ -37,6 +37,8 @@ LivePresenter::LivePresenter(ActivityStore& store, Parts parts, QObject* parent)
                 &ProgramClient::toggleSpeaker);
         connect(m_parts.tray, &TrayItem::openRequested, m_parts.program,
                 &ProgramClient::openProgram);
+        if (m_parts.card)
+            connect(m_parts.tray, &TrayItem::cardPinned, m_parts.card, &CardModel::setPinned);
         if (m_parts.cardWindow)
             connect(m_parts.tray, &TrayItem::cardToggleRequested, m_parts.cardWindow,
                     &CardWindow::toggle);

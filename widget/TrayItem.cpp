@@ -10,6 +10,9 @@ TrayItem::TrayItem(QObject* parent)
     m_speaker = m_menu.addAction(QString());
     m_menu.addSeparator();
     QAction* open = m_menu.addAction(qtTrId("widget.open"));
+    QAction* pin = m_menu.addAction(qtTrId("widget.pin"));
+    pin->setCheckable(true);
+    connect(pin, &QAction::toggled, this, &TrayItem::cardPinned);
     QAction* hide = m_menu.addAction(qtTrId("widget.hide"));
     connect(m_heartbeat, &QAction::triggered, this, &TrayItem::heartbeatRequested);
     connect(m_speaker, &QAction::triggered, this, &TrayItem::speakerToggleRequested);

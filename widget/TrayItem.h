@@ -33,6 +33,7 @@ signals:
     void heartbeatRequested();
     void speakerToggleRequested();
     void openRequested();
+    void cardPinned(bool pinned);
 
 private:
     QSystemTrayIcon m_tray;

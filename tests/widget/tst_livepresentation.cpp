@@ -179,10 +179,11 @@ private slots:
     }
 
     void everyKeyHasItsText() {
-        for (const char* key : {"live.partnerTalking", "live.meTalking", "live.together",
-                                "live.walkie", "live.offline", "live.heartbeat", "live.mute",
-                                "live.unmute", "common.you", "widget.open", "widget.hide",
-                                "widget.notRunning", "widget.notRunning.body", "widget.notStarted"})
+        for (const char* key :
+             {"live.partnerTalking", "live.meTalking", "live.together", "live.walkie",
+              "live.offline", "live.heartbeat", "live.mute", "live.unmute", "common.you",
+              "widget.open", "widget.hide", "widget.pin", "widget.notRunning",
+              "widget.notRunning.body", "widget.notStarted"})
             QVERIFY2(qtTrId(key) != QLatin1String(key), key);
     }
 };

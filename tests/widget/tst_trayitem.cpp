@@ -1,4 +1,6 @@
 #include "tests/widget/FakeWatcher.h"
+#include "tests/widget/TrayReader.h"
+#include "tests/widget/UnderXvfb.h"
 #include "widget/TrayIconPainter.h"
 #include "widget/TrayItem.h"
 #include "widget/WidgetTranslations.h"
@@ -8,7 +10,6 @@
 #include <QDBusPendingCallWatcher>
 #include <QSignalSpy>
 #include <QTest>
-#include <unistd.h>
 
 using namespace amarel;
 using State = live::State;
@@ -24,31 +25,6 @@ State record(bool partnerTalking, bool speakerOn = true) {
     return state;
 }
 
-// The item's images by size, as the tray host reads them (ARGB32 in network byte order).
-QMap<int, QImage> decodePixmaps(const QDBusArgument& argument) {
-    QMap<int, QImage> images;
-    argument.beginArray();
-    while (!argument.atEnd()) {
-        int width = 0, height = 0;
-        QByteArray bytes;
-        argument.beginStructure();
-        argument >> width >> height >> bytes;
-        argument.endStructure();
-        if (width <= 0 || height <= 0 || bytes.size() != width * height * 4)
-            continue;
-        QImage image(width, height, QImage::Format_ARGB32);
-        const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const uchar* p = data + 4 * (y * width + x);
-                image.setPixel(x, y, qRgba(p[1], p[2], p[3], p[0]));
-            }
-        images.insert(width, image);
-    }
-    argument.endArray();
-    return images;
-}
-
 } // namespace
 
 // The tray item against a StatusNotifierWatcher on a private bus, read back as a tray host
@@ -60,31 +36,8 @@ class TestTrayItem : public QObject {
     QDBusConnection m_host =
         QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("tray-host"));
 
-    // The reply of a call to the item registered last; the item answers in this thread.
-    QDBusMessage callItem(const QString& interface, const QString& method,
-                          const QVariantList& arguments) {
-        QDBusMessage message = QDBusMessage::createMethodCall(
-            m_watcher.items().value(m_watcher.items().size() - 1),
-            QStringLiteral("/StatusNotifierItem"), interface, method);
-        message.setArguments(arguments);
-        QDBusPendingCallWatcher watcher(m_host.asyncCall(message));
-        if (!QTest::qWaitFor([&] { return watcher.isFinished(); }, 20000))
-            return {};
-        return watcher.reply();
-    }
-
-    QVariant itemProperty(const QString& name) {
-        const QDBusMessage reply =
-            callItem(QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
-                     {QStringLiteral("org.kde.StatusNotifierItem"), name});
-        if (reply.type() != QDBusMessage::ReplyMessage)
-            return {};
-        return reply.arguments().value(0).value<QDBusVariant>().variant();
-    }
-
-    QMap<int, QImage> icons() {
-        return decodePixmaps(itemProperty(QStringLiteral("IconPixmap")).value<QDBusArgument>());
-    }
+    QString item() const { return m_watcher.items().value(m_watcher.items().size() - 1); }
+    QMap<int, QImage> icons() { return trayreader::icons(m_host, item()); }
 
     static bool sameImage(const QImage& shown, const State& state) {
         return shown ==
@@ -115,23 +68,9 @@ private slots:
         for (const QImage& image : std::as_const(talking))
             QVERIFY(sameImage(image, record(true)));
 
-        const QDBusArgument tip = itemProperty(QStringLiteral("ToolTip")).value<QDBusArgument>();
-        QString iconName, title, text;
-        tip.beginStructure();
-        tip >> iconName;
-        tip.beginArray();
-        while (!tip.atEnd()) {
-            tip.beginStructure();
-            int w, h;
-            QByteArray bytes;
-            tip >> w >> h >> bytes;
-            tip.endStructure();
-        }
-        tip.endArray();
-        tip >> title >> text;
-        tip.endStructure();
-        QVERIFY2((title + text).contains(QStringLiteral("Sam")), qPrintable(title + text));
-        QVERIFY2((title + text).contains(QStringLiteral("Talking to you")), qPrintable(title));
+        const QString tip = trayreader::toolTip(m_host, item());
+        QVERIFY2(tip.contains(QStringLiteral("Sam")), qPrintable(tip));
+        QVERIFY2(tip.contains(QStringLiteral("Talking to you")), qPrintable(tip));
     }
 
     void clickTogglesTheCard() {
@@ -140,9 +79,11 @@ private slots:
         const qsizetype before = m_watcher.items().size();
         tray.show(QStringLiteral("Sam"), record(false));
         QTRY_COMPARE_WITH_TIMEOUT(m_watcher.items().size(), before + 1, 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(itemProperty(QStringLiteral("Status")).isValid(), 20000);
-        const QDBusMessage reply = callItem(QStringLiteral("org.kde.StatusNotifierItem"),
-                                            QStringLiteral("Activate"), {10, 10});
+        QTRY_VERIFY_WITH_TIMEOUT(
+            trayreader::property(m_host, item(), QStringLiteral("Status")).isValid(), 20000);
+        const QDBusMessage reply =
+            trayreader::call(m_host, item(), QStringLiteral("org.kde.StatusNotifierItem"),
+                             QStringLiteral("Activate"), {10, 10});
         QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
         QTRY_COMPARE_WITH_TIMEOUT(toggles.size(), 1, 20000);
     }
@@ -168,13 +109,14 @@ private slots:
         QSignalSpy heartbeat(&tray, &TrayItem::heartbeatRequested);
         QSignalSpy speaker(&tray, &TrayItem::speakerToggleRequested);
         QSignalSpy open(&tray, &TrayItem::openRequested);
+        QSignalSpy pinned(&tray, &TrayItem::cardPinned);
         tray.show(QStringLiteral("Sam"), record(false, true));
         QStringList texts;
         for (QAction* action : tray.menu().actions())
             if (!action->isSeparator())
                 texts.append(action->text());
-        QCOMPARE(texts,
-                 (QStringList{"Heartbeat", "Mute", "Open Amarel", "Hide until the next change"}));
+        QCOMPARE(texts, (QStringList{"Heartbeat", "Mute", "Open Amarel", "Keep the card on top",
+                                     "Hide until the next change"}));
         tray.show(QStringLiteral("Sam"), record(false, false));
         QCOMPARE(tray.menu().actions().at(1)->text(), QStringLiteral("Unmute"));
         for (QAction* action : tray.menu().actions())
@@ -182,23 +124,14 @@ private slots:
         QCOMPARE(heartbeat.size(), 1);
         QCOMPARE(speaker.size(), 1);
         QCOMPARE(open.size(), 1);
+        QCOMPARE(pinned.size(), 1);
+        QCOMPARE(pinned.at(0).at(0).toBool(), true);
         QVERIFY(!tray.isShown()); // the last entry hid it
     }
 };
 
 int main(int argc, char** argv) {
-    // The tray needs a desktop platform: without an X display, run again under Xvfb.
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && !qEnvironmentVariableIsSet("AMAREL_XVFB")) {
-        qputenv("AMAREL_XVFB", "1");
-        QList<char*> args{const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
-                          const_cast<char*>("-s"), const_cast<char*>("-screen 0 640x480x24")};
-        for (int i = 0; i < argc; ++i)
-            args.append(argv[i]);
-        args.append(nullptr);
-        execvp("xvfb-run", args.data());
-        qFatal("xvfb-run could not be started");
-    }
-    qputenv("QT_QPA_PLATFORM", "xcb");
+    runUnderXvfbIfNeeded(argc, argv);
     QApplication app(argc, argv);
     TestTrayItem test;
     return QTest::qExec(&test, argc, argv);

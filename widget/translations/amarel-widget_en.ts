@@ -55,6 +55,10 @@
         <source>Open Amarel</source>
         <translation>Open Amarel</translation>
     </message>
+    <message id="widget.pin">
+        <source>Keep the card on top</source>
+        <translation>Keep the card on top</translation>
+    </message>
     <message id="widget.hide">
         <source>Hide until the next change</source>
         <translation>Hide until the next change</translation>
