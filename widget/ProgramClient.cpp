@@ -3,11 +3,11 @@
 #include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QStandardPaths>
 
 namespace amarel {
@@ -20,14 +20,30 @@ bool isAbsent(const QDBusError& error) {
            error.name() == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner");
 }
 
+// The Exec line of the entry's main group; QSettings would read its quotes and commas as
+// its own syntax.
+QString execLine(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    bool inMainGroup = false;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(QLatin1Char('[')))
+            inMainGroup = line == QLatin1String("[Desktop Entry]");
+        else if (inMainGroup && line.startsWith(QLatin1String("Exec=")))
+            return line.mid(5);
+    }
+    return QString();
+}
+
 QStringList desktopEntryCommand() {
     for (const char* name : {"org.amarel.Amarel.desktop", "amarel.desktop"}) {
         const QString file =
             QStandardPaths::locate(QStandardPaths::ApplicationsLocation, QLatin1String(name));
         if (file.isEmpty())
             continue;
-        QSettings entry(file, QSettings::IniFormat);
-        QString exec = entry.value(QStringLiteral("Desktop Entry/Exec")).toString();
+        QString exec = execLine(file);
         // Field codes (%u, %F...) stand for arguments the widget does not pass.
         exec.remove(QRegularExpression(QStringLiteral("%[a-zA-Z]")));
         const QStringList command = QProcess::splitCommand(exec);

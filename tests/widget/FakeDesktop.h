@@ -96,13 +96,14 @@ private:
     FakeDBusService m_service;
 };
 
-// The program's intent methods on the bus, recording which ran.
+// The program on the bus: its intent methods and its window's activation, recording which ran.
 class FakeProgram {
 public:
     FakeProgram()
         : m_service(QStringLiteral("org.amarel.Amarel"), QStringLiteral("/org/amarel/Amarel"),
                     QString(), [this](const QDBusMessage& message, const QDBusConnection& bus) {
-                        if (message.interface() != QLatin1String("org.amarel.Amarel.Intents"))
+                        if (message.interface() != QLatin1String("org.amarel.Amarel.Intents") &&
+                            message.interface() != QLatin1String("org.freedesktop.Application"))
                             return false;
                         {
                             QMutexLocker lock(&m_mutex);

@@ -5,6 +5,8 @@
 #include "widget/ProgramClient.h"
 #include "widget/WidgetTranslations.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -132,6 +134,28 @@ private slots:
         // The activity stays; nothing else is notified.
         QCOMPARE(m_store->activities().size(), 1);
         QCOMPARE(m_server->notices().size(), 1);
+    }
+
+    void openActionRaisesTheRunningProgram() {
+        start(QStringLiteral("Sam"), record(false));
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->notices().size(), 1, 20000);
+        m_server->invokeAction(m_server->notices().constFirst().id, QStringLiteral("default"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_program->calls(), QStringList{"Activate"}, 20000);
+    }
+
+    void programStartsFromItsDesktopEntry() {
+        QTemporaryDir home;
+        QVERIFY(QDir(home.path()).mkpath(QStringLiteral("applications")));
+        QFile entry(home.filePath(QStringLiteral("applications/org.amarel.Amarel.desktop")));
+        QVERIFY(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nName=Amarel\n"
+                    "Exec=\"/opt/amarel app/amarel\" --from-widget %u\n");
+        entry.close();
+        const QByteArray saved = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", home.path().toUtf8());
+        const QStringList command = ProgramClient::startCommand();
+        qputenv("XDG_DATA_HOME", saved);
+        QCOMPARE(command, (QStringList{"/opt/amarel app/amarel", "--from-widget"}));
     }
 
     void actionWithoutTheProgramSaysSo() {
