@@ -14,7 +14,9 @@
 #include "widget/WidgetTranslations.h"
 
 #include <QApplication>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -135,10 +137,12 @@ int main(int argc, char** argv) {
     state.myMicMode = QStringLiteral("standard");
     state.partnerBattery = 80;
     const QByteArray attributes = AmarelActivityAttributes{QStringLiteral("Sam")}.encode();
-    const QDBusMessage requested =
-        client.call(hostCall(QStringLiteral("Request"),
-                             {QString::fromUtf8(attributes), QString::fromUtf8(state.encode())}));
-    const QString id = requested.arguments().value(0).toString();
+    // The host answers in this thread: every call is asynchronous.
+    QDBusPendingCall requested =
+        client.asyncCall(hostCall(QStringLiteral("Request"), {QString::fromUtf8(attributes),
+                                                              QString::fromUtf8(state.encode())}));
+    waitFor([&] { return requested.isFinished(); });
+    const QString id = requested.reply().arguments().value(0).toString();
     waitFor([&] { return server.notices().size() == 1 && frames > 0; });
 
     std::vector<double> latencies;
@@ -156,7 +160,9 @@ int main(int argc, char** argv) {
                 return server.notices().size() > notices && tray.iconDraws() > draws &&
                        frames > rendered;
             })) {
-            std::printf("update %d was not drawn\n", i);
+            std::printf("update %d was not drawn (notifications %d, tray %d, card frames %d)\n", i,
+                        int(server.notices().size() - notices), tray.iconDraws() - draws,
+                        frames - rendered);
             return 1;
         }
         latencies.push_back(timer.nsecsElapsed() / 1e6);
@@ -173,7 +179,8 @@ int main(int argc, char** argv) {
         client.asyncCall(
             hostCall(QStringLiteral("Update"), {id, QString::fromUtf8(state.encode())}));
     // A final call answered means every update before it has been handled.
-    client.call(hostCall(QStringLiteral("List"), {}));
+    QDBusPendingCall listed = client.asyncCall(hostCall(QStringLiteral("List"), {}));
+    waitFor([&] { return listed.isFinished(); });
     waitFor([] { return false; }, 300);
     std::printf("%d identical updates: %lld notifications, %d tray icon draws, %d card changes\n",
                 updates, qlonglong(server.notices().size() - notices), tray.iconDraws() - draws,
