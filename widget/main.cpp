@@ -1,15 +1,29 @@
 #include "widget/ActivityBus.h"
 #include "widget/ActivityStore.h"
+#include "widget/CardModel.h"
+#include "widget/CardWindow.h"
+#include "widget/LiveNotifications.h"
+#include "widget/LivePresenter.h"
+#include "widget/ProgramClient.h"
+#include "widget/TrayItem.h"
+#include "widget/WidgetTranslations.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QStandardPaths>
 #include <cstdio>
 
-// amarel-widget: the live-activity host on the session bus, started on demand by the bus.
+// amarel-widget: the live-activity host on the session bus, started on demand by the bus,
+// and its drawings: tray item, card and lock-screen notification.
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("amarel-widget"));
+    // Started by the bus in a session without a display (a server, a test bus), the host still
+    // keeps the activities and sends the notifications; only the tray and the card stay unseen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("amarel-widget"));
+    QApplication::setQuitOnLastWindowClosed(false);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Amarel's live-activity host"));
@@ -26,7 +40,16 @@ int main(int argc, char** argv) {
     if (directory.isEmpty())
         directory = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 
+    amarel::installWidgetTranslations();
+
     amarel::ActivityStore store(directory);
+    amarel::LiveNotifications notifications;
+    amarel::ProgramClient program;
+    amarel::TrayItem tray;
+    amarel::CardModel card;
+    amarel::CardWindow cardWindow(card);
+    amarel::LivePresenter presenter(store, {&notifications, &program, &tray, &card, &cardWindow});
+
     amarel::ActivityBus bus(store);
     QString error;
     if (!bus.publish(QDBusConnection::sessionBus(), &error)) {

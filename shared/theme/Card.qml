@@ -1,0 +1,14 @@
+import QtQuick
+import QtQuick.Controls.Basic
+
+// The card look: padded content on a rounded, outlined surface.
+Pane {
+    padding: 16
+
+    background: Rectangle {
+        color: Theme.card
+        radius: 18
+        border.color: Theme.line
+        border.width: 1
+    }
+}

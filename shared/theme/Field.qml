@@ -1,0 +1,21 @@
+import QtQuick.Controls.Basic
+
+// A text field in the field look.
+TextField {
+    id: root
+
+    leftPadding: 14
+    rightPadding: 14
+    topPadding: 12
+    bottomPadding: 12
+    color: Theme.text
+    placeholderTextColor: Theme.muted
+    selectionColor: Theme.accentDeep
+    selectedTextColor: Theme.text
+    font.pixelSize: Theme.body
+
+    background: FieldBackground {
+        implicitWidth: 200
+        focused: root.activeFocus
+    }
+}

@@ -1,0 +1,11 @@
+import QtQuick
+
+// The field look behind text fields.
+Rectangle {
+    property bool focused: false
+
+    color: Theme.bg2
+    radius: 12
+    border.color: focused ? Theme.accent : Theme.line
+    border.width: 1
+}

@@ -1,0 +1,13 @@
+import QtQuick
+
+// The ring drawn around a control that has keyboard focus; place it inside the control's background.
+Rectangle {
+    property bool shown: false
+
+    anchors.fill: parent
+    anchors.margins: -3
+    color: "transparent"
+    border.color: Theme.accent2
+    border.width: 2
+    visible: shown
+}

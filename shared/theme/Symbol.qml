@@ -1,0 +1,14 @@
+import QtQuick
+
+// A symbol drawn by name from the icon font.
+Text {
+    required property string name
+
+    text: Theme.glyph(name)
+    font.family: Theme.iconFamily
+    font.pixelSize: Theme.body
+    color: Theme.text
+    verticalAlignment: Text.AlignVCenter
+    horizontalAlignment: Text.AlignHCenter
+    Accessible.ignored: true
+}

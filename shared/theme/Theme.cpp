@@ -1,0 +1,19 @@
+#include "shared/theme/Theme.h"
+
+#include <QFont>
+#include <QGuiApplication>
+
+#include "shared/theme/Symbols.h"
+
+QString Theme::glyph(const QString& name) {
+    return Symbols::glyph(name);
+}
+
+void Theme::installFonts() {
+    // Without naming it, a monochrome emoji of another installed font can win the fallback.
+    QFont font = QGuiApplication::font();
+    QStringList families{font.family()};
+    families.append(QStringLiteral("Noto Color Emoji"));
+    font.setFamilies(families);
+    QGuiApplication::setFont(font);
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace amarel {
+
+// Loads the widget's own texts (its bundle, apart from the program's) into the application;
+// keys without a text show as themselves.
+void installWidgetTranslations();
+
+} // namespace amarel
