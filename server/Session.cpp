@@ -1,6 +1,7 @@
 #include "server/Session.h"
 
 #include "platform/Clock.h"
+#include "server/QueueBudget.h"
 
 #include <QWebSocket>
 
@@ -11,14 +12,17 @@ constexpr Milliseconds kCloseGrace{5000};
 } // namespace
 
 Session::Session(QWebSocket* socket, QString room, char role, SendQueue::Limits limits,
-                 Clock& clock, QObject* parent)
+                 Clock& clock, QueueBudget* budget, QObject* parent)
     : QObject(parent)
     , m_socket(socket)
     , m_room(std::move(room))
     , m_role(role)
     , m_queue(limits)
-    , m_clock(clock) {
+    , m_clock(clock)
+    , m_budget(budget) {
     m_socket->setParent(this);
+    if (m_budget)
+        m_budget->enroll(this);
     touch();
     connect(m_socket, &QWebSocket::textMessageReceived, this, [this](const QString& text) {
         touch();
@@ -38,7 +42,20 @@ Session::Session(QWebSocket* socket, QString room, char role, SendQueue::Limits 
     });
 }
 
-Session::~Session() = default;
+Session::~Session() {
+    if (m_budget) {
+        m_budget->leave(this);
+        m_budget->change(-m_accounted);
+    }
+}
+
+void Session::account() {
+    const qint64 now = m_ended ? 0 : queuedBytes();
+    const qint64 delta = now - m_accounted;
+    m_accounted = now;
+    if (m_budget && delta != 0)
+        m_budget->change(delta);
+}
 
 void Session::touch() {
     m_lastActivityMs = m_clock.now().toMSecsSinceEpoch();
@@ -74,7 +91,8 @@ void Session::pump() {
         else
             m_socket->sendTextMessage(QString::fromUtf8(item->payload));
     }
-    if (m_notifyDrained && hasRoomForText())
+    account();
+    if (m_notifyDrained && !m_ended && hasRoomForText())
         Q_EMIT drained();
 }
 
@@ -112,6 +130,7 @@ void Session::finish() {
     if (m_ended)
         return;
     m_ended = true;
+    account();
     Q_EMIT ended();
 }
 

@@ -11,6 +11,7 @@ class QWebSocket;
 namespace amarel {
 
 class Clock;
+class QueueBudget;
 
 // The largest message a member may send; larger ones end its connection with code 1009.
 inline constexpr qint64 kMaxMessageBytes = 4 * 1024 * 1024;
@@ -21,9 +22,9 @@ inline constexpr qint64 kMaxMessageBytes = 4 * 1024 * 1024;
 class Session : public QObject {
     Q_OBJECT
 public:
-    // Takes ownership of `socket`.
+    // Takes ownership of `socket`. What it holds counts against `budget` when given.
     Session(QWebSocket* socket, QString room, char role, SendQueue::Limits limits, Clock& clock,
-            QObject* parent = nullptr);
+            QueueBudget* budget = nullptr, QObject* parent = nullptr);
     ~Session() override;
 
     const QString& room() const { return m_room; }
@@ -40,6 +41,8 @@ public:
 
     // Bytes waiting in the queue plus bytes the socket has not yet written.
     qint64 queuedBytes() const;
+    // What this session last counted against the relay's budget; 0 once it has ended.
+    qint64 accountedBytes() const { return m_accounted; }
     // True while one more message of the largest size fits beside the queued text.
     bool hasRoomForText() const {
         return m_queue.textBytes() + kMaxMessageBytes <= m_queue.limits().maxBytes;
@@ -67,12 +70,15 @@ private:
     void pump();
     void finish();
     void touch();
+    void account();
 
     QWebSocket* m_socket;
     QString m_room;
     char m_role;
     SendQueue m_queue;
     Clock& m_clock;
+    QueueBudget* m_budget;
+    qint64 m_accounted = 0;
     qint64 m_lastActivityMs = 0;
     bool m_ended = false;
     bool m_closing = false;
