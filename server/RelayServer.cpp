@@ -84,6 +84,13 @@ qint64 RelayServer::queuedBytes() const {
     return m_budget.total();
 }
 
+qint64 RelayServer::unreadBytes() const {
+    qint64 total = 0;
+    for (const Session* session : findChildren<Session*>(Qt::FindDirectChildrenOnly))
+        total += session->unreadBytes();
+    return total;
+}
+
 quint16 RelayServer::port() const {
     return m_tcp->serverPort();
 }
@@ -182,6 +189,7 @@ void RelayServer::readRequestHead(QTcpSocket* socket) {
         if (it != m_accepted.cend() && it->socket == socket)
             m_accepted.erase(it);
     });
+    socket->setReadBufferSize(Session::kReadBufferBytes);
     m_ws->handleConnection(socket);
 }
 
@@ -196,8 +204,10 @@ void RelayServer::onWebSocketConnection() {
     while (QWebSocket* socket = m_ws->nextPendingConnection()) {
         const auto accepted = m_accepted.find(peerKey(socket->peerAddress(), socket->peerPort()));
         std::optional<RoomRequest> room;
+        QTcpSocket* transport = nullptr;
         if (accepted != m_accepted.end()) {
             room = accepted->room;
+            transport = accepted->socket;
             // The WebSocket does not own the connection it was made from, which would otherwise
             // live as long as the listener.
             connect(socket, &QObject::destroyed, accepted->socket, &QObject::deleteLater);
@@ -223,6 +233,7 @@ void RelayServer::onWebSocketConnection() {
         disconnect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
         m_rooms.attach(
             new Session(socket, room->code, room->role, m_config.queue, m_clock, &m_budget, this));
+        m_rooms.member(room->code, room->role)->bindTransport(transport);
     }
 }
 

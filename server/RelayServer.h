@@ -58,6 +58,8 @@ public:
     }
     // What all connections hold for their members, as the relay counts it.
     qint64 queuedBytes() const;
+    // Input read from the members' sockets and not yet made into messages.
+    qint64 unreadBytes() const;
 
 Q_SIGNALS:
     void stopped();

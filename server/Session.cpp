@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "server/QueueBudget.h"
 
+#include <QTcpSocket>
 #include <QWebSocket>
 
 namespace amarel {
@@ -47,6 +48,34 @@ Session::~Session() {
         m_budget->leave(this);
         m_budget->change(-m_accounted);
     }
+}
+
+void Session::bindTransport(QTcpSocket* transport) {
+    m_transport = transport;
+    if (!m_transport)
+        return;
+    // Connected after the WebSocket's own handler: runs once it has taken what it could.
+    connect(m_transport, &QIODevice::readyRead, this, [this] { fitReadBuffer(); });
+    fitReadBuffer();
+}
+
+qint64 Session::unreadBytes() const {
+    return m_transport ? m_transport->bytesAvailable() : 0;
+}
+
+void Session::fitReadBuffer() {
+    // The WebSocket takes a frame's payload only once all of it is buffered (it may have taken
+    // the header, at most 14 bytes): a buffer still that full after it ran holds part of a
+    // frame larger than the buffer, which then grows, to the largest frame at most. Otherwise
+    // the buffer stays small.
+    constexpr qint64 kHeader = 14;
+    const qint64 limit = m_transport->readBufferSize();
+    const qint64 unread = m_transport->bytesAvailable();
+    const qint64 largest = kMaxMessageBytes + kHeader;
+    if (unread >= limit - kHeader && limit < largest)
+        m_transport->setReadBufferSize(qMin(largest, limit * 2));
+    else if (unread < kReadBufferBytes && limit != kReadBufferBytes)
+        m_transport->setReadBufferSize(kReadBufferBytes);
 }
 
 void Session::account() {

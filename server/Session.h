@@ -3,9 +3,11 @@
 #include "server/SendQueue.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QWebSocketProtocol>
 
+class QTcpSocket;
 class QWebSocket;
 
 namespace amarel {
@@ -39,6 +41,13 @@ public:
     void close(QWebSocketProtocol::CloseCode code, const QString& reason);
     void ping();
 
+    // The connection under the WebSocket, whose read buffer the session keeps small: a member
+    // that sends faster than the relay forwards then waits in TCP, not in the relay's memory.
+    void bindTransport(QTcpSocket* transport);
+    qint64 unreadBytes() const;
+    // The read buffer holds this much unless one message's frame needs more.
+    static constexpr qint64 kReadBufferBytes = 64 * 1024;
+
     // Bytes waiting in the queue plus bytes the socket has not yet written.
     qint64 queuedBytes() const;
     // What this session last counted against the relay's budget; 0 once it has ended.
@@ -71,8 +80,10 @@ private:
     void finish();
     void touch();
     void account();
+    void fitReadBuffer();
 
     QWebSocket* m_socket;
+    QPointer<QTcpSocket> m_transport;
     QString m_room;
     char m_role;
     SendQueue m_queue;
