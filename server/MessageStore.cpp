@@ -1,72 +1,34 @@
 #include "server/MessageStore.h"
 
+#include "server/SqlStatement.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <functional>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 Q_DECLARE_LOGGING_CATEGORY(lcStore)
 Q_LOGGING_CATEGORY(lcStore, "amarel.server.store", QtWarningMsg)
 
 namespace amarel {
 
-class MessageStore::Statement {
-public:
-    Statement(sqlite3* db, const char* sql) {
-        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &m_stmt, nullptr) !=
-            SQLITE_OK)
-            m_stmt = nullptr;
-    }
-    ~Statement() { sqlite3_finalize(m_stmt); }
-    bool isValid() const { return m_stmt != nullptr; }
-
-    Statement& bind(int index, const QString& text) {
-        const QByteArray utf8 = text.toUtf8();
-        sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Statement& bind(int index, char role) {
-        sqlite3_bind_text(m_stmt, index, &role, 1, SQLITE_TRANSIENT);
-        return *this;
-    }
-    Statement& bind(int index, qint64 value) {
-        sqlite3_bind_int64(m_stmt, index, value);
-        return *this;
-    }
-    Statement& bindBlob(int index, const QByteArray& blob) {
-        sqlite3_bind_blob(m_stmt, index, blob.constData(), int(blob.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    // SQLITE_ROW, SQLITE_DONE or an error code.
-    int step() { return sqlite3_step(m_stmt); }
-    void reset() {
-        sqlite3_reset(m_stmt);
-        sqlite3_clear_bindings(m_stmt);
-    }
-    qint64 int64(int column) const { return sqlite3_column_int64(m_stmt, column); }
-    QByteArray blob(int column) const {
-        const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, column));
-        return QByteArray(data, sqlite3_column_bytes(m_stmt, column));
-    }
-
-private:
-    sqlite3_stmt* m_stmt = nullptr;
-};
-
 namespace {
 
-// Resets a statement however the caller leaves the scope.
-class Use {
-public:
-    template <class S>
-    explicit Use(S& statement)
-        : m_reset([&statement] { statement.reset(); }) {}
-    ~Use() { m_reset(); }
-
-private:
-    std::function<void()> m_reset;
-};
+// SQLite gives its -wal and -shm files the mode of the database file, so creating that file
+// 0600 (and narrowing an existing one) keeps all three private whatever the umask.
+bool restrictToOwner(const QByteArray& file) {
+    const int fd = ::open(file.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fchmod(fd, 0600) == 0;
+    ::close(fd);
+    for (const char* suffix : {"-wal", "-shm"})
+        ::chmod((file + suffix).constData(), 0600); // absent most of the time
+    return ok;
+}
 
 } // namespace
 
@@ -93,6 +55,11 @@ bool MessageStore::open(const QString& path, QString* error) {
         }
     }
     const QByteArray file = path.toUtf8();
+    if (path != QLatin1String(":memory:") && !restrictToOwner(file)) {
+        if (error)
+            *error = QStringLiteral("cannot make %1 private to its owner").arg(path);
+        return false;
+    }
     if (sqlite3_open_v2(file.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                         nullptr) != SQLITE_OK) {
         if (error)
@@ -118,25 +85,35 @@ bool MessageStore::open(const QString& path, QString* error) {
         exec("CREATE TABLE IF NOT EXISTS members("
              " room TEXT NOT NULL, role TEXT NOT NULL, secret_sha256 BLOB NOT NULL,"
              " last_seen_ms INTEGER NOT NULL, PRIMARY KEY(room, role))") &&
-        exec("CREATE INDEX IF NOT EXISTS members_by_age ON members(last_seen_ms)");
+        exec("CREATE INDEX IF NOT EXISTS members_by_age ON members(last_seen_ms)") &&
+        exec("CREATE TABLE IF NOT EXISTS acks("
+             " room TEXT NOT NULL, recipient TEXT NOT NULL, id TEXT NOT NULL,"
+             " created_ms INTEGER NOT NULL, PRIMARY KEY(room, recipient, id))") &&
+        exec("CREATE INDEX IF NOT EXISTS acks_by_age ON acks(created_ms)");
     if (!schema || !prepareAll()) {
         if (error)
             *error = QString::fromUtf8(sqlite3_errmsg(m_db));
         close();
         return false;
     }
+    m_totalBytes = sumOfSizes();
     return true;
 }
 
+qint64 MessageStore::sumOfSizes() {
+    SqlUse use(*m_totalSize);
+    return m_totalSize->step() == SQLITE_ROW ? m_totalSize->int64(0) : 0;
+}
+
 bool MessageStore::prepareAll() {
-    auto make = [this](const char* sql) { return std::make_unique<Statement>(m_db, sql); };
-    m_insert = make("INSERT OR IGNORE INTO messages(room, recipient, id, created_ms, size, body)"
+    auto make = [this](const char* sql) { return std::make_unique<SqlStatement>(m_db, sql); };
+    m_insert = make("INSERT INTO messages(room, recipient, id, created_ms, size, body)"
                     " VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
+    m_exists = make("SELECT 1 FROM messages WHERE room = ?1 AND recipient = ?2 AND id = ?3");
     m_roomUsage = make("SELECT COUNT(*), COALESCE(SUM(size), 0) FROM messages WHERE room = ?1");
-    m_roomOldest =
-        make("SELECT sequence, size FROM messages WHERE room = ?1 ORDER BY sequence LIMIT ?2");
-    m_deleteSequence = make("DELETE FROM messages WHERE sequence = ?1");
-    m_delete = make("DELETE FROM messages WHERE room = ?1 AND recipient = ?2 AND id = ?3");
+    m_totalSize = make("SELECT COALESCE(SUM(size), 0) FROM messages");
+    m_delete = make("DELETE FROM messages WHERE room = ?1 AND recipient = ?2 AND id = ?3"
+                    " RETURNING size");
     m_fetch = make("SELECT sequence, body FROM messages"
                    " WHERE room = ?1 AND recipient = ?2 AND sequence > ?3 AND created_ms >= ?4"
                    " ORDER BY sequence LIMIT ?5");
@@ -146,14 +123,25 @@ bool MessageStore::prepareAll() {
                   " VALUES(?1, ?2, ?3, ?4)");
     m_touch = make("UPDATE members SET last_seen_ms = MAX(last_seen_ms, ?3)"
                    " WHERE room = ?1 AND role = ?2");
+    m_ackCount = make("SELECT COUNT(*) FROM acks WHERE room = ?1 AND recipient = ?2");
+    m_ackInsert = make("INSERT OR IGNORE INTO acks(room, recipient, id, created_ms)"
+                       " VALUES(?1, ?2, ?3, ?4)");
+    m_ackList = make("SELECT id FROM acks WHERE room = ?1 AND recipient = ?2"
+                     " ORDER BY created_ms, rowid");
+    m_ackDelete = make("DELETE FROM acks WHERE room = ?1 AND recipient = ?2");
     m_pruneMessages = make("DELETE FROM messages WHERE created_ms < ?1");
     m_pruneOrphans = make("DELETE FROM messages WHERE EXISTS (SELECT 1 FROM members m"
                           " WHERE m.room = messages.room AND m.role = messages.recipient"
                           " AND m.last_seen_ms < ?1)");
+    m_pruneAcks = make("DELETE FROM acks WHERE created_ms < ?1");
+    m_pruneOrphanAcks = make("DELETE FROM acks WHERE EXISTS (SELECT 1 FROM members m"
+                             " WHERE m.room = acks.room AND m.role = acks.recipient"
+                             " AND m.last_seen_ms < ?1)");
     m_pruneMembers = make("DELETE FROM members WHERE last_seen_ms < ?1");
     for (const auto* s :
-         {&m_insert, &m_roomUsage, &m_roomOldest, &m_deleteSequence, &m_delete, &m_fetch, &m_count,
-          &m_binding, &m_bind, &m_touch, &m_pruneMessages, &m_pruneOrphans, &m_pruneMembers}) {
+         {&m_insert, &m_exists, &m_roomUsage, &m_totalSize, &m_delete, &m_fetch, &m_count,
+          &m_binding, &m_bind, &m_touch, &m_ackCount, &m_ackInsert, &m_ackList, &m_ackDelete,
+          &m_pruneMessages, &m_pruneOrphans, &m_pruneAcks, &m_pruneOrphanAcks, &m_pruneMembers}) {
         if (!(*s)->isValid())
             return false;
     }
@@ -161,23 +149,16 @@ bool MessageStore::prepareAll() {
 }
 
 void MessageStore::close() {
-    m_insert.reset();
-    m_roomUsage.reset();
-    m_roomOldest.reset();
-    m_deleteSequence.reset();
-    m_delete.reset();
-    m_fetch.reset();
-    m_count.reset();
-    m_binding.reset();
-    m_bind.reset();
-    m_touch.reset();
-    m_pruneMessages.reset();
-    m_pruneOrphans.reset();
-    m_pruneMembers.reset();
+    for (auto* s :
+         {&m_insert, &m_exists, &m_roomUsage, &m_totalSize, &m_delete, &m_fetch, &m_count,
+          &m_binding, &m_bind, &m_touch, &m_ackCount, &m_ackInsert, &m_ackList, &m_ackDelete,
+          &m_pruneMessages, &m_pruneOrphans, &m_pruneAcks, &m_pruneOrphanAcks, &m_pruneMembers})
+        s->reset();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
+    m_totalBytes = 0;
 }
 
 bool MessageStore::exec(const char* sql) {
@@ -195,63 +176,111 @@ MessageStore::PutResult MessageStore::put(const QString& room, char recipient, c
                                           const QByteArray& body, qint64 nowMs,
                                           const Limits& limits) {
     PutResult result;
+    result.refusal = Refusal::failed;
     if (!m_db || !exec("BEGIN IMMEDIATE"))
         return result;
-    bool ok = false;
+    bool ok = true;
+    bool exists = false;
     {
-        Use use(*m_insert);
-        m_insert->bind(1, room).bind(2, recipient).bind(3, id).bind(4, nowMs);
-        m_insert->bind(5, qint64(body.size())).bindBlob(6, body);
-        ok = m_insert->step() == SQLITE_DONE;
-        result.duplicate = ok && sqlite3_changes(m_db) == 0;
+        SqlUse use(*m_exists);
+        m_exists->bind(1, room).bind(2, recipient).bind(3, id);
+        const int rc = m_exists->step();
+        ok = rc == SQLITE_ROW || rc == SQLITE_DONE;
+        exists = rc == SQLITE_ROW;
     }
     qint64 count = 0;
     qint64 bytes = 0;
-    if (ok) {
-        Use use(*m_roomUsage);
+    if (ok && !exists) {
+        SqlUse use(*m_roomUsage);
         m_roomUsage->bind(1, room);
         ok = m_roomUsage->step() == SQLITE_ROW;
         count = m_roomUsage->int64(0);
         bytes = m_roomUsage->int64(1);
     }
-    if (ok && (count > limits.roomMaxMessages || bytes > limits.roomMaxBytes)) {
-        QList<qint64> doomed;
-        {
-            Use use(*m_roomOldest);
-            m_roomOldest->bind(1, room).bind(2, count);
-            while ((count > limits.roomMaxMessages || bytes > limits.roomMaxBytes) &&
-                   m_roomOldest->step() == SQLITE_ROW) {
-                doomed.append(m_roomOldest->int64(0));
-                bytes -= m_roomOldest->int64(1);
-                --count;
-            }
-        }
-        for (qint64 sequence : doomed) {
-            Use use(*m_deleteSequence);
-            m_deleteSequence->bind(1, sequence);
-            ok = ok && m_deleteSequence->step() == SQLITE_DONE;
-        }
-        result.droppedOldest = int(doomed.size());
+    const qint64 size = body.size();
+    if (ok && !exists) {
+        // A recipient that never connected may be no one: such a room gets little.
+        const qint64 roomBytes = boundDigest(room, recipient)
+                                     ? limits.roomMaxBytes
+                                     : qMin(limits.roomMaxBytes, limits.unpairedRoomMaxBytes);
+        if (count + 1 > limits.roomMaxMessages || bytes + size > roomBytes)
+            result.refusal = Refusal::roomFull;
+        else if (m_totalBytes + size > limits.totalMaxBytes)
+            result.refusal = Refusal::storeFull;
     }
-    if (ok && exec("COMMIT")) {
-        result.ok = true;
+    if (ok && !exists && result.refusal == Refusal::failed) {
+        SqlUse use(*m_insert);
+        m_insert->bind(1, room).bind(2, recipient).bind(3, id).bind(4, nowMs);
+        m_insert->bind(5, size).bindBlob(6, body);
+        ok = m_insert->step() == SQLITE_DONE;
+    }
+    if (!ok || !exec("COMMIT")) {
+        logError("store");
+        exec("ROLLBACK");
         return result;
     }
-    logError("store");
-    exec("ROLLBACK");
-    return PutResult{};
+    if (result.refusal != Refusal::failed)
+        return result; // refused for space; nothing changed
+    if (!exists)
+        m_totalBytes += size;
+    result.ok = true;
+    result.duplicate = exists;
+    result.refusal = Refusal::none;
+    return result;
 }
 
 bool MessageStore::remove(const QString& room, char recipient, const QString& id) {
     if (!m_db)
         return false;
-    Use use(*m_delete);
+    SqlUse use(*m_delete);
     m_delete->bind(1, room).bind(2, recipient).bind(3, id);
-    if (m_delete->step() != SQLITE_DONE) {
+    bool removed = false;
+    int rc;
+    while ((rc = m_delete->step()) == SQLITE_ROW) {
+        m_totalBytes -= m_delete->int64(0);
+        removed = true;
+    }
+    if (rc != SQLITE_DONE)
         logError("delete");
+    return removed;
+}
+
+bool MessageStore::keepAck(const QString& room, char recipient, const QString& id, qint64 nowMs,
+                           int max) {
+    if (!m_db)
+        return false;
+    {
+        SqlUse use(*m_ackCount);
+        m_ackCount->bind(1, room).bind(2, recipient);
+        if (m_ackCount->step() != SQLITE_ROW || m_ackCount->int64(0) >= max)
+            return false;
+    }
+    SqlUse use(*m_ackInsert);
+    m_ackInsert->bind(1, room).bind(2, recipient).bind(3, id).bind(4, nowMs);
+    if (m_ackInsert->step() != SQLITE_DONE) {
+        logError("keep ack");
         return false;
     }
-    return sqlite3_changes(m_db) > 0;
+    return true;
+}
+
+QStringList MessageStore::takeAcks(const QString& room, char recipient) {
+    QStringList ids;
+    if (!m_db)
+        return ids;
+    {
+        SqlUse use(*m_ackList);
+        m_ackList->bind(1, room).bind(2, recipient);
+        while (m_ackList->step() == SQLITE_ROW)
+            ids.append(m_ackList->text(0));
+    }
+    if (!ids.isEmpty()) {
+        SqlUse use(*m_ackDelete);
+        m_ackDelete->bind(1, room).bind(2, recipient);
+        if (m_ackDelete->step() != SQLITE_DONE)
+            logError("take acks");
+    }
+    return ids;
 }
 
 QList<MessageStore::Stored> MessageStore::fetch(const QString& room, char recipient,
@@ -260,7 +289,7 @@ QList<MessageStore::Stored> MessageStore::fetch(const QString& room, char recipi
     QList<Stored> out;
     if (!m_db)
         return out;
-    Use use(*m_fetch);
+    SqlUse use(*m_fetch);
     m_fetch->bind(1, room).bind(2, recipient).bind(3, afterSequence).bind(4, notBeforeMs);
     m_fetch->bind(5, qint64(limit));
     int rc;
@@ -274,7 +303,7 @@ QList<MessageStore::Stored> MessageStore::fetch(const QString& room, char recipi
 int MessageStore::count(const QString& room, char recipient) {
     if (!m_db)
         return 0;
-    Use use(*m_count);
+    SqlUse use(*m_count);
     m_count->bind(1, room).bind(2, recipient);
     return m_count->step() == SQLITE_ROW ? int(m_count->int64(0)) : 0;
 }
@@ -282,7 +311,7 @@ int MessageStore::count(const QString& room, char recipient) {
 std::optional<QByteArray> MessageStore::boundDigest(const QString& room, char role) {
     if (!m_db)
         return std::nullopt;
-    Use use(*m_binding);
+    SqlUse use(*m_binding);
     m_binding->bind(1, room).bind(2, role);
     if (m_binding->step() != SQLITE_ROW)
         return std::nullopt;
@@ -292,7 +321,7 @@ std::optional<QByteArray> MessageStore::boundDigest(const QString& room, char ro
 bool MessageStore::bind(const QString& room, char role, const QByteArray& digest, qint64 nowMs) {
     if (!m_db)
         return false;
-    Use use(*m_bind);
+    SqlUse use(*m_bind);
     m_bind->bind(1, room).bind(2, role).bindBlob(3, digest).bind(4, nowMs);
     if (m_bind->step() != SQLITE_DONE) {
         logError("bind");
@@ -304,7 +333,7 @@ bool MessageStore::bind(const QString& room, char role, const QByteArray& digest
 void MessageStore::touch(const QString& room, char role, qint64 nowMs) {
     if (!m_db)
         return;
-    Use use(*m_touch);
+    SqlUse use(*m_touch);
     m_touch->bind(1, room).bind(2, role).bind(3, nowMs);
     if (m_touch->step() != SQLITE_DONE)
         logError("touch");
@@ -315,19 +344,26 @@ int MessageStore::pruneOlderThan(qint64 beforeMs) {
         return 0;
     int deleted = 0;
     bool ok = true;
-    for (Statement* statement : {m_pruneMessages.get(), m_pruneOrphans.get()}) {
-        Use use(*statement);
+    for (SqlStatement* statement : {m_pruneMessages.get(), m_pruneOrphans.get()}) {
+        SqlUse use(*statement);
         statement->bind(1, beforeMs);
         ok = ok && statement->step() == SQLITE_DONE;
         deleted += sqlite3_changes(m_db);
     }
+    for (SqlStatement* statement : {m_pruneAcks.get(), m_pruneOrphanAcks.get()}) {
+        SqlUse use(*statement);
+        statement->bind(1, beforeMs);
+        ok = ok && statement->step() == SQLITE_DONE;
+    }
     {
-        Use use(*m_pruneMembers);
+        SqlUse use(*m_pruneMembers);
         m_pruneMembers->bind(1, beforeMs);
         ok = ok && m_pruneMembers->step() == SQLITE_DONE;
     }
-    if (ok && exec("COMMIT"))
+    if (ok && exec("COMMIT")) {
+        m_totalBytes = sumOfSizes();
         return deleted;
+    }
     logError("prune");
     exec("ROLLBACK");
     return 0;

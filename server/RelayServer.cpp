@@ -20,6 +20,21 @@ namespace {
 constexpr Milliseconds kHandshakeTimeout{10000};
 constexpr Milliseconds kStopGrace{2000};
 
+// Counts a connection against its address for exactly as long as the socket lives, whoever
+// ends up owning it.
+class AddressLease : public QObject {
+public:
+    AddressLease(std::shared_ptr<Admission> admission, QHostAddress address, QObject* socket)
+        : QObject(socket)
+        , m_admission(std::move(admission))
+        , m_address(std::move(address)) {}
+    ~AddressLease() override { m_admission->release(m_address); }
+
+private:
+    std::shared_ptr<Admission> m_admission;
+    QHostAddress m_address;
+};
+
 QString peerKey(const QHostAddress& address, quint16 port) {
     return address.toString() + QLatin1Char('|') + QString::number(port);
 }
@@ -31,6 +46,9 @@ RelayServer::RelayServer(MessageStore& store, Config config, Clock& clock, QObje
     , m_store(store)
     , m_config(config)
     , m_clock(clock)
+    , m_limitLog(clock)
+    , m_budget(config.maxQueuedBytes, &m_limitLog)
+    , m_admission(std::make_shared<Admission>(config.admission, clock))
     , m_tcp(new QTcpServer(this))
     , m_ws(new QWebSocketServer(QStringLiteral("amarel-relay"), QWebSocketServer::NonSecureMode,
                                 this))
@@ -62,6 +80,17 @@ bool RelayServer::listen(const QHostAddress& host, quint16 port, QString* error)
     return false;
 }
 
+qint64 RelayServer::queuedBytes() const {
+    return m_budget.total();
+}
+
+qint64 RelayServer::unreadBytes() const {
+    qint64 total = 0;
+    for (const Session* session : findChildren<Session*>(Qt::FindDirectChildrenOnly))
+        total += session->unreadBytes();
+    return total;
+}
+
 quint16 RelayServer::port() const {
     return m_tcp->serverPort();
 }
@@ -86,10 +115,30 @@ void RelayServer::onTcpConnection() {
             socket->deleteLater();
             continue;
         }
+        const QHostAddress address = socket->peerAddress();
+        const Admission::Verdict verdict = m_admission->arrive(address);
+        new AddressLease(m_admission, address, socket);
+        connect(socket, &QObject::destroyed, this, [this, socket] {
+            m_reading.remove(socket);
+            m_refuseWith.remove(socket);
+        });
+        if (verdict == Admission::Verdict::tooManyConnections) {
+            m_limitLog.reached("--max-connections-per-address");
+            // Far over: not even worth an answer.
+            if (m_admission->connections(address) >
+                2 * m_config.admission.maxConnectionsPerAddress) {
+                socket->abort();
+                socket->deleteLater();
+                continue;
+            }
+        } else if (verdict == Admission::Verdict::tooFast) {
+            m_limitLog.reached("--upgrades-per-second");
+        }
+        if (verdict != Admission::Verdict::admit)
+            m_refuseWith.insert(socket, 429);
         // Audio frames are small and late ones are worthless: no Nagle delay.
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         m_reading.insert(socket);
-        connect(socket, &QObject::destroyed, this, [this, socket] { m_reading.remove(socket); });
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readRequestHead(socket); });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         m_clock.singleShot(kHandshakeTimeout, socket, [this, socket] {
@@ -106,9 +155,15 @@ void RelayServer::readRequestHead(QTcpSocket* socket) {
     const QByteArray data =
         socket->peek(qMin<qint64>(socket->bytesAvailable(), kMaxRequestHeadBytes + 1));
     const qsizetype end = data.indexOf("\r\n\r\n");
-    if (end < 0) {
-        if (data.size() > kMaxRequestHeadBytes)
-            refuse(socket, 431);
+    if (end < 0 && data.size() <= kMaxRequestHeadBytes)
+        return;
+    // Answered only once the head is in, so that the client reads the answer.
+    if (const int status = m_refuseWith.value(socket)) {
+        refuse(socket, status);
+        return;
+    }
+    if (end < 0 || end + 4 > kMaxRequestHeadBytes) {
+        refuse(socket, 431);
         return;
     }
     const UpgradeCheck check = checkUpgradeRequest(QByteArrayView(data).first(end + 4));
@@ -123,7 +178,7 @@ void RelayServer::readRequestHead(QTcpSocket* socket) {
         refuse(socket, 403);
         return;
     }
-    disconnect(socket, nullptr, this, nullptr);
+    disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
     disconnect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     m_reading.remove(socket);
     const QString key = peerKey(socket->peerAddress(), socket->peerPort());
@@ -134,6 +189,7 @@ void RelayServer::readRequestHead(QTcpSocket* socket) {
         if (it != m_accepted.cend() && it->socket == socket)
             m_accepted.erase(it);
     });
+    socket->setReadBufferSize(Session::kReadBufferBytes);
     m_ws->handleConnection(socket);
 }
 
@@ -148,8 +204,13 @@ void RelayServer::onWebSocketConnection() {
     while (QWebSocket* socket = m_ws->nextPendingConnection()) {
         const auto accepted = m_accepted.find(peerKey(socket->peerAddress(), socket->peerPort()));
         std::optional<RoomRequest> room;
+        QTcpSocket* transport = nullptr;
         if (accepted != m_accepted.end()) {
             room = accepted->room;
+            transport = accepted->socket;
+            // The WebSocket does not own the connection it was made from, which would otherwise
+            // live as long as the listener.
+            connect(socket, &QObject::destroyed, accepted->socket, &QObject::deleteLater);
             m_accepted.erase(accepted);
         }
         connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
@@ -170,7 +231,9 @@ void RelayServer::onWebSocketConnection() {
             continue;
         }
         disconnect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
-        m_rooms.attach(new Session(socket, room->code, room->role, m_config.queue, m_clock, this));
+        m_rooms.attach(
+            new Session(socket, room->code, room->role, m_config.queue, m_clock, &m_budget, this));
+        m_rooms.member(room->code, room->role)->bindTransport(transport);
     }
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "platform/Clock.h"
+#include "server/Admission.h"
+#include "server/LimitLog.h"
+#include "server/QueueBudget.h"
 #include "server/RoomRegistry.h"
 #include "server/SendQueue.h"
 #include "server/UpgradeRequest.h"
@@ -10,6 +13,7 @@
 #include <QObject>
 #include <QSet>
 #include <QUrl>
+#include <memory>
 
 class QTcpServer;
 class QTcpSocket;
@@ -29,6 +33,9 @@ public:
     struct Config {
         RoomRegistry::Limits rooms;
         SendQueue::Limits queue;
+        Admission::Limits admission;
+        // All send queues together; over it the connection with the largest queue is closed.
+        qint64 maxQueuedBytes = 256LL * 1024 * 1024;
     };
 
     RelayServer(MessageStore& store, Config config, Clock& clock = Clock::system(),
@@ -45,6 +52,14 @@ public:
 
     RoomRegistry& rooms() { return m_rooms; }
     Session* member(const QString& room, char role) const { return m_rooms.member(room, role); }
+    // TCP connections from `address` the relay holds, in any stage.
+    int connectionsFrom(const QHostAddress& address) const {
+        return m_admission->connections(address);
+    }
+    // What all connections hold for their members, as the relay counts it.
+    qint64 queuedBytes() const;
+    // Input read from the members' sockets and not yet made into messages.
+    qint64 unreadBytes() const;
 
 Q_SIGNALS:
     void stopped();
@@ -59,6 +74,9 @@ private:
     MessageStore& m_store;
     Config m_config;
     Clock& m_clock;
+    LimitLog m_limitLog;
+    QueueBudget m_budget;
+    std::shared_ptr<Admission> m_admission; // shared with the sockets that count against it
     QTcpServer* m_tcp;
     QWebSocketServer* m_ws;
     RoomRegistry m_rooms;
@@ -71,6 +89,8 @@ private:
     QHash<QString, Accepted> m_accepted;
     // Connections still in our part of the handshake.
     QSet<QTcpSocket*> m_reading;
+    // Connections to be refused with this status once their request head is in.
+    QHash<QTcpSocket*, int> m_refuseWith;
     bool m_stopping = false;
     bool m_stopped = false;
 };

@@ -34,6 +34,7 @@ RoomRegistry::RoomRegistry(MessageStore& store, Limits limits, Clock& clock, QOb
     , m_store(store)
     , m_limits(limits)
     , m_clock(clock)
+    , m_limitLog(clock)
     , m_pruneTimer(clock.createTimer()) {
     m_pruneTimer->setCallback([this] { pruneExpired(); });
     m_pruneTimer->start(kPruneInterval);
@@ -98,6 +99,7 @@ void RoomRegistry::attach(Session* session) {
     Session* partner = openPartner(room, role);
     session->sendText(
         relayMessage(MsgType::welcome, [&](Msg& m) { m.partnerOnline = partner != nullptr; }));
+    deliverAcks(session);
     m_feeds.insert(session, Feed{});
     session->setNotifyDrained(true);
     feedStored(session);
@@ -136,26 +138,50 @@ void RoomRegistry::feedStored(Session* session) {
 }
 
 void RoomRegistry::onText(Session* session, const QByteArray& utf8) {
-    if (utf8 == kPingText) {
+    if (utf8 == QByteArrayView(kPingText.data(), kPingText.size())) {
         session->sendText(QByteArray(kPongText.data(), kPongText.size()));
         return;
     }
+    // The relay's own words are not a member's to say: the partner would believe them.
+    if (utf8 == QByteArrayView(kPongText.data(), kPongText.size()))
+        return;
+    const std::optional<Msg> msg = Msg::decode(utf8);
+    const MsgType type = msg ? msg->type() : MsgType::unknown;
+    if (isRelayOwnType(type))
+        return;
     const QString room = session->room();
     const char role = session->role();
-    const std::optional<Msg> msg = Msg::decode(utf8);
-    if (msg && msg->type() == MsgType::ack && msg->id)
+    const char other = otherRole(role);
+    Session* partner = openPartner(room, role);
+    if (type == MsgType::ack && msg->id) {
         m_store.remove(room, role, *msg->id);
-    QString keepId;
-    if (msg && msg->store == true && msg->id)
-        keepId = *msg->id;
-
-    if (Session* partner = openPartner(room, role)) {
-        if (partner->sendText(utf8, keepId))
-            return;
-        // The partner could not take it and was closed: it counts as absent now.
+        if (!partner || !partner->sendText(utf8, *msg->id))
+            keepAck(room, other, *msg->id);
+        return;
     }
-    if (!keepId.isEmpty())
-        keep(room, otherRole(role), keepId, utf8);
+    if (!msg || msg->store != true || !msg->id) {
+        if (partner && !partner->sendText(utf8))
+            m_limitLog.reached("--queue-bytes");
+        return;
+    }
+    const QString& id = *msg->id;
+    if (!partner) {
+        keep(room, other, id, utf8);
+        return;
+    }
+    // Kept until the recipient acknowledges it, even when it goes out at once: a link that
+    // died silently swallows what was written to it.
+    const MessageStore::PutResult kept = put(room, other, id, utf8);
+    // While the partner's backlog is still being read from the store, the new message waits
+    // there behind it.
+    if (kept.ok && !kept.duplicate && m_feeds.contains(partner))
+        return;
+    if (partner->sendText(utf8, kept.ok ? id : QString()))
+        return;
+    // The partner could not take it and was closed: it counts as absent now.
+    m_limitLog.reached("--queue-bytes");
+    if (kept.ok)
+        answerStored(room, other, id);
 }
 
 void RoomRegistry::onBinary(Session* session, const QByteArray& frame) {
@@ -163,19 +189,39 @@ void RoomRegistry::onBinary(Session* session, const QByteArray& frame) {
         partner->sendBinary(frame);
 }
 
-void RoomRegistry::keep(const QString& room, char recipient, const QString& id,
-                        const QByteArray& body) {
+MessageStore::PutResult RoomRegistry::put(const QString& room, char recipient, const QString& id,
+                                          const QByteArray& body) {
     const MessageStore::PutResult result =
         m_store.put(room, recipient, id, body, nowMs(), m_limits.store);
-    if (!result.ok)
-        return; // no "stored": the sender keeps the message and sends it again later
-    if (result.droppedOldest > 0) {
-        qCWarning(lcRooms).noquote()
-            << "room" << roomTag(room) << "over its storage limit:" << result.droppedOldest
-            << "oldest kept messages dropped";
-    }
+    if (result.refusal == MessageStore::Refusal::roomFull)
+        m_limitLog.reached("--room-max-messages or --room-max-bytes");
+    else if (result.refusal == MessageStore::Refusal::storeFull)
+        m_limitLog.reached("--store-max-bytes");
+    return result;
+}
+
+void RoomRegistry::keep(const QString& room, char recipient, const QString& id,
+                        const QByteArray& body) {
+    // Refused for space: no "stored", so the sender keeps the message and offers it again.
+    if (put(room, recipient, id, body).ok)
+        answerStored(room, recipient, id);
+}
+
+void RoomRegistry::answerStored(const QString& room, char recipient, const QString& id) {
     if (Session* sender = openPartner(room, recipient))
         sender->sendText(relayMessage(MsgType::stored, [&](Msg& m) { m.id = id; }));
+}
+
+void RoomRegistry::keepAck(const QString& room, char recipient, const QString& id) {
+    if (!m_store.keepAck(room, recipient, id, nowMs(), m_limits.store.roomMaxMessages))
+        m_limitLog.reached("kept acknowledgements per member (--room-max-messages)");
+}
+
+void RoomRegistry::deliverAcks(Session* session) {
+    for (const QString& id : m_store.takeAcks(session->room(), session->role())) {
+        if (!session->sendText(relayMessage(MsgType::ack, [&](Msg& m) { m.id = id; }), id))
+            break; // closed; what it did not take was kept again as it ended
+    }
 }
 
 void RoomRegistry::onEnded(Session* session) {
@@ -189,10 +235,14 @@ void RoomRegistry::onEnded(Session* session) {
         wasMember = true;
     }
     m_store.touch(room, role, nowMs());
-    // Messages forwarded live that never reached the socket are kept like those sent while the
-    // member was away.
-    for (const SendQueue::Item& item : session->takeUnsentKept())
-        keep(room, role, item.storeId, item.payload);
+    // What never reached the socket is kept like what was sent while the member was away.
+    for (const SendQueue::Item& item : session->takeUnsentKept()) {
+        const std::optional<Msg> msg = Msg::decode(item.payload);
+        if (msg && msg->type() == MsgType::ack)
+            keepAck(room, role, item.storeId);
+        else
+            keep(room, role, item.storeId, item.payload);
+    }
     if (wasMember) {
         if (Session* partner = openPartner(room, role))
             partner->sendText(relayMessage(MsgType::presence, [](Msg& m) { m.online = false; }));

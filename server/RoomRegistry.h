@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Clock.h"
+#include "server/LimitLog.h"
 #include "server/MessageStore.h"
 
 #include <QHash>
@@ -57,7 +58,13 @@ private:
     void onBinary(Session* session, const QByteArray& frame);
     void onEnded(Session* session);
     Session* openPartner(const QString& room, char role) const;
+    MessageStore::PutResult put(const QString& room, char recipient, const QString& id,
+                                const QByteArray& body);
+    // Keeps a message for an absent recipient and tells the sender it was "stored".
     void keep(const QString& room, char recipient, const QString& id, const QByteArray& body);
+    void answerStored(const QString& room, char recipient, const QString& id);
+    void keepAck(const QString& room, char recipient, const QString& id);
+    void deliverAcks(Session* session);
     void feedStored(Session* session);
     void sweepIdle();
     qint64 nowMs() const;
@@ -65,6 +72,7 @@ private:
     MessageStore& m_store;
     Limits m_limits;
     Clock& m_clock;
+    LimitLog m_limitLog;
     QHash<QString, Room> m_rooms;
     struct Feed {
         qint64 cursor = 0;

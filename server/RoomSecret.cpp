@@ -1,6 +1,8 @@
 #include "server/RoomSecret.h"
 
 #include <QCryptographicHash>
+#include <QMessageAuthenticationCode>
+#include <QRandomGenerator>
 
 namespace amarel {
 
@@ -19,8 +21,17 @@ bool digestsEqual(QByteArrayView a, QByteArrayView b) {
 }
 
 QString roomTag(const QString& code) {
+    // Keyed with a secret of this process: a plain digest of a short code can be reversed by
+    // trying every likely code.
+    static const QByteArray key = [] {
+        quint32 words[8];
+        QRandomGenerator::system()->fillRange(words);
+        return QByteArray(reinterpret_cast<const char*>(words), sizeof words);
+    }();
     return QString::fromLatin1(
-        QCryptographicHash::hash(code.toUtf8(), QCryptographicHash::Sha256).toHex().left(8));
+        QMessageAuthenticationCode::hash(code.toUtf8(), key, QCryptographicHash::Sha256)
+            .toHex()
+            .left(8));
 }
 
 } // namespace amarel

@@ -18,7 +18,10 @@ void SendQueue::pushBinary(QByteArray frame) {
     while ((m_audioBytes + size > m_limits.maxAudioBytes || bytes() + size > m_limits.maxBytes) &&
            !m_audio.empty())
         dropOldestFrame();
-    if (m_audioBytes + size > m_limits.maxAudioBytes || bytes() + size > m_limits.maxBytes) {
+    // The audio bound limits how much waits, not the size of one frame: a frame larger than the
+    // bound still goes out alone.
+    if ((!m_audio.empty() && m_audioBytes + size > m_limits.maxAudioBytes) ||
+        bytes() + size > m_limits.maxBytes) {
         ++m_droppedFrames;
         return;
     }

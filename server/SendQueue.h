@@ -30,7 +30,8 @@ public:
 
     // False when the text cannot be queued within the bounds; nothing is queued then.
     bool pushText(QByteArray utf8, QString storeId = {});
-    // Drops the oldest frames (or this one) to stay within the bounds.
+    // Drops the oldest frames (or this one) to stay within the bounds; a frame over the audio
+    // bound is taken when no other frame waits.
     void pushBinary(QByteArray frame);
 
     std::optional<Item> takeFront();
@@ -41,6 +42,7 @@ public:
     qint64 bytes() const { return m_textBytes + m_audioBytes; }
     qint64 textBytes() const { return m_textBytes; }
     qint64 audioBytes() const { return m_audioBytes; }
+    qsizetype audioFrames() const { return qsizetype(m_audio.size()); }
     quint64 droppedFrames() const { return m_droppedFrames; }
     const Limits& limits() const { return m_limits; }
 

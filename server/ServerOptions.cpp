@@ -84,12 +84,48 @@ ServerOptions::Parsed ServerOptions::parse(const QStringList& arguments) {
                        "of it; 0 never (default %1).")
             .arg(rooms.idleTimeoutMs / 1000),
         QStringLiteral("seconds"), QString::number(rooms.idleTimeoutMs / 1000));
+    const QCommandLineOption storeBytes(
+        QStringLiteral("store-max-bytes"),
+        QStringLiteral("Bytes kept for all rooms together; beyond it nothing new is kept "
+                       "(default %1).")
+            .arg(rooms.store.totalMaxBytes),
+        QStringLiteral("bytes"), QString::number(rooms.store.totalMaxBytes));
+    const QCommandLineOption unpairedBytes(
+        QStringLiteral("unpaired-room-max-bytes"),
+        QStringLiteral("Bytes kept for a member that has never connected (default %1).")
+            .arg(rooms.store.unpairedRoomMaxBytes),
+        QStringLiteral("bytes"), QString::number(rooms.store.unpairedRoomMaxBytes));
+    const QCommandLineOption queuedBytes(
+        QStringLiteral("max-queued-bytes"),
+        QStringLiteral("Bytes queued for all connections together; over it the connection with "
+                       "the largest queue is closed (default %1).")
+            .arg(o.config.maxQueuedBytes),
+        QStringLiteral("bytes"), QString::number(o.config.maxQueuedBytes));
+    auto& admission = o.config.admission;
+    const QCommandLineOption perAddress(
+        QStringLiteral("max-connections-per-address"),
+        QStringLiteral("Connections open at once from one address (default %1).")
+            .arg(admission.maxConnectionsPerAddress),
+        QStringLiteral("n"), QString::number(admission.maxConnectionsPerAddress));
+    const QCommandLineOption upgradeRate(
+        QStringLiteral("upgrades-per-second"),
+        QStringLiteral("Connections accepted per second from one address, on average "
+                       "(default %1).")
+            .arg(admission.upgradesPerSecond),
+        QStringLiteral("n"), QString::number(admission.upgradesPerSecond));
+    const QCommandLineOption upgradeBurst(
+        QStringLiteral("upgrade-burst"),
+        QStringLiteral("Connections accepted at once from one address before the rate applies "
+                       "(default %1).")
+            .arg(admission.upgradeBurst),
+        QStringLiteral("n"), QString::number(admission.upgradeBurst));
     const QCommandLineOption eventLoop(
         QStringLiteral("event-loop"),
         QStringLiteral("epoll (default) or qt: Qt's own event loop, for comparison."),
         QStringLiteral("kind"), QStringLiteral("epoll"));
     parser.addOptions({help, host, port, db, roomMessages, roomBytes, maxAge, queueBytes,
-                       queueAudio, idle, eventLoop});
+                       queueAudio, idle, storeBytes, unpairedBytes, queuedBytes, perAddress,
+                       upgradeRate, upgradeBurst, eventLoop});
 
     if (!parser.parse(arguments)) {
         parsed.text = parser.errorText();
@@ -125,6 +161,9 @@ ServerOptions::Parsed ServerOptions::parse(const QStringList& arguments) {
     qint64 messages = 0;
     qint64 days = 0;
     qint64 idleSeconds = 0;
+    qint64 connections = 0;
+    qint64 upgradesPerSecond = 0;
+    qint64 burst = 0;
     const Integer integers[] = {
         {&port, 0, 65535, &portValue},
         {&roomMessages, 1, 1'000'000'000, &messages},
@@ -134,6 +173,14 @@ ServerOptions::Parsed ServerOptions::parse(const QStringList& arguments) {
         {&queueBytes, kMaxMessageBytes, std::numeric_limits<qint64>::max(), &queue.maxBytes},
         {&queueAudio, 0, std::numeric_limits<qint64>::max(), &queue.maxAudioBytes},
         {&idle, 0, 365LL * 24 * 3600, &idleSeconds},
+        {&storeBytes, kMaxMessageBytes, std::numeric_limits<qint64>::max(),
+         &rooms.store.totalMaxBytes},
+        {&unpairedBytes, 0, std::numeric_limits<qint64>::max(), &rooms.store.unpairedRoomMaxBytes},
+        {&queuedBytes, kMaxMessageBytes, std::numeric_limits<qint64>::max(),
+         &o.config.maxQueuedBytes},
+        {&perAddress, 1, 1'000'000, &connections},
+        {&upgradeRate, 1, 1'000'000, &upgradesPerSecond},
+        {&upgradeBurst, 1, 1'000'000, &burst},
     };
     for (const Integer& integer : integers) {
         bool ok = false;
@@ -151,6 +198,9 @@ ServerOptions::Parsed ServerOptions::parse(const QStringList& arguments) {
     rooms.store.roomMaxMessages = int(messages);
     rooms.maxAgeMs = days * 24 * 3600 * 1000;
     rooms.idleTimeoutMs = idleSeconds * 1000;
+    admission.maxConnectionsPerAddress = int(connections);
+    admission.upgradesPerSecond = double(upgradesPerSecond);
+    admission.upgradeBurst = int(burst);
     parsed.outcome = Outcome::Run;
     return parsed;
 }

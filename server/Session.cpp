@@ -1,7 +1,9 @@
 #include "server/Session.h"
 
 #include "platform/Clock.h"
+#include "server/QueueBudget.h"
 
+#include <QTcpSocket>
 #include <QWebSocket>
 
 namespace amarel {
@@ -11,14 +13,17 @@ constexpr Milliseconds kCloseGrace{5000};
 } // namespace
 
 Session::Session(QWebSocket* socket, QString room, char role, SendQueue::Limits limits,
-                 Clock& clock, QObject* parent)
+                 Clock& clock, QueueBudget* budget, QObject* parent)
     : QObject(parent)
     , m_socket(socket)
     , m_room(std::move(room))
     , m_role(role)
     , m_queue(limits)
-    , m_clock(clock) {
+    , m_clock(clock)
+    , m_budget(budget) {
     m_socket->setParent(this);
+    if (m_budget)
+        m_budget->enroll(this);
     touch();
     connect(m_socket, &QWebSocket::textMessageReceived, this, [this](const QString& text) {
         touch();
@@ -38,7 +43,48 @@ Session::Session(QWebSocket* socket, QString room, char role, SendQueue::Limits 
     });
 }
 
-Session::~Session() = default;
+Session::~Session() {
+    if (m_budget) {
+        m_budget->leave(this);
+        m_budget->change(-m_accounted);
+    }
+}
+
+void Session::bindTransport(QTcpSocket* transport) {
+    m_transport = transport;
+    if (!m_transport)
+        return;
+    // Connected after the WebSocket's own handler: runs once it has taken what it could.
+    connect(m_transport, &QIODevice::readyRead, this, [this] { fitReadBuffer(); });
+    fitReadBuffer();
+}
+
+qint64 Session::unreadBytes() const {
+    return m_transport ? m_transport->bytesAvailable() : 0;
+}
+
+void Session::fitReadBuffer() {
+    // The WebSocket takes a frame's payload only once all of it is buffered (it may have taken
+    // the header, at most 14 bytes): a buffer still that full after it ran holds part of a
+    // frame larger than the buffer, which then grows, to the largest frame at most. Otherwise
+    // the buffer stays small.
+    constexpr qint64 kHeader = 14;
+    const qint64 limit = m_transport->readBufferSize();
+    const qint64 unread = m_transport->bytesAvailable();
+    const qint64 largest = kMaxMessageBytes + kHeader;
+    if (unread >= limit - kHeader && limit < largest)
+        m_transport->setReadBufferSize(qMin(largest, limit * 2));
+    else if (unread < kReadBufferBytes && limit != kReadBufferBytes)
+        m_transport->setReadBufferSize(kReadBufferBytes);
+}
+
+void Session::account() {
+    const qint64 now = m_ended ? 0 : queuedBytes();
+    const qint64 delta = now - m_accounted;
+    m_accounted = now;
+    if (m_budget && delta != 0)
+        m_budget->change(delta);
+}
 
 void Session::touch() {
     m_lastActivityMs = m_clock.now().toMSecsSinceEpoch();
@@ -74,7 +120,8 @@ void Session::pump() {
         else
             m_socket->sendTextMessage(QString::fromUtf8(item->payload));
     }
-    if (m_notifyDrained && hasRoomForText())
+    account();
+    if (m_notifyDrained && !m_ended && hasRoomForText())
         Q_EMIT drained();
 }
 
@@ -112,6 +159,7 @@ void Session::finish() {
     if (m_ended)
         return;
     m_ended = true;
+    account();
     Q_EMIT ended();
 }
 

@@ -3,14 +3,17 @@
 #include "server/SendQueue.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QWebSocketProtocol>
 
+class QTcpSocket;
 class QWebSocket;
 
 namespace amarel {
 
 class Clock;
+class QueueBudget;
 
 // The largest message a member may send; larger ones end its connection with code 1009.
 inline constexpr qint64 kMaxMessageBytes = 4 * 1024 * 1024;
@@ -21,9 +24,9 @@ inline constexpr qint64 kMaxMessageBytes = 4 * 1024 * 1024;
 class Session : public QObject {
     Q_OBJECT
 public:
-    // Takes ownership of `socket`.
+    // Takes ownership of `socket`. What it holds counts against `budget` when given.
     Session(QWebSocket* socket, QString room, char role, SendQueue::Limits limits, Clock& clock,
-            QObject* parent = nullptr);
+            QueueBudget* budget = nullptr, QObject* parent = nullptr);
     ~Session() override;
 
     const QString& room() const { return m_room; }
@@ -38,8 +41,17 @@ public:
     void close(QWebSocketProtocol::CloseCode code, const QString& reason);
     void ping();
 
+    // The connection under the WebSocket, whose read buffer the session keeps small: a member
+    // that sends faster than the relay forwards then waits in TCP, not in the relay's memory.
+    void bindTransport(QTcpSocket* transport);
+    qint64 unreadBytes() const;
+    // The read buffer holds this much unless one message's frame needs more.
+    static constexpr qint64 kReadBufferBytes = 64 * 1024;
+
     // Bytes waiting in the queue plus bytes the socket has not yet written.
     qint64 queuedBytes() const;
+    // What this session last counted against the relay's budget; 0 once it has ended.
+    qint64 accountedBytes() const { return m_accounted; }
     // True while one more message of the largest size fits beside the queued text.
     bool hasRoomForText() const {
         return m_queue.textBytes() + kMaxMessageBytes <= m_queue.limits().maxBytes;
@@ -67,12 +79,17 @@ private:
     void pump();
     void finish();
     void touch();
+    void account();
+    void fitReadBuffer();
 
     QWebSocket* m_socket;
+    QPointer<QTcpSocket> m_transport;
     QString m_room;
     char m_role;
     SendQueue m_queue;
     Clock& m_clock;
+    QueueBudget* m_budget;
+    qint64 m_accounted = 0;
     qint64 m_lastActivityMs = 0;
     bool m_ended = false;
     bool m_closing = false;

@@ -188,6 +188,9 @@ QByteArray httpRefusal(int status) {
     case 426:
         reason = "Upgrade Required";
         break;
+    case 429:
+        reason = "Too Many Requests";
+        break;
     case 431:
         reason = "Request Header Fields Too Large";
         break;

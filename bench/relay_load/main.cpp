@@ -102,7 +102,9 @@ public:
     Pair(int index, const Settings& settings, Totals& totals)
         : m_settings(settings)
         , m_totals(totals) {
-        const QString code = QStringLiteral("L%1").arg(index, 7, 10, QLatin1Char('0'));
+        // Fresh codes and secrets on every run: a relay binds the first secret it sees for a
+        // code, so a second run with the same codes would be refused.
+        const QString code = QStringLiteral("L%1-%2").arg(randomHex(12)).arg(index);
         const QString room = settings.base + QStringLiteral("/room/") + code;
         m_urlA = QUrl(room + QStringLiteral("/ws?role=a&secret=") + randomHex(64));
         m_urlB = QUrl(room + QStringLiteral("/ws?role=b&secret=") + randomHex(64));
@@ -280,7 +282,11 @@ int main(int argc, char* argv[]) {
         relay.start(parser.value(spawn),
                     QStringList{QStringLiteral("--port"), QStringLiteral("0"),
                                 QStringLiteral("--db"),
-                                storeDir.filePath(QStringLiteral("relay.sqlite"))} +
+                                storeDir.filePath(QStringLiteral("relay.sqlite")),
+                                // Every member of the load comes from one address.
+                                QStringLiteral("--max-connections-per-address=1000000"),
+                                QStringLiteral("--upgrades-per-second=1000000"),
+                                QStringLiteral("--upgrade-burst=1000000")} +
                         parser.values(relayArg));
         QByteArray line;
         const bool up = relay.waitForStarted(5000) &&
@@ -308,6 +314,13 @@ int main(int argc, char* argv[]) {
                                                 .arg(settings.frameBytes)
                                                 .arg(settings.intervalMs)));
     const qint64 rssBefore = residentKb(settings.relayPid);
+    // The peak while the tool runs, not only the figures between phases.
+    qint64 rssPeak = rssBefore;
+    QTimer rssSampler;
+    QObject::connect(&rssSampler, &QTimer::timeout,
+                     [&] { rssPeak = qMax(rssPeak, residentKb(settings.relayPid)); });
+    if (settings.relayPid > 0)
+        rssSampler.start(50);
 
     Totals totals;
     std::vector<std::unique_ptr<Pair>> rooms;
@@ -365,9 +378,13 @@ int main(int argc, char* argv[]) {
                     sentInWindow > totals.received ? sentInWindow - totals.received : 0));
     std::printf("latency: p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", p50, p99, max);
     if (settings.relayPid > 0) {
-        std::printf(
-            "relay VmRSS: %lld kB before, %lld kB with the pairs connected, %lld kB after\n",
-            rssBefore, rssConnected, rssAfter);
+        rssPeak = qMax(rssPeak, rssAfter);
+        std::printf("relay VmRSS: %lld kB before, %lld kB with the pairs connected, %lld kB "
+                    "after, %lld kB at the peak\n",
+                    rssBefore, rssConnected, rssAfter, rssPeak);
+        if (rssConnected > rssBefore)
+            std::printf("relay memory per connection: %.1f KiB\n",
+                        double(rssConnected - rssBefore) / double(2 * settings.pairs));
     }
     // CPU per message does not depend on how busy the machine is, unlike the rates above.
     if (settings.relayPid > 0 && relayCpu >= 0) {

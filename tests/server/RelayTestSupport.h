@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <QWebSocket>
 #include <memory>
+#include <sys/socket.h>
 
 namespace amarel::testing {
 
@@ -150,9 +151,13 @@ inline QByteArray upgradeRequest(const QByteArray& target, const QByteArray& ext
 
 // Sends `request` and reads until the server closes the connection (refusals) or the head of
 // a 101 response is complete.
-inline RawResponse rawExchange(quint16 port, const QByteArray& request) {
+inline RawResponse rawExchange(quint16 port, const QByteArray& request,
+                               const QHostAddress& from = {}) {
     RawResponse response;
     QTcpSocket socket;
+    // Another loopback address (127.0.0.x) stands for another client machine.
+    if (!from.isNull())
+        socket.bind(from);
     socket.connectToHost(QHostAddress::LocalHost, port);
     if (!socket.waitForConnected(kWaitMs))
         return response;
@@ -210,10 +215,12 @@ inline QList<QByteArray> serverFrames(const QByteArray& bytes) {
 // A member that completes the upgrade and then never reads again.
 class SilentMember {
 public:
-    bool open(quint16 port, const QByteArray& target) {
+    bool open(quint16 port, const QByteArray& target, const QHostAddress& from = {}) {
         // QTcpSocket would otherwise keep reading into an unbounded buffer of its own; a small
         // kernel buffer makes the relay feel the stall sooner.
         m_socket.setReadBufferSize(16 * 1024);
+        if (!from.isNull())
+            m_socket.bind(from);
         m_socket.connectToHost(QHostAddress::LocalHost, port);
         if (!m_socket.waitForConnected(kWaitMs))
             return false;
@@ -223,10 +230,47 @@ public:
                m_socket.peek(12) == "HTTP/1.1 101";
     }
     QTcpSocket& socket() { return m_socket; }
+    // Ends the connection with a TCP reset, dropping whatever it never read.
+    void reset() {
+        const linger hard{1, 0};
+        ::setsockopt(int(m_socket.socketDescriptor()), SOL_SOCKET, SO_LINGER, &hard,
+                     sizeof hard);
+        m_socket.abort();
+    }
 
 private:
     QTcpSocket m_socket;
 };
+
+// The status code of the first close frame among the unmasked frames a server sent after its
+// upgrade response; 0 when there is none yet.
+inline int serverCloseCode(const QByteArray& afterHead) {
+    qsizetype at = 0;
+    while (at + 2 <= afterHead.size()) {
+        const int opcode = afterHead[at] & 0x0F;
+        qsizetype length = quint8(afterHead[at + 1]) & 0x7F;
+        qsizetype header = 2;
+        if (length == 126) {
+            if (at + 4 > afterHead.size())
+                return 0;
+            length = (qsizetype(quint8(afterHead[at + 2])) << 8) | quint8(afterHead[at + 3]);
+            header = 4;
+        } else if (length == 127) {
+            if (at + 10 > afterHead.size())
+                return 0;
+            length = 0;
+            for (int i = 0; i < 8; ++i)
+                length = (length << 8) | quint8(afterHead[at + 2 + i]);
+            header = 10;
+        }
+        if (at + header + length > afterHead.size())
+            return 0;
+        if (opcode == 8 && length >= 2)
+            return (quint8(afterHead[at + header]) << 8) | quint8(afterHead[at + header + 1]);
+        at += header + length;
+    }
+    return 0;
+}
 
 // An in-process relay on a loopback port, with its store in a temporary folder and time on a
 // virtual clock.

@@ -2,6 +2,7 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 using namespace amarel;
 
@@ -31,6 +32,8 @@ private Q_SLOTS:
     void fetchPagesAndSkipsOld();
     void roomLimits_data();
     void roomLimits();
+    void filesAreOwnerOnly_data();
+    void filesAreOwnerOnly();
     void pruneByAge();
     void bindings();
     void hostileTextIsData();
@@ -115,28 +118,30 @@ void TestMessageStore::roomLimits_data() {
     QTest::addColumn<int>("maxMessages");
     QTest::addColumn<qint64>("maxBytes");
     QTest::addColumn<QStringList>("left");
-    QTest::addColumn<int>("dropped");
+    QTest::addColumn<int>("refused");
     // Five messages of 10 bytes, alternating recipients b, a, b, a, b: the room counts both.
+    // What was kept stays; a message that does not fit is refused.
     QTest::newRow("no limit hit") << 10 << qint64(1000) << QStringList{"0", "1", "2", "3", "4"}
                                   << 0;
-    QTest::newRow("count 3") << 3 << qint64(1000) << QStringList{"2", "3", "4"} << 2;
-    QTest::newRow("bytes 25") << 10 << qint64(25) << QStringList{"3", "4"} << 3;
-    QTest::newRow("both") << 1 << qint64(25) << QStringList{"4"} << 4;
+    QTest::newRow("count 3") << 3 << qint64(1000) << QStringList{"0", "1", "2"} << 2;
+    QTest::newRow("bytes 25") << 10 << qint64(25) << QStringList{"0", "1"} << 3;
+    QTest::newRow("both") << 1 << qint64(25) << QStringList{"0"} << 4;
 }
 
 void TestMessageStore::roomLimits() {
     QFETCH(int, maxMessages);
     QFETCH(qint64, maxBytes);
     QFETCH(QStringList, left);
-    QFETCH(int, dropped);
-    const MessageStore::Limits limits{maxMessages, maxBytes};
+    QFETCH(int, refused);
+    MessageStore::Limits limits;
+    limits.roomMaxMessages = maxMessages;
+    limits.roomMaxBytes = maxBytes;
     int total = 0;
     for (int i = 0; i < 5; ++i) {
         const QByteArray body = QByteArray::number(i).leftJustified(10, ' ');
-        total += m_store->put(kRoom, i % 2 ? 'a' : 'b', QString::number(i), body, kNow, limits)
-                     .droppedOldest;
+        total += !m_store->put(kRoom, i % 2 ? 'a' : 'b', QString::number(i), body, kNow, limits).ok;
     }
-    QCOMPARE(total, dropped);
+    QCOMPARE(total, refused);
     QStringList kept;
     for (char role : {'a', 'b'}) {
         for (const MessageStore::Stored& s : m_store->fetch(kRoom, role, 0, 0, 10))
@@ -147,6 +152,36 @@ void TestMessageStore::roomLimits() {
     // Another room is not touched by this room's limits.
     QVERIFY(m_store->put(QStringLiteral("OTHER"), 'b', QStringLiteral("x"), "x", kNow, limits).ok);
     QCOMPARE(m_store->count(QStringLiteral("OTHER"), 'b'), 1);
+}
+
+void TestMessageStore::filesAreOwnerOnly_data() {
+    QTest::addColumn<bool>("fileExisted");
+    QTest::newRow("new file in an existing folder") << false;
+    QTest::newRow("existing readable file") << true;
+}
+
+void TestMessageStore::filesAreOwnerOnly() {
+    QFETCH(bool, fileExisted);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("relay.sqlite"));
+    const mode_t before = ::umask(022);
+    if (fileExisted) {
+        MessageStore first;
+        QVERIFY(first.open(file));
+        first.close();
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner |
+                                                QFile::ReadOther | QFile::ReadGroup));
+    }
+    MessageStore store;
+    const bool opened = store.open(file);
+    const bool kept = store.put(kRoom, 'b', QStringLiteral("1"), "secret", kNow, {}).ok;
+    ::umask(before);
+    QVERIFY(opened && kept);
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const QString path = file + QLatin1String(suffix);
+        QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+        QCOMPARE(QFileInfo(path).permissions() & 0x0077, 0);
+    }
 }
 
 void TestMessageStore::pruneByAge() {

@@ -404,6 +404,11 @@ void TestRelayServer::deliversABacklogLargerThanTheQueue() {
     // the queue empties, so the member gets all of them instead of being closed for overflow.
     RelayFixture relay(smallQueues());
     QVERIFY(relay.start());
+    {
+        // A member that has connected once may be kept more than a stranger.
+        TestClient b;
+        QVERIFY(b.join(relay.url(kCode, 'b', kSecretB)));
+    }
     TestClient a;
     QVERIFY(a.join(relay.url(kCode, 'a', kSecretA)));
     const QString data(1024 * 1024, QLatin1Char('A'));
@@ -432,14 +437,19 @@ void TestRelayServer::keepsWithinRoomCount() {
     QVERIFY(a.join(relay.url(kCode, 'a', kSecretA)));
     for (int i = 1; i <= 5; ++i)
         a.sendText(note(QStringLiteral("N%1").arg(i), QStringLiteral("n")));
-    QVERIFY(a.waitForTexts(6));
+    // What was promised as stored stays; what does not fit is refused, without "stored", so
+    // that its sender offers it again later.
+    QVERIFY(a.sync());
+    QCOMPARE(a.types(), (QStringList{QStringLiteral("welcome"), QStringLiteral("stored"),
+                                     QStringLiteral("stored"), QStringLiteral("stored")}));
+    QCOMPARE(a.msg(3)->id, QStringLiteral("N3"));
     TestClient b;
     QVERIFY(b.open(relay.url(kCode, 'b', kSecretB)));
     QVERIFY(b.waitForTexts(4));
     QVERIFY(b.sync());
     QCOMPARE(b.texts.size(), 4);
-    QCOMPARE(b.msg(1)->id, QStringLiteral("N3"));
-    QCOMPARE(b.msg(3)->id, QStringLiteral("N5"));
+    QCOMPARE(b.msg(1)->id, QStringLiteral("N1"));
+    QCOMPARE(b.msg(3)->id, QStringLiteral("N3"));
 }
 
 void TestRelayServer::expiresByAge_data() {
@@ -579,7 +589,7 @@ void TestRelayServer::textNeverDroppedSilently() {
         raw += silent.socket().readAll();
         return serverFrames(raw.mid(raw.indexOf("\r\n\r\n") + 4))
             .contains(QByteArrayLiteral("<close>"));
-    }));
+    }, 60000));
     raw = raw.mid(raw.indexOf("\r\n\r\n") + 4);
     QStringList direct;
     for (const QByteArray& text : serverFrames(raw)) {
@@ -595,13 +605,15 @@ void TestRelayServer::textNeverDroppedSilently() {
     QVERIFY(!direct.isEmpty());
     QCOMPARE(direct + stored, all);
 
+    // Nothing was acknowledged: the next connection gets every note again, also those that
+    // reached the old socket.
     TestClient b;
     QVERIFY(b.open(relay.url(kCode, 'b', kSecretB)));
-    QVERIFY(b.waitForTexts(1 + int(stored.size())));
+    QVERIFY(spinUntil([&] { return b.texts.size() >= 1 + all.size(); }, 60000));
     QStringList received;
     for (int i = 1; i < b.texts.size(); ++i)
         received.append(*b.msg(i)->id);
-    QCOMPARE(received, stored);
+    QCOMPARE(received, all);
 }
 
 void TestRelayServer::closesSilentConnections() {

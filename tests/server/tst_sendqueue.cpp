@@ -42,8 +42,12 @@ void TestSendQueue::policy_data() {
         << QList<Step>{{'t', 10}, {'b', 20}, {'t', 5}, {'b', 20}} << "t10 b20 t5 b20" << 0 << 0;
     QTest::newRow("audio bound drops oldest frames")
         << QList<Step>{{'b', 20}, {'t', 1}, {'b', 21}, {'b', 19}} << "t1 b21 b19" << 0 << 1;
-    QTest::newRow("frame larger than the audio bound is dropped")
-        << QList<Step>{{'b', 10}, {'b', 41}} << "" << 0 << 2;
+    QTest::newRow("frame larger than the audio bound goes alone")
+        << QList<Step>{{'b', 10}, {'b', 41}} << "b41" << 0 << 1;
+    QTest::newRow("frame larger than the audio bound behind another")
+        << QList<Step>{{'b', 41}, {'b', 10}} << "b10" << 0 << 1;
+    QTest::newRow("frame larger than the whole room left")
+        << QList<Step>{{'t', 70}, {'b', 41}} << "t70" << 0 << 1;
     QTest::newRow("text makes room by dropping frames")
         << QList<Step>{{'b', 30}, {'t', 50}, {'t', 40}} << "t50 t40" << 0 << 1;
     QTest::newRow("text that cannot fit is refused, frames gone")
@@ -68,7 +72,7 @@ void TestSendQueue::policy() {
             queue.pushBinary(QByteArray(step.size, 'b'));
         }
         QVERIFY(queue.bytes() <= 100);
-        QVERIFY(queue.audioBytes() <= 40);
+        QVERIFY(queue.audioBytes() <= 40 || queue.audioFrames() == 1);
     }
     QCOMPARE(refused, refusedTexts);
     QCOMPARE(queue.droppedFrames(), quint64(droppedFrames));

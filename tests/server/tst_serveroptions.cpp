@@ -32,6 +32,12 @@ void TestServerOptions::defaults() {
     QCOMPARE(o.config.rooms.store.roomMaxBytes, 64LL * 1024 * 1024);
     QCOMPARE(o.config.queue.maxBytes, 8LL * 1024 * 1024);
     QCOMPARE(o.config.queue.maxAudioBytes, 64LL * 1024);
+    QCOMPARE(o.config.rooms.store.totalMaxBytes, 1024LL * 1024 * 1024);
+    QCOMPARE(o.config.rooms.store.unpairedRoomMaxBytes, 1024LL * 1024);
+    QCOMPARE(o.config.maxQueuedBytes, 256LL * 1024 * 1024);
+    QCOMPARE(o.config.admission.maxConnectionsPerAddress, 256);
+    QCOMPARE(o.config.admission.upgradesPerSecond, 20.0);
+    QCOMPARE(o.config.admission.upgradeBurst, 40);
     QVERIFY(o.epollEventLoop);
 }
 
@@ -43,7 +49,11 @@ void TestServerOptions::values() {
          QStringLiteral("--room-max-bytes"), QStringLiteral("5000000"),
          QStringLiteral("--max-age-days"), QStringLiteral("2"), QStringLiteral("--queue-bytes"),
          QStringLiteral("4194304"), QStringLiteral("--queue-audio-bytes"), QStringLiteral("0"),
-         QStringLiteral("--idle-timeout"), QStringLiteral("0")});
+         QStringLiteral("--idle-timeout"), QStringLiteral("0"),
+         QStringLiteral("--store-max-bytes=8000000"), QStringLiteral("--unpaired-room-max-bytes=7"),
+         QStringLiteral("--max-queued-bytes=9000000"),
+         QStringLiteral("--max-connections-per-address=3"),
+         QStringLiteral("--upgrades-per-second=4"), QStringLiteral("--upgrade-burst=6")});
     QCOMPARE(parsed.outcome, ServerOptions::Outcome::Run);
     const ServerOptions& o = parsed.options;
     QCOMPARE(o.host, QHostAddress(QHostAddress::LocalHostIPv6));
@@ -55,6 +65,12 @@ void TestServerOptions::values() {
     QCOMPARE(o.config.queue.maxBytes, kMaxMessageBytes);
     QCOMPARE(o.config.queue.maxAudioBytes, 0);
     QCOMPARE(o.config.rooms.idleTimeoutMs, 0);
+    QCOMPARE(o.config.rooms.store.totalMaxBytes, 8000000);
+    QCOMPARE(o.config.rooms.store.unpairedRoomMaxBytes, 7);
+    QCOMPARE(o.config.maxQueuedBytes, 9000000);
+    QCOMPARE(o.config.admission.maxConnectionsPerAddress, 3);
+    QCOMPARE(o.config.admission.upgradesPerSecond, 4.0);
+    QCOMPARE(o.config.admission.upgradeBurst, 6);
 }
 
 void TestServerOptions::help() {
@@ -79,6 +95,10 @@ void TestServerOptions::errors_data() {
     QTest::newRow("queue smaller than a message") << QStringList{"--queue-bytes", "1000"};
     QTest::newRow("zero days") << QStringList{"--max-age-days", "0"};
     QTest::newRow("negative idle") << QStringList{"--idle-timeout", "-1"};
+    QTest::newRow("store smaller than a message") << QStringList{"--store-max-bytes", "1000"};
+    QTest::newRow("queues smaller than a message") << QStringList{"--max-queued-bytes", "1000"};
+    QTest::newRow("no connection") << QStringList{"--max-connections-per-address", "0"};
+    QTest::newRow("no upgrade") << QStringList{"--upgrades-per-second", "0"};
     QTest::newRow("empty db") << QStringList{"--db", ""};
     QTest::newRow("missing value") << QStringList{"--port"};
     QTest::newRow("other event loop") << QStringList{"--event-loop", "select"};

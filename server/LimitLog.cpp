@@ -1,0 +1,30 @@
+#include "server/LimitLog.h"
+
+#include "platform/Clock.h"
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcLimits)
+Q_LOGGING_CATEGORY(lcLimits, "amarel.server.limits", QtWarningMsg)
+
+namespace amarel {
+
+void LimitLog::reached(const char* limit) {
+    Entry& entry = m_entries[QByteArray(limit)];
+    const qint64 now = m_clock.now().toMSecsSinceEpoch();
+    if (entry.logged && now - entry.loggedMs < kIntervalMs) {
+        ++entry.unreported;
+        return;
+    }
+    if (entry.unreported > 0) {
+        qCWarning(lcLimits).nospace() << "limit " << limit << " reached, " << entry.unreported + 1
+                                      << " times in the last minute";
+    } else {
+        qCWarning(lcLimits).nospace() << "limit " << limit << " reached";
+    }
+    entry.logged = true;
+    entry.loggedMs = now;
+    entry.unreported = 0;
+}
+
+} // namespace amarel
