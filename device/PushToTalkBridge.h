@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device/PushToTalkPortal.h"
 #include "platform/BundleInfo.h"
+#include "platform/PushToTalkPortal.h"
 
 #include <QByteArray>
 #include <QJsonObject>
