@@ -66,6 +66,7 @@ AppModel::AppModel(AppServices services, QObject* parent)
     applyAudioSettings();
     m_relay.setDelegate(this);
     wireAudioEngine();
+    wireProblems();
     observeIntents();
     observeBattery();
 }

@@ -23,6 +23,7 @@
 #include <QString>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -292,6 +293,11 @@ private:
 
     // Calls into the components: each one is the single place its call goes.
     void wireAudioEngine();
+    // What the person must know because the program cannot do its work, most serious first;
+    // `problem` shows the first present one.
+    enum class Problem { audioFailed, notesNotSaved, secretNotStored };
+    void wireProblems();
+    void setProblem(Problem problem, bool present);
     void applyAudioSettings();
     void silenceAudio();
     void endLiveActivities();
@@ -388,6 +394,7 @@ private:
     bool m_notesVisible = false;
     NoteListModel* m_noteList = nullptr;
     QString m_problem;
+    std::array<bool, 3> m_problems{};
 };
 
 } // namespace amarel

@@ -75,7 +75,7 @@ void AppModel::pair(const QString& code, const QString& role) {
     const QString secret = makeSecret();
     m_prefs.setString(QStringLiteral("code"), code);
     m_prefs.setString(QStringLiteral("role"), role);
-    m_secrets.write(secretName, secret);
+    setProblem(Problem::secretNotStored, !m_secrets.write(secretName, secret));
     setCode(code);
     setRole(role);
     setPaired(true);

@@ -149,5 +149,17 @@
         <source>Sent</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="problem.audio">
+        <source>The microphone or the speaker could not be started.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="problem.notes">
+        <source>Notes could not be saved: check the free space of your disk.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="problem.secret">
+        <source>The pairing secret could not be stored: pair again once the keyring answers.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>
