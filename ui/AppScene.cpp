@@ -3,12 +3,16 @@
 #include "core/AppModel.h"
 #include "ui/ScenePhaseFeed.h"
 
+#include <QDateTime>
 #include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <cstdio>
+
+Q_LOGGING_CATEGORY(lcScene, "amarel.scene")
 
 namespace amarel {
 
@@ -49,12 +53,24 @@ bool AppScene::load() {
     }
     m_app.setQuitOnLastWindowClosed(false);
     m_window->installEventFilter(this);
+    // For the start-up benchmark (amarel.scene.debug): when the first frame reached the screen.
+    auto firstFrame = std::make_shared<QMetaObject::Connection>();
+    *firstFrame = connect(m_window, &QQuickWindow::frameSwapped, this, [firstFrame] {
+        QObject::disconnect(*firstFrame);
+        qCDebug(lcScene, "first frame at %lld ms since the epoch",
+                QDateTime::currentMSecsSinceEpoch());
+    });
     return true;
 }
 
 void AppScene::open(bool hidden) {
     if (!m_window)
         return;
+    // Where scripts place the window ("X,Y"), e.g. two side by side.
+    const QStringList position =
+        qEnvironmentVariable("AMAREL_WINDOW_POSITION").split(QLatin1Char(','));
+    if (position.size() == 2)
+        m_window->setPosition(position[0].toInt(), position[1].toInt());
     if (hidden) {
         m_window->hide();
         // The scene starts in the background: the model must not think it is seen.

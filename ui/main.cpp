@@ -8,6 +8,7 @@
 #include "platform/Profile.h"
 #include "ui/AppScene.h"
 #include "ui/HeadlessConsole.h"
+#include "ui/TerminationSignals.h"
 #include "ui/present/Present.h"
 
 #include <QCommandLineParser>
@@ -92,8 +93,12 @@ QStringList languageSettingsCommand() {
 int runWindow(QGuiApplication& app, const QCommandLineParser& args) {
     if (!AppScene::screensAvailable())
         return 2;
+    const QStringList urls = args.positionalArguments();
+    // One instance per profile: a later launch hands over its link (or "show the window").
+    if (handToRunningInstance(urls.value(0)))
+        return 0;
+
     AppModel& model = AppModel::shared();
-    publishIntents();
     if (args.isSet(QStringLiteral("server")))
         model.setServerURL(args.value(QStringLiteral("server")));
     Present present(
@@ -109,8 +114,15 @@ int runWindow(QGuiApplication& app, const QCommandLineParser& args) {
     AppScene scene(app, model);
     if (!scene.load())
         return 2;
+    setInstanceRequests([&scene] { scene.show(); },
+                        [&scene, &model](const QString& url) {
+                            model.handle(url);
+                            scene.show();
+                        });
+    publishIntents();
+    onTerminationSignals([&scene] { scene.quit(); });
     scene.open(args.isSet(QStringLiteral("hidden")));
-    for (const QString& url : args.positionalArguments())
+    for (const QString& url : urls)
         model.handle(url);
     return app.exec();
 }
