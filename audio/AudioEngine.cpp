@@ -101,6 +101,8 @@ void AudioEngine::setProfile(Profile profile) {
             std::fflush(stderr);
             tearDown();
             m_profile = Profile::off;
+            if (onStartFailure)
+                onStartFailure(*error);
         }
     }
     if (onStateChange)

@@ -89,6 +89,8 @@ public:
     std::function<void(float level)> onLocalLevel;
     std::function<void(float level)> onRemoteLevel;
     std::function<void()> onStateChange;
+    // A graph that could not start, with the error (after the console line).
+    std::function<void(const QString& error)> onStartFailure;
 
     // Derived from the 48 kHz playback rate.
     static constexpr int playRate = 48000;

@@ -66,12 +66,18 @@ AppModel::AppModel(AppServices services, QObject* parent)
     applyAudioSettings();
     m_relay.setDelegate(this);
     wireAudioEngine();
+    wireProblems();
     observeIntents();
     observeBattery();
     if (m_prefs.unreadable()) {
         // Once the event loop runs, so that whoever watches the model hears it.
         QMetaObject::invokeMethod(
-            this, [this] { showToast(localized("toast.prefsUnreadable")); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                //% "Your settings could not be read. Amarel uses defaults until it restarts and leaves the settings file as it is."
+                showToast(localized(QT_TRID_NOOP("toast.prefsUnreadable")));
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -270,8 +276,9 @@ void AppModel::start() {
     m_recordPermission.request([self](bool granted) {
         if (!self)
             return;
+        //% "Microphone access is off: your partner cannot hear you."
         if (!granted)
-            self->showToast(localized("toast.micDenied"));
+            self->showToast(localized(QT_TRID_NOOP("toast.micDenied")));
         self->updateAudioProfile();
     });
 

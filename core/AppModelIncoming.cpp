@@ -48,7 +48,8 @@ void AppModel::relayConnectionChanged(bool connected) {
 void AppModel::relayReplaced() {
     // The client keeps reconnecting, each time later; telling more than once would nag.
     if (!std::exchange(m_toldReplaced, true))
-        showToast(localized("toast.openElsewhere"));
+        //% "This pairing is open on another device. Close it there to talk here."
+        showToast(localized(QT_TRID_NOOP("toast.openElsewhere")));
 }
 
 void AppModel::relayReceivedAudio(const QByteArray& frame) {
@@ -101,7 +102,8 @@ void AppModel::receivePresence(const Msg& msg) {
         updateLink();
         if (!wasOnline)
             return;
-        showToast(localized("toast.partnerOffline", partnerDisplayName()));
+        //% "%1 went offline"
+        showToast(localized(QT_TRID_NOOP("toast.partnerOffline"), partnerDisplayName()));
         if (m_pttDown)
             releaseTalk();
         setLocked(false);
@@ -114,7 +116,8 @@ void AppModel::receivePresence(const Msg& msg) {
     if (wasOnline)
         return;
     playHaptic(QStringLiteral("connected"));
-    showToast(localized("toast.partnerOnline", partnerDisplayName()));
+    //% "%1 is online"
+    showToast(localized(QT_TRID_NOOP("toast.partnerOnline"), partnerDisplayName()));
     sendHello();
     sendState();
     // A note sent while the partner's link was silently dead goes out again now, not at our
@@ -182,7 +185,8 @@ void AppModel::receiveState(const Msg& msg) {
 }
 
 QString AppModel::partnerDisplayName() const {
-    return m_partner.name.isEmpty() ? localized("partner.default") : m_partner.name;
+    //% "Partner"
+    return m_partner.name.isEmpty() ? localized(QT_TRID_NOOP("partner.default")) : m_partner.name;
 }
 
 bool AppModel::partnerReachable() const {

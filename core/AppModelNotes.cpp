@@ -60,7 +60,8 @@ void AppModel::keepReceived(const Note& note) {
     }
     m_unsavedReceived.insert(note.id);
     if (!std::exchange(m_toldNotesUnsaved, true))
-        showToast(localized("toast.notesNotSaved"));
+        //% "A received note could not be saved. It is shown until Amarel closes and will be delivered again."
+        showToast(localized(QT_TRID_NOOP("toast.notesNotSaved")));
 }
 
 Msg AppModel::noteMessage(const Note& note) const {
@@ -175,7 +176,9 @@ void AppModel::receiveVoice(const Msg& msg) {
         keepReceived(note);
         if (m_speakerOn)
             playVoiceNote(*note.voice);
-        announceReceived(QStringLiteral("\U0001F399\uFE0F ") + localized("notes.voice"));
+        //% "Voice note"
+        announceReceived(QStringLiteral("\U0001F399\uFE0F ") +
+                         localized(QT_TRID_NOOP("notes.voice")));
         return;
     }
     // A voice message without usable data is acknowledged, and otherwise dropped.

@@ -80,7 +80,7 @@ void AppModel::pair(const QString& code, const QString& role) {
     const QString secret = makeSecret();
     m_prefs.setString(QStringLiteral("code"), code);
     m_prefs.setString(QStringLiteral("role"), role);
-    m_secrets.write(secretName, secret);
+    setProblem(Problem::secretNotStored, !m_secrets.write(secretName, secret));
     setCode(code);
     setRole(role);
     setPaired(true);
@@ -149,7 +149,8 @@ void AppModel::connectRelay() {
     const QString trimmed = m_serverURL.trimmed();
     const QString host = placeholder.isString() ? placeholder.toString() : QString();
     if (trimmed.isEmpty() || (!host.isEmpty() && trimmed.contains(host))) {
-        showToast(localized("toast.badServer"));
+        //% "The relay address is not valid. Check it in the settings."
+        showToast(localized(QT_TRID_NOOP("toast.badServer")));
         return;
     }
     const std::optional<QString> secret = readSecretMigrating(m_secrets, m_prefs, secretName);
@@ -162,12 +163,14 @@ void AppModel::connectRelay() {
     if (const auto url = relayURL(m_serverURL, host, m_code, m_role, secret.value_or(QString())))
         m_relay.connect(*url);
     else
-        showToast(localized("toast.badServer"));
+        //% "The relay address is not valid. Check it in the settings."
+        showToast(localized(QT_TRID_NOOP("toast.badServer")));
 }
 
 void AppModel::retrySecretLater() {
     if (!std::exchange(m_toldKeyring, true))
-        showToast(localized("toast.keyringLocked"));
+        //% "The keyring is locked or not answering. Amarel connects as soon as it can read the pairing secret."
+        showToast(localized(QT_TRID_NOOP("toast.keyringLocked")));
     if (!m_secretRetry) {
         m_secretRetry = m_clock.createTimer();
         m_secretRetry->setSingleShot(true);

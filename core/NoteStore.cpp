@@ -175,6 +175,13 @@ QList<Note> NoteStore::load() {
 }
 
 bool NoteStore::save(const QList<Note>& notes) {
+    const bool saved = write(notes);
+    if (onSaved)
+        onSaved(saved);
+    return saved;
+}
+
+bool NoteStore::write(const QList<Note>& notes) {
     if (m_unreadableInPlace)
         return false;
     QSaveFile file(filePath());

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace amarel {
 
@@ -20,6 +21,8 @@ public:
     // Replaces the file as a whole; on failure the file keeps its previous content. Refused
     // while an unreadable file could not be moved aside.
     bool save(const QList<Note>& notes);
+    // Told the outcome of every save.
+    std::function<void(bool saved)> onSaved;
 
     QString filePath() const;
     // Where the last unreadable file was moved, empty when none was.
@@ -29,6 +32,7 @@ public:
     static std::optional<QList<Note>> decode(const QByteArray& json);
 
 private:
+    bool write(const QList<Note>& notes);
     QString m_directory;
     Clock& m_clock;
     QString m_movedAside;

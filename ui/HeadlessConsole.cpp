@@ -54,6 +54,10 @@ void HeadlessConsole::watchModel() {
     });
     connect(&m_model, &AppModel::partnerStateReceived, this,
             [this] { print(QStringLiteral("partner-state"), describe(m_model.partner())); });
+    connect(&m_model, &AppModel::problemChanged, this, [this] {
+        if (!m_model.problem().isEmpty())
+            print(QStringLiteral("problem"), m_model.problem());
+    });
     connect(&m_model, &AppModel::toastChanged, this, [this] {
         if (!m_model.toast().isNull())
             print(QStringLiteral("toast"), m_model.toast());

@@ -1,9 +1,11 @@
 #include "platform/linux/DBusIntentEndpoint.h"
 
 #include "platform/IntentBridge.h"
+#include "platform/Profile.h"
 #include "shared/Intents.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QLoggingCategory>
@@ -22,9 +24,24 @@ void printError(const QString& text) {
     std::fflush(stderr);
 }
 
+struct InstanceRequests {
+    std::function<void()> show;
+    std::function<void(const QString&)> open;
+};
+
+InstanceRequests& instanceRequests() {
+    static InstanceRequests requests;
+    return requests;
+}
+
 } // namespace
 
 bool DBusIntentEndpoint::publish(QDBusConnection connection, QString* error) {
+    return publish(connection, serviceName, error);
+}
+
+bool DBusIntentEndpoint::publish(QDBusConnection connection, const QString& busName,
+                                 QString* error) {
     auto fail = [error](const QString& reason) {
         if (error)
             *error = reason;
@@ -34,9 +51,9 @@ bool DBusIntentEndpoint::publish(QDBusConnection connection, QString* error) {
         return fail(QStringLiteral("no session bus"));
     if (!connection.registerObject(objectPath, this, QDBusConnection::ExportScriptableSlots))
         return fail(QStringLiteral("the object path %1 is taken").arg(objectPath));
-    if (!connection.registerService(serviceName)) {
+    if (!connection.registerService(busName)) {
         connection.unregisterObject(objectPath);
-        return fail(QStringLiteral("another instance holds %1").arg(serviceName));
+        return fail(QStringLiteral("another instance holds %1").arg(busName));
     }
     return true;
 }
@@ -65,13 +82,42 @@ void DBusIntentEndpoint::Perform(const QString& name) {
                        QStringLiteral("unknown intent \"%1\" (heartbeat, speaker)").arg(name));
 }
 
+void DBusIntentEndpoint::Show() {
+    if (onShow)
+        onShow();
+}
+
+void DBusIntentEndpoint::Open(const QString& url) {
+    if (onOpen)
+        onOpen(url);
+    else if (onShow)
+        onShow();
+}
+
+QString instanceBusName(const Profile& profile) {
+    if (profile.directory().isEmpty())
+        return DBusIntentEndpoint::serviceName;
+    const QByteArray digest =
+        QCryptographicHash::hash(profile.directory().toUtf8(), QCryptographicHash::Sha256);
+    // An element of a bus name must not start with a digit.
+    return DBusIntentEndpoint::serviceName + QStringLiteral(".p") +
+           QString::fromLatin1(digest.left(4).toHex());
+}
+
+void setInstanceRequests(std::function<void()> show, std::function<void(const QString&)> open) {
+    instanceRequests() = {std::move(show), std::move(open)};
+}
+
 bool publishIntents() {
     static DBusIntentEndpoint* endpoint = nullptr;
     if (endpoint)
         return true;
     auto* candidate = new DBusIntentEndpoint(QCoreApplication::instance());
+    candidate->onShow = instanceRequests().show;
+    candidate->onOpen = instanceRequests().open;
     QString error;
-    if (!candidate->publish(QDBusConnection::sessionBus(), &error)) {
+    if (!candidate->publish(QDBusConnection::sessionBus(), instanceBusName(Profile::current()),
+                            &error)) {
         qCWarning(lcIntents) << "intents are not reachable from other processes:" << error;
         delete candidate;
         return false;
@@ -99,7 +145,7 @@ int runIntentCommand(const QString& name) {
         return 1;
     }
     QDBusMessage message = QDBusMessage::createMethodCall(
-        DBusIntentEndpoint::serviceName, DBusIntentEndpoint::objectPath,
+        instanceBusName(Profile::current()), DBusIntentEndpoint::objectPath,
         DBusIntentEndpoint::interfaceName, method);
     // The program is never started for an intent; it must already run.
     message.setAutoStartService(false);
@@ -112,6 +158,20 @@ int runIntentCommand(const QString& name) {
     else
         printError(QStringLiteral("the intent did not reach Amarel: %1").arg(reply.errorMessage()));
     return 1;
+}
+
+bool handToRunningInstance(const QString& url) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return false;
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        instanceBusName(Profile::current()), DBusIntentEndpoint::objectPath,
+        DBusIntentEndpoint::interfaceName,
+        url.isEmpty() ? QStringLiteral("Show") : QStringLiteral("Open"));
+    if (!url.isEmpty())
+        message << url;
+    message.setAutoStartService(false);
+    return bus.call(message, QDBus::Block, callTimeoutMs).type() == QDBusMessage::ReplyMessage;
 }
 
 } // namespace amarel

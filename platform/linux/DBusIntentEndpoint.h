@@ -4,6 +4,7 @@
 #include <QDBusContext>
 #include <QLatin1StringView>
 #include <QObject>
+#include <functional>
 
 namespace amarel {
 
@@ -13,6 +14,7 @@ class DBusIntentEndpoint final : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.amarel.Amarel.Intents")
 public:
+    // The standard profile's name; see instanceBusName().
     static constexpr QLatin1StringView serviceName{"org.amarel.Amarel"};
     static constexpr QLatin1StringView objectPath{"/org/amarel/Amarel"};
     static constexpr QLatin1StringView interfaceName{"org.amarel.Amarel.Intents"};
@@ -22,6 +24,10 @@ public:
 
     // Exports the object and claims the bus name; false with the reason otherwise.
     bool publish(QDBusConnection connection, QString* error = nullptr);
+    bool publish(QDBusConnection connection, const QString& busName, QString* error = nullptr);
+
+    std::function<void()> onShow;
+    std::function<void(const QString&)> onOpen;
 
     // "heartbeat" or "speaker"; false for any other name.
     static bool perform(const QString& name);
@@ -30,6 +36,9 @@ public slots:
     Q_SCRIPTABLE void SendHeartbeat();
     Q_SCRIPTABLE void ToggleSpeaker();
     Q_SCRIPTABLE void Perform(const QString& name);
+    // A later launch of the same profile: bring the window up, or open a join link.
+    Q_SCRIPTABLE void Show();
+    Q_SCRIPTABLE void Open(const QString& url);
 };
 
 } // namespace amarel

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device/HapticEngine.h"
 #include "platform/Clock.h"
+#include "platform/HapticEngine.h"
 
 #include <QDBusConnection>
 #include <QString>

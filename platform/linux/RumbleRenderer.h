@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/HapticEngine.h"
+#include "platform/HapticEngine.h"
 
 #include <QList>
 

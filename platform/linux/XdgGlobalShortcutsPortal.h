@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/PushToTalkPortal.h"
+#include "platform/PushToTalkPortal.h"
 
 #include <QDBusConnection>
 #include <QDBusObjectPath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/LiveActivityService.h"
+#include "platform/LiveActivityService.h"
 
 #include <QObject>
 

@@ -1,4 +1,5 @@
 #include "platform/IntentBridge.h"
+#include "platform/Profile.h"
 #include "platform/linux/DBusIntentEndpoint.h"
 #include "shared/IntentCenter.h"
 #include "tests/device/DBusThread.h"
@@ -6,6 +7,8 @@
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
+#include <QDir>
+#include <QMutex>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -15,25 +18,42 @@ using namespace amarel;
 // the test's thread is answered.
 class EndpointThread {
 public:
+    explicit EndpointThread(QString busName = DBusIntentEndpoint::serviceName)
+        : m_busName(std::move(busName)) {}
     ~EndpointThread() { stop(); }
 
     bool start() {
         return m_bus.start([this](QDBusConnection& connection) {
             m_endpoint = std::make_unique<DBusIntentEndpoint>();
-            return m_endpoint->publish(connection, &m_error);
+            m_endpoint->onShow = [this] { record(QStringLiteral("show")); };
+            m_endpoint->onOpen = [this](const QString& url) { record(url); };
+            return m_endpoint->publish(connection, m_busName, &m_error);
         });
     }
     void stop() {
         m_bus.stop([this](QDBusConnection& connection) {
             m_endpoint.reset();
-            connection.unregisterService(QString(DBusIntentEndpoint::serviceName));
+            connection.unregisterService(m_busName);
         });
     }
 
     QString error() const { return m_error; }
+    // What later launches asked for: "show" or the URL.
+    QStringList requests() const {
+        QMutexLocker lock(&m_mutex);
+        return m_requests;
+    }
 
 private:
-    DBusThread m_bus{QStringLiteral("intent-endpoint")};
+    void record(const QString& request) {
+        QMutexLocker lock(&m_mutex);
+        m_requests.append(request);
+    }
+
+    QString m_busName;
+    mutable QMutex m_mutex;
+    QStringList m_requests;
+    DBusThread m_bus{QStringLiteral("intent-endpoint ") + m_busName};
     std::unique_ptr<DBusIntentEndpoint> m_endpoint;
     QString m_error;
 };
@@ -119,6 +139,33 @@ private slots:
         const QByteArray text = err.text();
         err.restore();
         QVERIFY2(text.contains("--intent heartbeat"), text.constData());
+    }
+
+    // Another profile's instance has a name of its own; the command line and a later launch
+    // of that profile reach it, not the standard profile's.
+    void profileInstance() {
+        const Profile profile = Profile::inDirectory(QDir::temp().filePath(QStringLiteral("bo")));
+        EndpointThread standard;
+        QVERIFY(standard.start());
+        EndpointThread bo(instanceBusName(profile));
+        QVERIFY2(bo.start(), qPrintable(bo.error()));
+        Profile::setCurrent(profile);
+        QSignalSpy heartbeat(&IntentCenter::instance(), &IntentCenter::heartbeatRequested);
+        QCOMPARE(runIntentCommand(QStringLiteral("heartbeat")), 0);
+        QVERIFY(handToRunningInstance(QStringLiteral("amarel://join?code=ABCD2345")));
+        QVERIFY(handToRunningInstance(QString()));
+        Profile::setCurrent(Profile::standard());
+        QTRY_COMPARE(heartbeat.size(), 1);
+        QTRY_COMPARE(bo.requests(), QStringList({QStringLiteral("amarel://join?code=ABCD2345"),
+                                                 QStringLiteral("show")}));
+        QCOMPARE(standard.requests(), QStringList());
+    }
+
+    void nothingToHandOverTo() {
+        Profile::setCurrent(
+            Profile::inDirectory(QDir::temp().filePath(QStringLiteral("nobody-runs-this"))));
+        QVERIFY(!handToRunningInstance(QString()));
+        Profile::setCurrent(Profile::standard());
     }
 
     void oneInstanceHoldsTheName() {

@@ -2,9 +2,9 @@
 
 #include "audio/QtAudioDevice.h"
 #include "audio/VoiceProcessor.h"
-#include "device/HapticEngine.h"
-#include "device/LiveActivityService.h"
-#include "device/PushToTalkPortal.h"
+#include "platform/HapticEngine.h"
+#include "platform/LiveActivityService.h"
+#include "platform/PushToTalkPortal.h"
 #include "platform/Screen.h"
 #include "platform/linux/PanelMicModeService.h"
 
