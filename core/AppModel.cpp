@@ -265,15 +265,17 @@ void AppModel::start() {
     m_recordPermission.request([self](bool granted) {
         if (!self)
             return;
+        //% "Microphone access is off: your partner cannot hear you."
         if (!granted)
-            self->showToast(localized("toast.micDenied"));
+            self->showToast(localized(QT_TRID_NOOP("toast.micDenied")));
         self->updateAudioProfile();
     });
 
     if (const std::optional<QUrl> url = relayURL())
         m_relay.connect(*url);
     else
-        showToast(localized("toast.badServer"));
+        //% "The relay address is not valid. Check it in the settings."
+        showToast(localized(QT_TRID_NOOP("toast.badServer")));
     // Also when the address was refused: the link then shows connecting until the next start.
     setLink(LinkState::connecting);
 

@@ -6,8 +6,10 @@
 #include "core/AppServices.h"
 #include "core/LinkState.h"
 #include "core/Note.h"
+#include "core/NoteListModel.h"
 #include "core/NoteStore.h"
 #include "core/PartnerInfo.h"
+#include "core/QmlEnums.h"
 #include "core/ScenePhase.h"
 #include "device/Haptics.h"
 #include "device/LiveActivityController.h"
@@ -20,8 +22,12 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QtQml/qqmlregistration.h>
 #include <memory>
 #include <optional>
+
+class QJSEngine;
+class QQmlEngine;
 
 namespace amarel {
 
@@ -32,14 +38,16 @@ class Timer;
 // null QStrings when absent.
 class AppModel final : public QObject, public RelayClientDelegate {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
     Q_PROPERTY(bool paired READ paired NOTIFY pairedChanged)
     Q_PROPERTY(QString myName READ myName WRITE setMyName NOTIFY myNameChanged)
     Q_PROPERTY(QString code READ code NOTIFY codeChanged)
     Q_PROPERTY(QString role READ role NOTIFY roleChanged)
     Q_PROPERTY(QString serverURL READ serverURL WRITE setServerURL NOTIFY serverURLChanged)
     Q_PROPERTY(QString pendingJoinCode READ pendingJoinCode NOTIFY pendingJoinCodeChanged)
-    Q_PROPERTY(amarel::AppMode mode READ mode WRITE setMode NOTIFY modeChanged)
-    Q_PROPERTY(amarel::LinkState link READ link NOTIFY linkChanged)
+    Q_PROPERTY(amarel::AppModes::Value mode READ modeValue WRITE setModeValue NOTIFY modeChanged)
+    Q_PROPERTY(amarel::LinkStates::Value link READ linkValue NOTIFY linkChanged)
     Q_PROPERTY(amarel::PartnerInfo partner READ partner NOTIFY partnerChanged)
     Q_PROPERTY(bool transmitting READ transmitting NOTIFY transmittingChanged)
     Q_PROPERTY(bool recordingNote READ recordingNote NOTIFY recordingNoteChanged)
@@ -49,13 +57,16 @@ class AppModel final : public QObject, public RelayClientDelegate {
     Q_PROPERTY(float myLevel READ myLevel NOTIFY myLevelChanged)
     Q_PROPERTY(float partnerLevel READ partnerLevel NOTIFY partnerLevelChanged)
     Q_PROPERTY(float incomingTouch READ incomingTouch NOTIFY incomingTouchChanged)
-    Q_PROPERTY(QList<amarel::Note> notes READ notes NOTIFY notesChanged)
+    Q_PROPERTY(amarel::NoteListModel* notes READ noteList CONSTANT)
     Q_PROPERTY(int unreadNotes READ unreadNotes WRITE setUnreadNotes NOTIFY unreadNotesChanged)
     Q_PROPERTY(QString toast READ toast NOTIFY toastChanged)
     Q_PROPERTY(bool blackScreen READ blackScreen WRITE setBlackScreen NOTIFY blackScreenChanged)
-    Q_PROPERTY(amarel::MicMode desiredMicMode READ desiredMicMode NOTIFY desiredMicModeChanged)
+    Q_PROPERTY(amarel::MicModes::Value desiredMicMode READ desiredMicModeValue NOTIFY
+                   desiredMicModeChanged)
+    // The system's mode, meaningful only while activeMicModeKnown.
     Q_PROPERTY(
-        std::optional<amarel::MicMode> activeMicMode READ activeMicMode NOTIFY activeMicModeChanged)
+        amarel::MicModes::Value activeMicMode READ activeMicModeValue NOTIFY activeMicModeChanged)
+    Q_PROPERTY(bool activeMicModeKnown READ activeMicModeKnown NOTIFY activeMicModeChanged)
     Q_PROPERTY(bool speakerOn READ speakerOn WRITE setSpeakerOn NOTIFY speakerOnChanged)
     Q_PROPERTY(bool smartSaving READ smartSaving WRITE setSmartSaving NOTIFY smartSavingChanged)
     Q_PROPERTY(bool backgroundListening READ backgroundListening WRITE setBackgroundListening NOTIFY
@@ -66,6 +77,9 @@ class AppModel final : public QObject, public RelayClientDelegate {
     Q_PROPERTY(amarel::PushToTalkBridge::Status pttStatus READ pttStatus NOTIFY pttStatusChanged)
     Q_PROPERTY(QString partnerDisplayName READ partnerDisplayName NOTIFY partnerChanged)
     Q_PROPERTY(bool micModeMismatch READ micModeMismatch NOTIFY micModeMismatchChanged)
+    // What keeps the program from working as it should, for the person ("" when nothing).
+    Q_PROPERTY(QString problem READ problem NOTIFY problemChanged)
+    Q_PROPERTY(bool notesVisible READ notesVisible WRITE setNotesVisible NOTIFY notesVisibleChanged)
 
 public:
     explicit AppModel(AppServices services, QObject* parent = nullptr);
@@ -81,6 +95,11 @@ public:
     // a mode: the system applies it from then on (the shared model's services).
     static void chooseSystemMicMode(MicMode mode);
 
+    // The instance QML's `AppModel` singleton stands for (the program's shared model, or a
+    // test's); C++ keeps ownership.
+    static void setQmlInstance(AppModel* model);
+    static AppModel* create(QQmlEngine* qmlEngine, QJSEngine* jsEngine);
+
     // Observable state.
     bool paired() const { return m_paired; }
     QString myName() const { return m_myName; }
@@ -92,7 +111,10 @@ public:
     QString pendingJoinCode() const { return m_pendingJoinCode; }
     AppMode mode() const { return m_mode; }
     void setMode(AppMode mode);
+    AppModes::Value modeValue() const { return AppModes::Value(m_mode); }
+    void setModeValue(AppModes::Value mode) { setMode(AppMode(mode)); }
     LinkState link() const { return m_link; }
+    LinkStates::Value linkValue() const { return LinkStates::Value(m_link); }
     const PartnerInfo& partner() const { return m_partner; }
     bool transmitting() const { return m_transmitting; }
     bool recordingNote() const { return m_recordingNote; }
@@ -103,6 +125,7 @@ public:
     float partnerLevel() const { return m_partnerLevel; }
     float incomingTouch() const { return m_incomingTouch; }
     const QList<Note>& notes() const { return m_notes; }
+    NoteListModel* noteList();
     int unreadNotes() const { return m_unreadNotes; }
     void setUnreadNotes(int count);
     QString toast() const { return m_toast; }
@@ -110,6 +133,11 @@ public:
     void setBlackScreen(bool on);
     MicMode desiredMicMode() const { return m_desiredMicMode; }
     std::optional<MicMode> activeMicMode() const { return m_activeMicMode; }
+    MicModes::Value desiredMicModeValue() const { return MicModes::Value(m_desiredMicMode); }
+    MicModes::Value activeMicModeValue() const {
+        return MicModes::Value(m_activeMicMode.value_or(MicMode::wideSpectrum));
+    }
+    bool activeMicModeKnown() const { return m_activeMicMode.has_value(); }
     bool speakerOn() const { return m_speakerOn; }
     void setSpeakerOn(bool on);
     bool smartSaving() const { return m_smartSaving; }
@@ -121,29 +149,32 @@ public:
     int bitRate() const { return m_bitRate; }
     void setBitRate(int bitsPerSecond);
     PushToTalkBridge::Status pttStatus() const { return m_pttStatus; }
+    QString problem() const { return m_problem; }
 
     // Plain state.
     bool isForeground() const { return m_isForeground; }
     bool started() const { return m_started; }
     bool notesVisible() const { return m_notesVisible; }
-    void setNotesVisible(bool visible) { m_notesVisible = visible; }
+    void setNotesVisible(bool visible);
     RelayClient& relay() const { return m_relay; }
     AudioEngine& audio() const { return m_audio; }
     PushToTalkBridge* ptt() const { return m_ptt.get(); }
     SigningInfo* signingInfo() const { return m_signing.get(); }
+    // The pairing secret is kept by a keyring (not in a user-only file).
+    bool secretInKeyring() const;
 
     // Lifecycle.
-    void start();
+    Q_INVOKABLE void start();
     void scenePhaseChanged(ScenePhase phase);
 
     // Pairing and join links.
     static QString generateCode();
     static QString normalize(const QString& code);
-    void pair(const QString& code, const QString& role);
-    void unpair();
+    Q_INVOKABLE void pair(const QString& code, const QString& role);
+    Q_INVOKABLE void unpair();
     void handle(const QUrl& url);
     // The same for a URL as the system handed it over, with its scheme as written.
-    void handle(const QString& urlText);
+    Q_INVOKABLE void handle(const QString& urlText);
     // The relay URL for a server address as the user typed it; none when it is empty,
     // contains `placeholderHost` or does not parse.
     static std::optional<QUrl> relayURL(const QString& serverURL, const QString& placeholderHost,
@@ -157,23 +188,26 @@ public:
     // The "state" message that sendState() would send now.
     Msg stateMessage() const;
 
-    void showToast(const QString& text);
+    Q_INVOKABLE void showToast(const QString& text);
 
     // Talk control (walkie and together screens).
-    void pttPress();
-    void pttRelease();
-    void toggleLock();
-    void toggleOpenMic();
+    Q_INVOKABLE void pttPress();
+    Q_INVOKABLE void pttRelease();
+    Q_INVOKABLE void toggleLock();
+    Q_INVOKABLE void toggleOpenMic();
 
     // Microphone modes (mic mode bar).
     void selectMicMode(MicMode mode);
+    Q_INVOKABLE void selectMicMode(amarel::MicModes::Value mode) { selectMicMode(MicMode(mode)); }
     // The system's mode is known and differs from the chosen one.
     bool micModeMismatch() const;
 
     // Notes, nudges and touches.
-    void sendNote(const QString& text);
+    Q_INVOKABLE void sendNote(const QString& text);
     void sendNudge(Haptics::Pattern pattern);
-    void sendTouch(double intensity, double sharpness, bool force);
+    // By the pattern's raw name ("heartbeat"); a name of no pattern sends nothing.
+    Q_INVOKABLE void sendNudge(const QString& patternName);
+    Q_INVOKABLE void sendTouch(double intensity, double sharpness, bool force);
 
     // RelayClientDelegate.
     void relayConnectionChanged(bool connected) override;
@@ -213,6 +247,8 @@ signals:
     // A "state" from the partner was applied to `partner` (also when nothing changed).
     void partnerStateReceived();
     void micModeMismatchChanged();
+    void notesVisibleChanged();
+    void problemChanged();
 
 private:
     void readPreferences();
@@ -350,6 +386,8 @@ private:
     bool m_screenDimmed = false;
     bool m_started = false;
     bool m_notesVisible = false;
+    NoteListModel* m_noteList = nullptr;
+    QString m_problem;
 };
 
 } // namespace amarel

@@ -105,7 +105,8 @@ void AppModel::startPushToTalk() {
     auto bridge = std::make_unique<PushToTalkBridge>(
         m_code, m_pushToTalkPortal ? m_pushToTalkPortal() : PushToTalkPortal::createDefault(),
         m_bundle);
-    bridge->setPartnerName(m_partner.name.isEmpty() ? localized("partner.default")
+    //% "Partner"
+    bridge->setPartnerName(m_partner.name.isEmpty() ? localized(QT_TRID_NOOP("partner.default"))
                                                     : m_partner.name);
     QPointer<AppModel> self(this);
     bridge->onStatus = [self](const PushToTalkBridge::Status& status) {

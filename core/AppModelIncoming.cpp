@@ -80,7 +80,8 @@ void AppModel::receivePresence(const Msg& msg) {
         updateLink();
         if (!wasOnline)
             return;
-        showToast(localized("toast.partnerOffline", partnerDisplayName()));
+        //% "%1 went offline"
+        showToast(localized(QT_TRID_NOOP("toast.partnerOffline"), partnerDisplayName()));
         if (m_pttDown)
             releaseTalk();
         setLocked(false);
@@ -93,7 +94,8 @@ void AppModel::receivePresence(const Msg& msg) {
     if (wasOnline)
         return;
     playHaptic(QStringLiteral("connected"));
-    showToast(localized("toast.partnerOnline", partnerDisplayName()));
+    //% "%1 is online"
+    showToast(localized(QT_TRID_NOOP("toast.partnerOnline"), partnerDisplayName()));
     sendHello();
     sendState();
 }
@@ -157,7 +159,8 @@ void AppModel::receiveState(const Msg& msg) {
 }
 
 QString AppModel::partnerDisplayName() const {
-    return m_partner.name.isEmpty() ? localized("partner.default") : m_partner.name;
+    //% "Partner"
+    return m_partner.name.isEmpty() ? localized(QT_TRID_NOOP("partner.default")) : m_partner.name;
 }
 
 bool AppModel::partnerReachable() const {

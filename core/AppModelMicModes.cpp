@@ -32,12 +32,15 @@ MicMode fromPlatform(int value) {
 
 QString title(MicMode mode) {
     switch (mode) {
+    //% "Wide Spectrum"
     case MicMode::wideSpectrum:
-        return localized("mic.wide");
+        return localized(QT_TRID_NOOP("mic.wide"));
+    //% "Voice Isolation"
     case MicMode::voiceIsolation:
-        return localized("mic.voice");
+        return localized(QT_TRID_NOOP("mic.voice"));
+    //% "Standard"
     case MicMode::standard:
-        return localized("mic.standard");
+        return localized(QT_TRID_NOOP("mic.standard"));
     }
     return {};
 }
@@ -77,7 +80,8 @@ void AppModel::refreshMicMode() {
             m_clock.singleShot(hintDelay, this, [this] {
                 m_micModes.showPanel();
                 // The wish as it is when the hint shows, not when it was planned.
-                showToast(localized("toast.pickMode", title(m_desiredMicMode)));
+                //% "Switch the microphone to %1 in the panel"
+                showToast(localized(QT_TRID_NOOP("toast.pickMode"), title(m_desiredMicMode)));
             });
         }
     }
@@ -106,7 +110,8 @@ void AppModel::selectMicMode(MicMode mode) {
     updateTransmit();
     if (m_activeMicMode != mode) {
         m_micModes.showPanel();
-        showToast(localized("toast.pickMode", title(mode)));
+        //% "Switch the microphone to %1 in the panel"
+        showToast(localized(QT_TRID_NOOP("toast.pickMode"), title(mode)));
     }
     sendState();
     syncLive();

@@ -159,7 +159,9 @@ void AppModel::receiveVoice(const Msg& msg) {
         addNote(note);
         if (m_speakerOn)
             playVoiceNote(*note.voice);
-        announceReceived(QStringLiteral("\U0001F399\uFE0F ") + localized("notes.voice"));
+        //% "Voice note"
+        announceReceived(QStringLiteral("\U0001F399\uFE0F ") +
+                         localized(QT_TRID_NOOP("notes.voice")));
     }
     // Also a voice message without usable data is acknowledged, and otherwise dropped.
     ack(id);

@@ -100,7 +100,8 @@ void AppModel::releaseTalk() {
 void AppModel::toggleLock() {
     // Unlatching is always possible; latching needs someone to talk to.
     if (!partnerReachable() && !m_locked) {
-        showToast(localized("toast.notConnected"));
+        //% "Not connected"
+        showToast(localized(QT_TRID_NOOP("toast.notConnected")));
         return;
     }
     setLocked(!m_locked);

@@ -27,6 +27,35 @@ float touchValue(const std::optional<double>& value, float absent) {
     return float(std::clamp(*value, 0.0, 1.0));
 }
 
+// The toast of a received nudge, "toast.nudge." followed by the kind, as literal ids that
+// the translation tools can find.
+const char* nudgeToastId(Haptics::Pattern pattern) {
+    switch (pattern) {
+    case Haptics::Pattern::heartbeat:
+        //% "%1 sent you a heartbeat"
+        return QT_TRID_NOOP("toast.nudge.heartbeat");
+    case Haptics::Pattern::hug:
+        //% "%1 sent you a hug"
+        return QT_TRID_NOOP("toast.nudge.hug");
+    case Haptics::Pattern::kiss:
+        //% "%1 sent you a kiss"
+        return QT_TRID_NOOP("toast.nudge.kiss");
+    case Haptics::Pattern::pttStart:
+        //% "%1 is about to talk"
+        return QT_TRID_NOOP("toast.nudge.pttStart");
+    case Haptics::Pattern::pttEnd:
+        //% "%1 finished talking"
+        return QT_TRID_NOOP("toast.nudge.pttEnd");
+    case Haptics::Pattern::partnerStart:
+        //% "%1 is talking"
+        return QT_TRID_NOOP("toast.nudge.partnerStart");
+    case Haptics::Pattern::connected:
+        //% "%1 is connected"
+        return QT_TRID_NOOP("toast.nudge.connected");
+    }
+    return QT_TRID_NOOP("toast.nudge.heartbeat");
+}
+
 } // namespace
 
 void AppModel::sendNudge(Haptics::Pattern pattern) {
@@ -38,9 +67,11 @@ void AppModel::sendNudge(Haptics::Pattern pattern) {
     if (m_relay.send(msg)) {
         // The sender feels a kiss as confirmation, whatever pattern went out.
         playHaptic(QStringLiteral("kiss"));
-        showToast(localized("toast.nudgeSent"));
+        //% "Sent"
+        showToast(localized(QT_TRID_NOOP("toast.nudgeSent")));
     } else {
-        showToast(localized("toast.notConnected"));
+        //% "Not connected"
+        showToast(localized(QT_TRID_NOOP("toast.notConnected")));
     }
 }
 
@@ -53,8 +84,7 @@ void AppModel::receiveNudge(const Msg& msg) {
                                          .value_or(Haptics::Pattern::heartbeat);
     const QString raw = Haptics::rawValue(pattern);
     playHaptic(raw);
-    const QByteArray key = QByteArrayLiteral("toast.nudge.") + raw.toLatin1();
-    const QString text = localized(key.constData(), partnerDisplayName());
+    const QString text = localized(nudgeToastId(pattern), partnerDisplayName());
     showToast(text);
     notifyIfNeeded(text);
     // Repeated deliveries of one nudge are not recognised: each plays and shows again.

@@ -6,12 +6,26 @@
 #include <QDateTime>
 #include <QMetaType>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 #include <optional>
 
 namespace amarel {
 
 // The partner's last known state. Only `name` and `tz` survive a restart.
 struct PartnerInfo {
+    Q_GADGET
+    QML_ANONYMOUS
+    // What the screens read; an absent zone is "" and an unknown battery -1.
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString tz READ tzText)
+    Q_PROPERTY(bool online MEMBER online)
+    Q_PROPERTY(bool talking MEMBER talking)
+    Q_PROPERTY(bool openMic MEMBER openMic)
+    Q_PROPERTY(bool speakerOn MEMBER speakerOn)
+    Q_PROPERTY(int battery READ batteryLevel)
+    Q_PROPERTY(bool charging MEMBER charging)
+
+public:
     QString name;
     std::optional<QString> tz;
     bool online = false;
@@ -25,6 +39,8 @@ struct PartnerInfo {
     std::optional<QDateTime> appExpires;
 
     bool operator==(const PartnerInfo&) const = default;
+    QString tzText() const { return tz.value_or(QString()); }
+    int batteryLevel() const { return battery.value_or(-1); }
 };
 
 // For QCOMPARE and the headless console: "name=... tz=... online=true ...".

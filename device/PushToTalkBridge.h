@@ -12,6 +12,32 @@
 
 namespace amarel {
 
+// The state of the system push-to-talk channel (`PushToTalkBridge::Status`).
+struct PushToTalkStatus {
+    Q_GADGET
+    // "failed", "disabled", "starting" or "joined"; `text` only for failed.
+    Q_PROPERTY(QString state READ stateName)
+    Q_PROPERTY(QString text MEMBER text)
+
+public:
+    enum class Kind { failed, disabled, starting, joined };
+    Kind kind = Kind::disabled;
+    QString text; // only for failed
+
+    static PushToTalkStatus failed(QString text) { return {Kind::failed, std::move(text)}; }
+    static PushToTalkStatus disabled() { return {Kind::disabled, {}}; }
+    static PushToTalkStatus starting() { return {Kind::starting, {}}; }
+    static PushToTalkStatus joined() { return {Kind::joined, {}}; }
+    // Two failed values are equal when their texts are.
+    bool operator==(const PushToTalkStatus& other) const {
+        return kind == other.kind && (kind != Kind::failed || text == other.text);
+    }
+    QString toString() const;
+    QString stateName() const {
+        return kind == Kind::failed ? QStringLiteral("failed") : toString();
+    }
+};
+
 // Joins the system push-to-talk channel of the pair and turns it into a status and four
 // callbacks. Main thread; the callbacks always come from the event loop, never from inside
 // the call that caused them. On Linux there is no push and no ephemeral push token, so
@@ -19,21 +45,7 @@ namespace amarel {
 class PushToTalkBridge : public QObject {
     Q_OBJECT
 public:
-    struct Status {
-        enum class Kind { failed, disabled, starting, joined };
-        Kind kind = Kind::disabled;
-        QString text; // only for failed
-
-        static Status failed(QString text) { return {Kind::failed, std::move(text)}; }
-        static Status disabled() { return {Kind::disabled, {}}; }
-        static Status starting() { return {Kind::starting, {}}; }
-        static Status joined() { return {Kind::joined, {}}; }
-        // Two failed values are equal when their texts are.
-        bool operator==(const Status& other) const {
-            return kind == other.kind && (kind != Kind::failed || text == other.text);
-        }
-        QString toString() const;
-    };
+    using Status = PushToTalkStatus;
 
     PushToTalkBridge(const QString& code, std::unique_ptr<PushToTalkPortal> portal,
                      const BundleInfo& bundle = BundleInfo::main(), QObject* parent = nullptr);

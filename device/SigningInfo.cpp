@@ -85,8 +85,11 @@ void SigningInfo::scheduleReminders() {
         const QDateTime fire = expiry->addSecs(-reminder.secondsBefore);
         if (fire <= now.addSecs(minimumLeadSeconds))
             continue;
-        m_notifications.schedule(QString::fromLatin1(reminder.identifier),
-                                 qtTrId("expiry.notif.title"), qtTrId("expiry.notif.body"),
+        //% "Amarel expires soon"
+        const QString title = qtTrId("expiry.notif.title");
+        //% "Open your installer and refresh Amarel to keep it working."
+        const QString body = qtTrId("expiry.notif.body");
+        m_notifications.schedule(QString::fromLatin1(reminder.identifier), title, body,
                                  toMinute(fire));
     }
 }
@@ -94,10 +97,13 @@ void SigningInfo::scheduleReminders() {
 QString SigningInfo::remainingText(const QDateTime& date) const {
     // Truncated toward zero: 30 minutes left and 30 minutes past both give 0 hours.
     const qint64 hours = m_clock.now().secsTo(date) / 3600;
+    //% "%n h"
     if (hours < 0)
         return qtTrId("expiry.hours", 0);
+    //% "%n d"
     if (hours >= 24)
         return qtTrId("expiry.days", int(std::min<qint64>(hours / 24, INT_MAX)));
+    //% "%n h"
     return qtTrId("expiry.hours", int(hours));
 }
 

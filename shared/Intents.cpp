@@ -5,6 +5,7 @@
 namespace amarel {
 
 QString SendHeartbeatIntent::localizedTitle() {
+    //% "Send heartbeat"
     return qtTrId("Send heartbeat");
 }
 
@@ -13,6 +14,7 @@ void SendHeartbeatIntent::perform() const {
 }
 
 QString ToggleSpeakerIntent::localizedTitle() {
+    //% "Mute or unmute partner"
     return qtTrId("Mute or unmute partner");
 }
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "core/ScenePhase.h"
+
+#include <QWindow>
+
 class QGuiApplication;
 
 namespace amarel {
@@ -10,5 +14,11 @@ class AppModel;
 // inactive; hidden or suspended as background). The state the application starts in is not
 // a change and is not fed.
 void feedScenePhases(QGuiApplication& app, AppModel& model);
+
+// The same with the window's visibility: a hidden (closed to the background) or minimised
+// window is background whatever the application's state.
+void feedScenePhases(QGuiApplication& app, QWindow& window, AppModel& model);
+
+ScenePhase scenePhaseFrom(Qt::ApplicationState state, QWindow::Visibility visibility);
 
 } // namespace amarel

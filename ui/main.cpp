@@ -2,16 +2,33 @@
 #include "audio/FileAudioDevice.h"
 #include "core/AppModel.h"
 #include "core/Localized.h"
+#include "platform/BundleInfo.h"
+#include "platform/Clock.h"
 #include "platform/IntentBridge.h"
 #include "platform/Profile.h"
+#include "ui/AppScene.h"
 #include "ui/HeadlessConsole.h"
+#include "ui/present/Present.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QQuickStyle>
+#include <QStandardPaths>
 #include <QTextStream>
+#include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(Amarel_CorePlugin)
+Q_IMPORT_QML_PLUGIN(Amarel_PresentPlugin)
+#ifdef AMAREL_HAVE_THEME
+Q_IMPORT_QML_PLUGIN(Amarel_ThemePlugin)
+#endif
+#ifdef AMAREL_HAVE_SCREENS
+Q_IMPORT_QML_PLUGIN(Amarel_ScreensPlugin)
+#endif
 
 using namespace amarel;
 
@@ -63,13 +80,60 @@ int runHeadless(QCoreApplication& app, const QCommandLineParser& args) {
     return app.exec();
 }
 
+// The desktop's region-and-language settings, when one we know is installed.
+QStringList languageSettingsCommand() {
+    if (!QStandardPaths::findExecutable(QStringLiteral("gnome-control-center")).isEmpty())
+        return {QStringLiteral("gnome-control-center"), QStringLiteral("region")};
+    if (!QStandardPaths::findExecutable(QStringLiteral("systemsettings")).isEmpty())
+        return {QStringLiteral("systemsettings"), QStringLiteral("kcm_regionandlang")};
+    return {};
+}
+
+int runWindow(QGuiApplication& app, const QCommandLineParser& args) {
+    if (!AppScene::screensAvailable())
+        return 2;
+    AppModel& model = AppModel::shared();
+    publishIntents();
+    if (args.isSet(QStringLiteral("server")))
+        model.setServerURL(args.value(QStringLiteral("server")));
+    Present present(
+        model, {.clock = Clock::system(),
+                .bundle = BundleInfo::main(),
+                .signing = model.signingInfo(),
+                .languageSettingsCommand = languageSettingsCommand(),
+                .chooseSystemMicMode = [](MicMode mode) { AppModel::chooseSystemMicMode(mode); }});
+    AppModel::setQmlInstance(&model);
+    Present::setQmlInstance(&present);
+
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    AppScene scene(app, model);
+    if (!scene.load())
+        return 2;
+    scene.open(args.isSet(QStringLiteral("hidden")));
+    for (const QString& url : args.positionalArguments())
+        model.handle(url);
+    return app.exec();
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     // The program prints only its own lines; diagnostics stay off unless QT_LOGGING_RULES
     // (which takes precedence) asks for them.
     QLoggingCategory::setFilterRules(QStringLiteral("amarel.*.debug=false\namarel.*.info=false"));
-    QCoreApplication app(argc, argv);
+    // Only the window needs a display; every other mode runs on a plain core application.
+    bool window = true;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--headless" || arg == "--audio-test" || arg == "--intent" ||
+            arg.startsWith("--intent=") || arg == "--help" || arg == "-h" || arg == "--version" ||
+            arg == "-v")
+            window = false;
+    }
+    std::unique_ptr<QCoreApplication> application =
+        window ? std::make_unique<QGuiApplication>(argc, argv)
+               : std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication& app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("amarel"));
     QCoreApplication::setApplicationVersion(QStringLiteral(AMAREL_VERSION));
 
@@ -107,6 +171,11 @@ int main(int argc, char* argv[]) {
     args.addOption({QStringLiteral("intent"),
                     QStringLiteral("Run an intent in the running instance: heartbeat or speaker."),
                     QStringLiteral("NAME")});
+    args.addOption({QStringLiteral("hidden"),
+                    QStringLiteral("Start in the background, with the window closed.")});
+    args.addPositionalArgument(QStringLiteral("url"),
+                               QStringLiteral("A join link (amarel://join?code=...) to open."),
+                               QStringLiteral("[url]"));
     args.process(app);
 
     if (args.isSet(QStringLiteral("profile")))
@@ -123,8 +192,5 @@ int main(int argc, char* argv[]) {
     if (args.isSet(QStringLiteral("headless")))
         return runHeadless(app, args);
 
-    std::fprintf(stderr,
-                 "amarel: the screens are not part of this build yet; run it with --headless "
-                 "(see --help)\n");
-    return 2;
+    return runWindow(static_cast<QGuiApplication&>(app), args);
 }

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/Note.h"
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QtQml/qqmlregistration.h>
+
+namespace amarel {
+
+class AppModel;
+
+// The model's notes as a list for the screens, oldest first. Follows every change of the
+// model's notes with the smallest change it can name: a status change is one changed row, a
+// new note one inserted row, the oldest dropped one removed row; anything else resets.
+class NoteListModel final : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The notes come from AppModel.notes")
+
+public:
+    enum Role {
+        IdRole = Qt::UserRole + 1,
+        FromMeRole,
+        TextRole,
+        TimeRole,
+        StatusRole,
+        VoiceRole,
+        SecondsRole,
+    };
+    Q_ENUM(Role)
+
+    explicit NoteListModel(const AppModel& model, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+private:
+    void follow(const QList<Note>& notes);
+
+    const AppModel& m_model;
+    QList<Note> m_notes;
+};
+
+} // namespace amarel

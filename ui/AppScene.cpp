@@ -1,0 +1,97 @@
+#include "ui/AppScene.h"
+
+#include "core/AppModel.h"
+#include "ui/ScenePhaseFeed.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <cstdio>
+
+namespace amarel {
+
+const QUrl AppScene::mainScreen(QStringLiteral("qrc:/Amarel/Screens/Main.qml"));
+
+AppScene::AppScene(QGuiApplication& app, AppModel& model, QObject* parent)
+    : QObject(parent)
+    , m_app(app)
+    , m_model(model) {}
+
+AppScene::~AppScene() = default;
+
+bool AppScene::keepsRunningWhenClosed(bool paired, bool backgroundListening) {
+    return paired && backgroundListening;
+}
+
+bool AppScene::screensAvailable() {
+    if (QFile::exists(QStringLiteral(":/Amarel/Screens/Main.qml")))
+        return true;
+    std::fprintf(stderr,
+                 "amarel: the screens are not part of this build yet; run it with --headless "
+                 "(see --help)\n");
+    return false;
+}
+
+bool AppScene::load() {
+    if (!screensAvailable())
+        return false;
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    // Our QML modules are compiled into the program under qrc:/<URI path>.
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
+    m_engine->load(mainScreen);
+    const auto roots = m_engine->rootObjects();
+    m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
+    if (!m_window) {
+        std::fprintf(stderr, "amarel: the screens did not load\n");
+        return false;
+    }
+    m_app.setQuitOnLastWindowClosed(false);
+    m_window->installEventFilter(this);
+    return true;
+}
+
+void AppScene::open(bool hidden) {
+    if (!m_window)
+        return;
+    if (hidden) {
+        m_window->hide();
+        // The scene starts in the background: the model must not think it is seen.
+        m_model.scenePhaseChanged(ScenePhase::background);
+    } else {
+        m_window->show();
+    }
+    feedScenePhases(m_app, *m_window, m_model);
+}
+
+void AppScene::show() {
+    if (!m_window)
+        return;
+    m_window->show();
+    m_window->raise();
+    m_window->requestActivate();
+}
+
+void AppScene::quit() {
+    m_quitting = true;
+    if (m_window)
+        m_window->close();
+    m_app.quit();
+}
+
+bool AppScene::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_window && event->type() == QEvent::Close)
+        windowClosing();
+    return QObject::eventFilter(watched, event);
+}
+
+void AppScene::windowClosing() {
+    if (m_quitting)
+        return;
+    if (keepsRunningWhenClosed(m_model.paired(), m_model.backgroundListening()))
+        return; // the window hides; its visibility tells the model it is in the background
+    m_app.quit();
+}
+
+} // namespace amarel

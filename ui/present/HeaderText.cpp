@@ -1,0 +1,33 @@
+#include "ui/present/HeaderText.h"
+
+#include "core/Characters.h"
+#include "ui/present/Formatted.h"
+
+namespace amarel {
+
+QString avatarLetter(const QString& partnerName) {
+    if (partnerName.isEmpty())
+        return QStringLiteral("\u2665");
+    return leftCharacters(partnerName, 1).toUpper();
+}
+
+LinkStatus linkStatus(LinkState link, const QString& partnerDisplayName) {
+    switch (link) {
+    case LinkState::offline:
+        //% "Offline"
+        return {qtTrId("status.offline"), QStringLiteral("bad"), false};
+    case LinkState::connecting:
+        //% "Connecting…"
+        return {qtTrId("status.connecting"), QStringLiteral("warn"), false};
+    case LinkState::waiting:
+        //% "Waiting for %1"
+        return {formatted(qtTrId("status.waiting"), {partnerDisplayName}), QStringLiteral("warn"),
+                false};
+    case LinkState::connected:
+        //% "Connected"
+        return {qtTrId("status.connected"), QStringLiteral("ok"), true};
+    }
+    return {};
+}
+
+} // namespace amarel

@@ -1,0 +1,226 @@
+#include "ui/present/Present.h"
+
+#include "core/AppModel.h"
+#include "device/SigningInfo.h"
+#include "platform/BundleInfo.h"
+#include "platform/Clock.h"
+#include "ui/present/CodeText.h"
+#include "ui/present/ExpiryText.h"
+#include "ui/present/Formatted.h"
+#include "ui/present/HeaderText.h"
+#include "ui/present/InfoBarText.h"
+#include "ui/present/SettingsText.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QJSEngine>
+#include <QLoggingCategory>
+#include <QProcess>
+
+Q_LOGGING_CATEGORY(lcPresent, "amarel.present")
+
+namespace amarel {
+namespace {
+
+Present* qmlInstance = nullptr;
+
+constexpr Milliseconds expiryRefresh{600'000};
+
+} // namespace
+
+Present::Present(AppModel& model, Services services, QObject* parent)
+    : QObject(parent)
+    , m_model(model)
+    , m_clock(services.clock)
+    , m_bundle(services.bundle)
+    , m_signing(services.signing)
+    , m_languageCommand(std::move(services.languageSettingsCommand))
+    , m_chooseSystemMicMode(std::move(services.chooseSystemMicMode))
+    , m_minuteTimer(m_clock.createTimer())
+    , m_expiryTimer(m_clock.createTimer()) {
+    for (auto signal : {&AppModel::partnerChanged, &AppModel::linkChanged}) {
+        connect(&model, signal, this, &Present::headerChanged);
+        connect(&model, signal, this, &Present::infoChanged);
+        connect(&model, signal, this, &Present::expiryChanged);
+    }
+    connect(&model, &AppModel::pttStatusChanged, this, &Present::settingsChanged);
+    connect(&model, &AppModel::pairedChanged, this, &Present::settingsChanged);
+
+    m_minuteTimer->setSingleShot(true);
+    m_minuteTimer->setCallback([this] {
+        emit infoChanged();
+        scheduleMinuteRefresh();
+    });
+    scheduleMinuteRefresh();
+    m_expiryTimer->setCallback([this] { emit expiryChanged(); });
+    m_expiryTimer->start(expiryRefresh);
+}
+
+Present::~Present() {
+    if (qmlInstance == this)
+        qmlInstance = nullptr;
+}
+
+void Present::setQmlInstance(Present* present) {
+    qmlInstance = present;
+}
+
+Present* Present::create(QQmlEngine*, QJSEngine*) {
+    if (!qmlInstance) {
+        qCCritical(lcPresent) << "Present is used from QML before the program set it";
+        return nullptr;
+    }
+    QJSEngine::setObjectOwnership(qmlInstance, QJSEngine::CppOwnership);
+    return qmlInstance;
+}
+
+void Present::scheduleMinuteRefresh() {
+    const QDateTime now = m_clock.now();
+    const qint64 intoMinute = now.toMSecsSinceEpoch() % 60'000;
+    m_minuteTimer->start(Milliseconds(60'000 - intoMinute));
+}
+
+QString Present::avatarLetter() const {
+    return amarel::avatarLetter(m_model.partner().name);
+}
+
+QString Present::statusText() const {
+    return linkStatus(m_model.link(), m_model.partnerDisplayName()).text;
+}
+
+QString Present::statusTone() const {
+    return linkStatus(m_model.link(), m_model.partnerDisplayName()).tone;
+}
+
+bool Present::statusGlow() const {
+    return linkStatus(m_model.link(), m_model.partnerDisplayName()).glow;
+}
+
+bool Present::partnerTimeShown() const {
+    return partnerTime(m_model.partner().tzText(), m_clock.now()).shown;
+}
+
+QString Present::partnerTimeText() const {
+    return partnerTime(m_model.partner().tzText(), m_clock.now()).text;
+}
+
+QString Present::partnerTimeIcon() const {
+    return partnerTime(m_model.partner().tzText(), m_clock.now()).icon;
+}
+
+bool Present::batteryShown() const {
+    return m_model.link() == LinkState::connected && m_model.partner().battery.has_value();
+}
+
+QString Present::batteryText() const {
+    return batteryShown() ? amarel::batteryText(*m_model.partner().battery) : QString();
+}
+
+QString Present::batteryIcon() const {
+    return batteryShown()
+               ? amarel::batteryIcon(*m_model.partner().battery, m_model.partner().charging)
+               : QString();
+}
+
+bool Present::partnerMutedShown() const {
+    return m_model.link() == LinkState::connected && !m_model.partner().speakerOn;
+}
+
+namespace {
+
+ExpiryChoice choice(const AppModel& model, const SigningInfo* signing, const QDateTime& now) {
+    return chooseExpiryBanner(now, signing ? signing->expirationDate() : std::nullopt,
+                              model.link() == LinkState::connected, model.partner().appExpires);
+}
+
+} // namespace
+
+QString Present::expiryBanner() const {
+    return expiryBannerName(choice(m_model, m_signing, m_clock.now()).kind);
+}
+
+QString Present::expiryMessage() const {
+    const ExpiryChoice banner = choice(m_model, m_signing, m_clock.now());
+    if (banner.kind == ExpiryChoice::Kind::none || !m_signing)
+        return {};
+    return amarel::expiryMessage(banner.kind, m_model.partnerDisplayName(),
+                                 m_signing->remainingText(banner.date));
+}
+
+QString Present::expiryAction() const {
+    return amarel::expiryAction(choice(m_model, m_signing, m_clock.now()).kind);
+}
+
+void Present::openRefresher() {
+    if (m_signing)
+        m_signing->openRefresher();
+}
+
+QString Present::pttText() const {
+    return amarel::pttText(m_model.pttStatus());
+}
+
+QString Present::versionText() const {
+    return amarel::versionText(m_bundle.value(QStringLiteral("CFBundleShortVersionString")),
+                               m_bundle.value(QStringLiteral("CFBundleVersion")));
+}
+
+QString Present::expiresText() const {
+    return amarel::expiresText(m_signing ? m_signing->expirationDate() : std::nullopt);
+}
+
+bool Present::secretInKeyring() const {
+    return m_model.secretInKeyring();
+}
+
+QString Present::serverPlaceholder() const {
+    const QJsonValue host = m_bundle.value(QStringLiteral("AmarelPlaceholderHost"));
+    return host.isString() ? host.toString() : QStringLiteral("relay.example.invalid");
+}
+
+bool Present::openLanguageSettings() {
+    if (m_languageCommand.isEmpty())
+        return false;
+    return QProcess::startDetached(m_languageCommand.first(), m_languageCommand.mid(1));
+}
+
+void Present::chooseSystemMicMode(MicModes::Value mode) {
+    if (m_chooseSystemMicMode)
+        m_chooseSystemMicMode(MicMode(mode));
+}
+
+QString Present::displayCode(const QString& code) const {
+    return amarel::displayCode(code);
+}
+
+QString Present::joinFieldText(const QString& text) const {
+    return amarel::joinFieldText(text);
+}
+
+QString Present::normalizedCode(const QString& text) const {
+    return AppModel::normalize(text);
+}
+
+QString Present::generateCode() const {
+    return AppModel::generateCode();
+}
+
+QString Present::joinLink(const QString& code) const {
+    return AppModel::joinLink(code);
+}
+
+QString Present::shareMessage(const QString& code) const {
+    //% "Join me on Amarel with the code %1"
+    return formatted(qtTrId("onb.share.message"), {amarel::displayCode(code)});
+}
+
+bool Present::nameValid(const QString& name) const {
+    return !name.trimmed().isEmpty();
+}
+
+void Present::copyToClipboard(const QString& text) const {
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(text);
+}
+
+} // namespace amarel

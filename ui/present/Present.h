@@ -1,0 +1,132 @@
+#pragma once
+
+#include "audio/MicMode.h"
+#include "core/QmlEnums.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+#include <memory>
+
+class QJSEngine;
+class QQmlEngine;
+
+namespace amarel {
+
+class AppModel;
+class BundleInfo;
+class Clock;
+class SigningInfo;
+class Timer;
+
+// Every text and choice the screens show that is derived from the model, so that QML only
+// binds. The partner clock refreshes at the start of each minute and the expiry banner every
+// 600 s, through the clock's timers.
+class Present final : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+    Q_PROPERTY(QString avatarLetter READ avatarLetter NOTIFY headerChanged)
+    Q_PROPERTY(QString statusText READ statusText NOTIFY headerChanged)
+    Q_PROPERTY(QString statusTone READ statusTone NOTIFY headerChanged)
+    Q_PROPERTY(bool statusGlow READ statusGlow NOTIFY headerChanged)
+
+    Q_PROPERTY(bool partnerTimeShown READ partnerTimeShown NOTIFY infoChanged)
+    Q_PROPERTY(QString partnerTimeText READ partnerTimeText NOTIFY infoChanged)
+    Q_PROPERTY(QString partnerTimeIcon READ partnerTimeIcon NOTIFY infoChanged)
+    Q_PROPERTY(bool batteryShown READ batteryShown NOTIFY infoChanged)
+    Q_PROPERTY(QString batteryText READ batteryText NOTIFY infoChanged)
+    Q_PROPERTY(QString batteryIcon READ batteryIcon NOTIFY infoChanged)
+    Q_PROPERTY(bool partnerMutedShown READ partnerMutedShown NOTIFY infoChanged)
+
+    Q_PROPERTY(QString expiryBanner READ expiryBanner NOTIFY expiryChanged)
+    Q_PROPERTY(QString expiryMessage READ expiryMessage NOTIFY expiryChanged)
+    Q_PROPERTY(QString expiryAction READ expiryAction NOTIFY expiryChanged)
+
+    Q_PROPERTY(QString pttText READ pttText NOTIFY settingsChanged)
+    Q_PROPERTY(QString versionText READ versionText CONSTANT)
+    Q_PROPERTY(QString expiresText READ expiresText CONSTANT)
+    Q_PROPERTY(bool secretInKeyring READ secretInKeyring NOTIFY settingsChanged)
+    Q_PROPERTY(bool languageSettingsAvailable READ languageSettingsAvailable CONSTANT)
+    Q_PROPERTY(QString serverPlaceholder READ serverPlaceholder CONSTANT)
+
+public:
+    struct Services {
+        Clock& clock;
+        const BundleInfo& bundle;
+        // The install expiry; none when the model has no notification service.
+        SigningInfo* signing = nullptr;
+        // The program and arguments that open the desktop's region-and-language settings;
+        // empty when the desktop has none we know.
+        QStringList languageSettingsCommand;
+        // Our microphone-mode panel's choice, standing in for the system's.
+        std::function<void(MicMode)> chooseSystemMicMode;
+    };
+
+    Present(AppModel& model, Services services, QObject* parent = nullptr);
+    ~Present() override;
+
+    // The instance QML's `Present` singleton stands for; C++ keeps ownership.
+    static void setQmlInstance(Present* present);
+    static Present* create(QQmlEngine* qmlEngine, QJSEngine* jsEngine);
+
+    QString avatarLetter() const;
+    QString statusText() const;
+    QString statusTone() const;
+    bool statusGlow() const;
+
+    bool partnerTimeShown() const;
+    QString partnerTimeText() const;
+    QString partnerTimeIcon() const;
+    bool batteryShown() const;
+    QString batteryText() const;
+    QString batteryIcon() const;
+    bool partnerMutedShown() const;
+
+    QString expiryBanner() const;
+    QString expiryMessage() const;
+    QString expiryAction() const;
+    Q_INVOKABLE void openRefresher();
+
+    QString pttText() const;
+    QString versionText() const;
+    QString expiresText() const;
+    bool secretInKeyring() const;
+    bool languageSettingsAvailable() const { return !m_languageCommand.isEmpty(); }
+    QString serverPlaceholder() const;
+    // False when the desktop's settings could not be started.
+    Q_INVOKABLE bool openLanguageSettings();
+    Q_INVOKABLE void chooseSystemMicMode(amarel::MicModes::Value mode);
+
+    Q_INVOKABLE QString displayCode(const QString& code) const;
+    Q_INVOKABLE QString joinFieldText(const QString& text) const;
+    Q_INVOKABLE QString normalizedCode(const QString& text) const;
+    Q_INVOKABLE QString generateCode() const;
+    Q_INVOKABLE QString joinLink(const QString& code) const;
+    Q_INVOKABLE QString shareMessage(const QString& code) const;
+    Q_INVOKABLE bool nameValid(const QString& name) const;
+    Q_INVOKABLE void copyToClipboard(const QString& text) const;
+
+signals:
+    void headerChanged();
+    void infoChanged();
+    void expiryChanged();
+    void settingsChanged();
+
+private:
+    void scheduleMinuteRefresh();
+
+    AppModel& m_model;
+    Clock& m_clock;
+    const BundleInfo& m_bundle;
+    SigningInfo* m_signing;
+    QStringList m_languageCommand;
+    std::function<void(MicMode)> m_chooseSystemMicMode;
+    std::unique_ptr<Timer> m_minuteTimer;
+    std::unique_ptr<Timer> m_expiryTimer;
+};
+
+} // namespace amarel
