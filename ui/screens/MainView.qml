@@ -73,6 +73,7 @@ Item {
             active: settingsSheet.visible
             focus: true
             sourceComponent: SettingsView {
+                objectName: "settingsView"
                 onDone: settingsSheet.close()
             }
         }

@@ -26,11 +26,13 @@ ColumnLayout {
             onTextEdited: AppModel.myName = text
         }
         FormRow {
+            objectName: "codeRow"
             //% "Code"
             title: qsTrId("settings.code")
             value: Present.displayCode(AppModel.code)
         }
         FormRow {
+            objectName: "roleRow"
             //% "Role"
             title: qsTrId("settings.role")
             value: AppModel.role.toUpperCase()

@@ -67,7 +67,7 @@ ColumnLayout {
         FormButton {
             objectName: "refreshButton"
             visible: Present.expiresText !== ""
-            //% "Renew"
+            //% "Refresh"
             text: qsTrId("expiry.refresh")
             onClicked: Present.openRefresher()
         }

@@ -30,6 +30,8 @@ Item {
     ScrollView {
         id: scroll
 
+        objectName: "settingsScroll"
+
         anchors.top: header.bottom
         anchors.left: parent.left
         anchors.right: parent.right
