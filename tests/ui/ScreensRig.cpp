@@ -3,6 +3,7 @@
 #include "protocol/Msg.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QWebSocket>
 
@@ -10,6 +11,10 @@ namespace amarel {
 
 ScreensRig::ScreensRig()
     : m_fixture(std::make_unique<ModelFixture>()) {
+    // The screenshot run shows the install expiry: 49 hours left, so the own banner appears
+    // once the run moves the clock on by two hours.
+    if (!shotsDir().isEmpty())
+        writeExpiry(m_fixture->clock.now().addSecs(49 * 3600));
     AppModel& model = m_fixture->make();
     // Every connection the model opens stays on this machine.
     model.setServerURL(localRelay());
@@ -35,6 +40,18 @@ void ScreensRig::receive(const QString& json) {
         m_fixture->model->relayReceived(*msg);
 }
 
+void ScreensRig::writeExpiry(const QDateTime& date) {
+    QFile file(m_fixture->bundle.resourcePath(QStringLiteral("embedded.mobileprovision")));
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write("signed container head <?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+               "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+               "<plist version=\"1.0\">\n<dict>\n<key>ExpirationDate</key>\n<date>");
+    file.write(date.toUTC().toString(Qt::ISODate).toUtf8());
+    file.write("</date>\n</dict>\n</plist> signature tail");
+}
+
 QString ScreensRig::localRelay() const {
     return m_relay.url(QString()).toString();
 }
@@ -46,6 +63,10 @@ void ScreensRig::sendFromRelay(const QString& json) {
 
 void ScreensRig::advance(int milliseconds) {
     m_fixture->clock.advance(Milliseconds(milliseconds));
+}
+
+double ScreensRig::now() const {
+    return double(m_fixture->clock.now().toMSecsSinceEpoch()) / 1000.0;
 }
 
 QString ScreensRig::clipboardText() const {

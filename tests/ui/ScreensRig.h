@@ -27,12 +27,17 @@ public:
     // A message sent to the model through that relay's newest connection.
     Q_INVOKABLE void sendFromRelay(const QString& json);
     Q_INVOKABLE void advance(int milliseconds);
+    // The virtual clock's time in seconds since 1970, as dates travel on the wire.
+    Q_INVOKABLE double now() const;
     Q_INVOKABLE QString clipboardText() const;
     Q_INVOKABLE QStringList chosenSystemMicModes() const { return m_chosen; }
     // Where the screenshot run writes its pictures ("" outside it).
     Q_INVOKABLE QString shotsDir() const;
 
 private:
+    // An install profile in the bundle whose expiry is `date`.
+    void writeExpiry(const QDateTime& date);
+
     ScriptedRelay m_relay;
     std::unique_ptr<ModelFixture> m_fixture;
     std::unique_ptr<Present> m_present;
