@@ -43,6 +43,7 @@
     </message>
     <message id="expiry.refresh">
         <source>Refresh</source>
+        <oldsource>Renew</oldsource>
         <translation type="unfinished"></translation>
     </message>
     <message id="status.offline">
@@ -149,16 +150,256 @@
         <source>Sent</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="problem.audio">
-        <source>The microphone or the speaker could not be started.</source>
+    <message id="together.black.hint">
+        <source>Double-tap to wake the screen</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="problem.notes">
-        <source>Notes could not be saved: check the free space of your disk.</source>
+    <message id="notes.title">
+        <source>Notes</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="problem.secret">
-        <source>The pairing secret could not be stored: pair again once the keyring answers.</source>
+    <message id="touch.title">
+        <source>Touch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.title">
+        <source>Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="info.partnerMuted">
+        <source>Speaker off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="mic.wide.short">
+        <source>Wide</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="mic.voice.short">
+        <source>Voice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="mic.standard.short">
+        <source>Standard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="mic.panel.title">
+        <source>Microphone mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="mode.walkie">
+        <source>Walkie</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="mode.together">
+        <source>Together</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="notes.empty">
+        <source>No notes yet. Write something sweet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="onb.join.title">
+        <source>Enter your partner&apos;s code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="onb.join">
+        <source>Join</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="onb.back">
+        <source>Back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="onb.name">
+        <source>What should your partner call you?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="onb.name.ph">
+        <source>Your name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="onb.server">
+        <source>Relay server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="onb.server.hint">
+        <source>Leave empty to use the built-in relay. Both of you must use the same one.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="onb.create">
+        <source>Create a pairing code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="onb.haveCode">
+        <source>I have a code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="onb.share.title">
+        <source>Your pairing code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="onb.share.hint">
+        <source>Send this code to your partner. They choose “I have a code” and type it in.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="onb.share.button">
+        <source>Share the code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="onb.share.copied">
+        <source>Invitation copied</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="onb.continue">
+        <source>Continue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="onb.tagline">
+        <source>A private voice link for the two of you</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.quality">
+        <source>Sound quality</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.q.eco">
+        <source>Eco</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.q.normal">
+        <source>Normal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.q.high">
+        <source>High</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.audio">
+        <source>Audio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.audio.footer">
+        <source>Higher quality uses more data. Raw sound skips echo cancelling when you wear headphones.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.raw">
+        <source>Raw sound with headphones</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.micPicker">
+        <source>Microphone mode…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.profile">
+        <source>Profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.code">
+        <source>Code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.role">
+        <source>Role</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.keyringNotice">
+        <source>No keyring answered: the pairing secret is kept in a file only you can read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.ptt.footer">
+        <source>The desktop&apos;s push-to-talk shortcut, when the desktop offers one.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.language.footer">
+        <source>Amarel follows the language of your desktop.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.language">
+        <source>Language</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.unpair">
+        <source>Unpair</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.expires.footer">
+        <source>Renew the install before it expires to keep talking.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.version">
+        <source>Version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.expires">
+        <source>Expires</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="common.done">
+        <source>Done</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.background">
+        <source>Background</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.bg.footer">
+        <source>Keeps the link open while the window is closed, so you hear your partner at once.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.bg">
+        <source>Listen in the background</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.server">
+        <source>Relay server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.server.footer">
+        <source>Both of you must use the same relay. Leave empty for the built-in one.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="together.title">
+        <source>Together</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="together.close">
+        <source>Close my microphone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="together.open">
+        <source>Open my microphone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="together.black">
+        <source>Black screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="touch.heartbeat">
+        <source>Heartbeat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="touch.hug">
+        <source>Hug</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="touch.kiss">
+        <source>Kiss</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.unpair.confirm">
+        <source>Unpair from your partner? You will need a new code to talk again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="common.cancel">
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="walkie.talking">
+        <source>Talking…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="walkie.hold">
+        <source>Hold to talk</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1,4 +1,5 @@
 import QtQuick
+import Amarel.Theme
 import QtQuick.Shapes
 
 // The window's background: the base colour with a soft glow centred at the top middle.

@@ -1,4 +1,5 @@
 import QtQuick
+import Amarel.Theme
 import QtQuick.Controls.Basic
 
 // The card look: padded content on a rounded, outlined surface.

@@ -1,4 +1,5 @@
 import QtQuick
+import Amarel.Theme
 import QtQuick.Controls.Basic
 
 // A small capsule toggle; the caller passes the current value in `on` and flips it on click.

@@ -1,4 +1,5 @@
 import QtQuick.Controls.Basic
+import Amarel.Theme
 
 // A text field in the field look.
 TextField {

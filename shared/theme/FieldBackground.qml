@@ -1,4 +1,5 @@
 import QtQuick
+import Amarel.Theme
 
 // The field look behind text fields.
 Rectangle {

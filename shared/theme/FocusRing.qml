@@ -1,4 +1,5 @@
 import QtQuick
+import Amarel.Theme
 
 // The ring drawn around a control that has keyboard focus; place it inside the control's background.
 Rectangle {

@@ -1,4 +1,5 @@
 import QtQuick
+import Amarel.Theme
 import QtQuick.Shapes
 
 // A rounded rectangle filled with a gradient running from its top-left to its bottom-right corner.

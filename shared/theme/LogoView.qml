@@ -1,4 +1,5 @@
 import QtQuick
+import Amarel.Theme
 import Qt5Compat.GraphicalEffects // qmllint disable import
 
 // The round logo: a heart with radio waves on a pink gradient, casting an accent shadow.

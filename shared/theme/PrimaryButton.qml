@@ -1,4 +1,5 @@
 import QtQuick
+import Amarel.Theme
 import QtQuick.Controls.Basic
 
 // The full-width main action: white semibold title on the accent gradient.

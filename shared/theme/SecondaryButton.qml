@@ -1,4 +1,5 @@
 import QtQuick
+import Amarel.Theme
 import QtQuick.Controls.Basic
 
 // The full-width second action: outlined, or filled like the main action when `filled`.

@@ -1,4 +1,5 @@
 import QtQuick
+import Amarel.Theme
 
 // A symbol drawn by name from the icon font.
 Text {

@@ -1,6 +1,7 @@
 #include "shared/theme/Theme.h"
 
 #include <QFont>
+#include <QFontInfo>
 #include <QGuiApplication>
 
 #include "shared/theme/Symbols.h"
@@ -12,7 +13,8 @@ QString Theme::glyph(const QString& name) {
 void Theme::installFonts() {
     // Without naming it, a monochrome emoji of another installed font can win the fallback.
     QFont font = QGuiApplication::font();
-    QStringList families{font.family()};
+    // The family actually matched: a generic name such as "Sans Serif" would let the emoji font's digits win.
+    QStringList families{QFontInfo(font).family()};
     families.append(QStringLiteral("Noto Color Emoji"));
     font.setFamilies(families);
     QGuiApplication::setFont(font);

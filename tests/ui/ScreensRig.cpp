@@ -1,0 +1,80 @@
+#include "ScreensRig.h"
+
+#include "protocol/Msg.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QWebSocket>
+
+namespace amarel {
+
+ScreensRig::ScreensRig()
+    : m_fixture(std::make_unique<ModelFixture>()) {
+    // The screenshot run shows the install expiry: 49 hours left, so the own banner appears
+    // once the run moves the clock on by two hours.
+    if (!shotsDir().isEmpty())
+        writeExpiry(m_fixture->clock.now().addSecs(49 * 3600));
+    AppModel& model = m_fixture->make();
+    // Every connection the model opens stays on this machine.
+    model.setServerURL(localRelay());
+    AppModel::setQmlInstance(&model);
+    m_present = std::make_unique<Present>(
+        model, Present::Services{.clock = m_fixture->clock,
+                                 .bundle = m_fixture->bundle,
+                                 .signing = model.signingInfo(),
+                                 .languageSettingsCommand = {QStringLiteral("true")},
+                                 .chooseSystemMicMode = [this](MicMode mode) {
+                                     m_chosen.append(rawValue(mode));
+                                 }});
+    Present::setQmlInstance(m_present.get());
+}
+
+ScreensRig::~ScreensRig() {
+    Present::setQmlInstance(nullptr);
+    AppModel::setQmlInstance(nullptr);
+}
+
+void ScreensRig::receive(const QString& json) {
+    if (const auto msg = Msg::decode(json.toUtf8()))
+        m_fixture->model->relayReceived(*msg);
+}
+
+void ScreensRig::writeExpiry(const QDateTime& date) {
+    QFile file(m_fixture->bundle.resourcePath(QStringLiteral("embedded.mobileprovision")));
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write("signed container head <?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+               "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+               "<plist version=\"1.0\">\n<dict>\n<key>ExpirationDate</key>\n<date>");
+    file.write(date.toUTC().toString(Qt::ISODate).toUtf8());
+    file.write("</date>\n</dict>\n</plist> signature tail");
+}
+
+QString ScreensRig::localRelay() const {
+    return m_relay.url(QString()).toString();
+}
+
+void ScreensRig::sendFromRelay(const QString& json) {
+    if (QWebSocket* socket = m_relay.last())
+        socket->sendTextMessage(json);
+}
+
+void ScreensRig::advance(int milliseconds) {
+    m_fixture->clock.advance(Milliseconds(milliseconds));
+}
+
+double ScreensRig::now() const {
+    return double(m_fixture->clock.now().toMSecsSinceEpoch()) / 1000.0;
+}
+
+QString ScreensRig::clipboardText() const {
+    return QGuiApplication::clipboard()->text();
+}
+
+QString ScreensRig::shotsDir() const {
+    return qEnvironmentVariable("AMAREL_SHOTS_DIR");
+}
+
+} // namespace amarel

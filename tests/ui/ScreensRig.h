@@ -1,0 +1,47 @@
+#pragma once
+
+#include "../core/ModelFixture.h"
+#include "../relay/ScriptedRelay.h"
+#include "core/AppModel.h"
+#include "ui/present/Present.h"
+
+#include <QObject>
+#include <QStringList>
+#include <memory>
+
+namespace amarel {
+
+// The real model and presentation on test doubles, with the few handles the screens' tests need
+// to play the partner's side and the relay.
+class ScreensRig : public QObject {
+    Q_OBJECT
+
+public:
+    ScreensRig();
+    ~ScreensRig() override;
+
+    // A message from the partner, as the relay hands it over.
+    Q_INVOKABLE void receive(const QString& json);
+    // The address of a relay on loopback that accepts the model's connection.
+    Q_INVOKABLE QString localRelay() const;
+    // A message sent to the model through that relay's newest connection.
+    Q_INVOKABLE void sendFromRelay(const QString& json);
+    Q_INVOKABLE void advance(int milliseconds);
+    // The virtual clock's time in seconds since 1970, as dates travel on the wire.
+    Q_INVOKABLE double now() const;
+    Q_INVOKABLE QString clipboardText() const;
+    Q_INVOKABLE QStringList chosenSystemMicModes() const { return m_chosen; }
+    // Where the screenshot run writes its pictures ("" outside it).
+    Q_INVOKABLE QString shotsDir() const;
+
+private:
+    // An install profile in the bundle whose expiry is `date`.
+    void writeExpiry(const QDateTime& date);
+
+    ScriptedRelay m_relay;
+    std::unique_ptr<ModelFixture> m_fixture;
+    std::unique_ptr<Present> m_present;
+    QStringList m_chosen;
+};
+
+} // namespace amarel

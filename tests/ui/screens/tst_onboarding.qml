@@ -1,0 +1,195 @@
+import QtQuick
+import QtTest
+import Amarel.Core
+import Amarel.Screens
+
+// The three onboarding steps on the real model.
+Item {
+    id: top
+
+    width: 390
+    height: 844
+
+    Component {
+        id: onboardingComponent
+
+        OnboardingView {
+            anchors.fill: parent
+        }
+    }
+
+    TestCase {
+        name: "Onboarding"
+        when: windowShown
+
+        // Pairing clears a pending code; unpairing then leaves a fresh, unpaired model.
+        function cleanup() {
+            if (AppModel.pendingJoinCode !== "" || AppModel.paired) {
+                if (!AppModel.paired)
+                    AppModel.pair("ABCDEFGH", "a");
+                AppModel.unpair();
+            }
+            AppModel.myName = "";
+            AppModel.showToast("");
+        }
+
+        function make() {
+            const view = createTemporaryObject(onboardingComponent, top);
+            verify(view);
+            return view;
+        }
+
+        function click(view, name) {
+            const button = findChild(view, name);
+            verify(button, name);
+            verify(button.visible, name + " shown");
+            mouseClick(button);
+        }
+
+        function typeText(text) {
+            for (const c of text)
+                keyClick(c);
+        }
+
+        function goToJoin(view) {
+            AppModel.myName = "Ada";
+            click(view, "haveCodeButton");
+            compare(view.flow.step, OnboardingFlow.Step.Join);
+            const field = findChild(view, "joinField");
+            field.forceActiveFocus();
+            return field;
+        }
+
+        function test_blankNameFocusesTheField_data() {
+            return [
+                { tag: "create, empty", button: "createButton", name: "" },
+                { tag: "create, spaces", button: "createButton", name: "   " },
+                { tag: "have a code, empty", button: "haveCodeButton", name: "" },
+                { tag: "have a code, spaces", button: "haveCodeButton", name: " \t " },
+            ];
+        }
+        function test_blankNameFocusesTheField(row) {
+            const view = make();
+            AppModel.myName = row.name;
+            const field = findChild(view, "nameField");
+            verify(!field.activeFocus);
+            click(view, row.button);
+            compare(view.flow.step, OnboardingFlow.Step.Name);
+            verify(field.activeFocus);
+        }
+
+        function test_validNameAdvances_data() {
+            return [
+                { tag: "create", button: "createButton", step: OnboardingFlow.Step.Share },
+                { tag: "have a code", button: "haveCodeButton", step: OnboardingFlow.Step.Join },
+            ];
+        }
+        function test_validNameAdvances(row) {
+            const view = make();
+            AppModel.myName = "  Ada";
+            click(view, row.button);
+            compare(view.flow.step, row.step);
+            compare(AppModel.myName, "  Ada");
+        }
+
+        function test_typingTheNameWritesTheModel() {
+            const view = make();
+            findChild(view, "nameField").forceActiveFocus();
+            typeText("Bo");
+            compare(AppModel.myName, "Bo");
+        }
+
+        function test_shareStep() {
+            const view = make();
+            AppModel.myName = "Ada";
+            click(view, "createButton");
+            const code = view.flow.newCode;
+            compare(code.length, 8);
+            compare(findChild(view, "codeText").text, code.slice(0, 4) + "-" + code.slice(4));
+            click(view, "shareButton");
+            verify(rig.clipboardText().endsWith("amarel://join?code=" + code), rig.clipboardText());
+            verify(AppModel.toast !== "");
+            // Back keeps the code until the next create.
+            click(view, "backButton");
+            compare(view.flow.step, OnboardingFlow.Step.Name);
+            compare(view.flow.newCode, code);
+            click(view, "createButton");
+            click(view, "continueButton");
+            verify(AppModel.paired);
+            compare(AppModel.code, view.flow.newCode);
+            compare(AppModel.role, "a");
+        }
+
+        function test_joinFieldFormatting() {
+            const view = make();
+            const field = goToJoin(view);
+            typeText("abcd");
+            compare(field.text, "ABCD");
+            typeText("e");
+            compare(field.text, "ABCD-E");
+            typeText("fgh");
+            compare(field.text, "ABCD-EFGH");
+            typeText("j");
+            compare(field.text, "ABCD-EFGH", "a ninth character is dropped");
+            for (let i = 0; i < 4; ++i)
+                keyClick(Qt.Key_Backspace);
+            compare(field.text, "ABCD", "four characters without hyphen");
+            compare(view.flow.joinCode, "ABCD");
+        }
+
+        function test_joinButtonNeedsEightCharacters() {
+            const view = make();
+            const field = goToJoin(view);
+            const join = findChild(view, "joinButton");
+            typeText("k7qm2xp");
+            verify(!join.enabled);
+            mouseClick(join);
+            verify(!AppModel.paired);
+            typeText("a");
+            verify(join.enabled);
+            mouseClick(join);
+            verify(AppModel.paired);
+            compare(AppModel.code, "K7QM2XPA");
+            compare(AppModel.role, "b");
+        }
+
+        function test_pendingCodeWithoutName() {
+            const view = make();
+            AppModel.handle("amarel://join?code=abcd-efgh");
+            compare(view.flow.step, OnboardingFlow.Step.Name);
+            compare(view.flow.joinCode, "ABCD-EFGH");
+            verify(!findChild(view, "createButton").visible);
+            verify(findChild(view, "haveCodeButton").filled);
+            AppModel.myName = "Bo";
+            click(view, "haveCodeButton");
+            compare(view.flow.step, OnboardingFlow.Step.Join);
+            compare(findChild(view, "joinField").text, "ABCD-EFGH");
+        }
+
+        function test_pendingCodeWithName() {
+            AppModel.myName = "Bo";
+            AppModel.handle("amarel://join?code=wxyz2345");
+            const view = make();
+            compare(view.flow.step, OnboardingFlow.Step.Join);
+            compare(findChild(view, "joinField").text, "WXYZ-2345");
+            // A new link while the join step is shown replaces the field.
+            AppModel.handle("amarel://join?code=abcdefgh");
+            compare(findChild(view, "joinField").text, "ABCD-EFGH");
+            verify(findChild(view, "joinButton").enabled);
+        }
+
+        function test_serverSectionEditsTheModel() {
+            const view = make();
+            const field = findChild(view, "serverField");
+            verify(!field.visible);
+            click(view, "serverToggle");
+            compare(view.flow.step, OnboardingFlow.Step.Name);
+            verify(field.visible);
+            field.forceActiveFocus();
+            field.selectAll();
+            typeText("relay.example.org");
+            compare(AppModel.serverURL, "relay.example.org");
+            AppModel.serverURL = rig.localRelay();
+        }
+    }
+}

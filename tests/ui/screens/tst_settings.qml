@@ -1,0 +1,149 @@
+import QtQuick
+import QtTest
+import Amarel.Core
+import Amarel.Present
+import Amarel.Screens
+
+// The settings sheet writes the model at once; unpairing asks first.
+Item {
+    id: top
+
+    width: 390
+    height: 844
+
+    Component {
+        id: settingsComponent
+
+        SettingsView {
+            anchors.fill: parent
+        }
+    }
+    Component {
+        id: rootComponent
+
+        RootView {
+            anchors.fill: parent
+        }
+    }
+
+    TestCase {
+        name: "Settings"
+        when: windowShown
+
+        function init() {
+            AppModel.myName = "Ada";
+            AppModel.pair("ABCDEFGH", "a");
+        }
+        function cleanup() {
+            if (AppModel.paired)
+                AppModel.unpair();
+            AppModel.bitRate = 24000;
+            AppModel.rawWithHeadphones = false;
+            AppModel.backgroundListening = true;
+            AppModel.serverURL = rig.localRelay();
+        }
+
+        function make() {
+            const view = createTemporaryObject(settingsComponent, top);
+            verify(view);
+            waitForRendering(view);
+            return view;
+        }
+
+        // Scrolls the form so that `item` lies in the window, then clicks it.
+        function clickInForm(view, name) {
+            const item = findChild(view, name);
+            verify(item, name);
+            const flick = findChild(view, "settingsScroll").contentItem;
+            const y = item.mapToItem(flick.contentItem, 0, 0).y;
+            flick.contentY = Math.max(0, Math.min(y - 100, flick.contentHeight - flick.height));
+            waitForRendering(view);
+            mouseClick(item);
+            return item;
+        }
+
+        function test_switchesWriteTheModel_data() {
+            return [
+                { tag: "raw", control: "rawSwitch", property: "rawWithHeadphones" },
+                { tag: "background", control: "backgroundSwitch", property: "backgroundListening" },
+            ];
+        }
+        function test_switchesWriteTheModel(row) {
+            const view = make();
+            const before = AppModel[row.property];
+            const control = clickInForm(view, row.control);
+            compare(AppModel[row.property], !before);
+            compare(control.checked, !before);
+            mouseClick(control);
+            compare(AppModel[row.property], before);
+        }
+
+        function test_qualityWritesTheBitRate_data() {
+            return [{ tag: "eco", rate: 16000 }, { tag: "normal", rate: 24000 }, { tag: "high", rate: 32000 }];
+        }
+        function test_qualityWritesTheBitRate(row) {
+            const view = make();
+            AppModel.bitRate = row.rate === 32000 ? 16000 : 32000;
+            const segment = clickInForm(view, "quality" + row.rate);
+            compare(AppModel.bitRate, row.rate);
+            verify(segment.selected);
+        }
+
+        function test_fieldsWriteTheModel_data() {
+            return [
+                { tag: "name", field: "nameField", property: "myName", typed: "Bo" },
+                { tag: "server", field: "serverField", property: "serverURL", typed: "relay.test.org" },
+            ];
+        }
+        function test_fieldsWriteTheModel(row) {
+            const view = make();
+            const field = findChild(view, row.field);
+            field.selectAll();
+            field.forceActiveFocus();
+            field.selectAll();
+            for (const c of row.typed)
+                keyClick(c);
+            compare(AppModel[row.property], row.typed);
+        }
+
+        function test_rowsShowThePairing() {
+            AppModel.unpair();
+            AppModel.pair("WXYZ2345", "b");
+            const view = make();
+            compare(findChild(view, "codeRow").value, "WXYZ-2345");
+            compare(findChild(view, "roleRow").value, "B");
+        }
+
+        function test_micModePanelAsksTheSystem() {
+            const view = make();
+            clickInForm(view, "micPickerButton");
+            const panel = findChild(view, "micModePanel");
+            tryCompare(panel, "opened", true);
+            mouseClick(findChild(panel.contentItem, "micChoice" + MicMode.VoiceIsolation));
+            compare(rig.chosenSystemMicModes().slice(-1)[0], "voiceIsolation");
+            tryCompare(panel, "visible", false);
+        }
+
+        function test_unpairAsksFirst() {
+            const root = createTemporaryObject(rootComponent, top);
+            tryVerify(() => root.screen && root.screen.settingsSheet !== undefined);
+            const sheet = root.screen.settingsSheet;
+            sheet.open();
+            tryCompare(sheet, "opened", true);
+            const settings = findChild(sheet.contentItem, "settingsView");
+            const dialog = settings.unpairDialog;
+            clickInForm(settings, "unpairButton");
+            tryCompare(dialog, "opened", true);
+            verify(AppModel.paired, "the button alone does nothing");
+            mouseClick(findChild(dialog.contentItem, "cancelUnpair"));
+            tryCompare(dialog, "visible", false);
+            verify(AppModel.paired);
+            verify(sheet.visible);
+            clickInForm(settings, "unpairButton");
+            tryCompare(dialog, "opened", true);
+            mouseClick(findChild(dialog.contentItem, "confirmUnpair"));
+            verify(!AppModel.paired);
+            tryVerify(() => root.screen && root.screen.flow !== undefined, 1000, "onboarding after unpairing");
+        }
+    }
+}

@@ -1,0 +1,120 @@
+import QtQuick
+import QtTest
+import Amarel.Core
+import Amarel.Screens
+import Amarel.Theme
+
+// Not a test: scripts/screenshots.sh runs it under a display to picture the window's states.
+Item {
+    id: top
+
+    width: 390
+    height: 844
+
+    Component {
+        id: rootComponent
+
+        RootView {
+            anchors.fill: parent
+        }
+    }
+    Component {
+        id: bareMain
+
+        Item {
+            anchors.fill: parent
+
+            Backdrop {
+                anchors.fill: parent
+            }
+            MainView {
+                anchors.fill: parent
+            }
+        }
+    }
+
+    TestCase {
+        name: "Shots"
+        when: windowShown
+
+        property Item root
+
+        function shoot(name) {
+            wait(400);
+            const image = grabImage(top);
+            image.save(rig.shotsDir() + "/" + name + ".png");
+        }
+
+        function click(item, name) {
+            const target = findChild(item, name);
+            verify(target, name);
+            mouseClick(target);
+        }
+
+        function test_shots() {
+            verify(rig.shotsDir() !== "");
+            root = createTemporaryObject(rootComponent, top);
+            shoot("onboarding-name");
+
+            AppModel.myName = "Ada";
+            click(root.screen, "createButton");
+            shoot("onboarding-share");
+
+            click(root.screen, "backButton");
+            AppModel.myName = "";
+            AppModel.handle("amarel://join?code=k7qm2xpa");
+            shoot("onboarding-pending-code");
+            AppModel.myName = "Bo";
+            click(root.screen, "haveCodeButton");
+            shoot("onboarding-join");
+
+            click(root.screen, "joinButton");
+            tryCompare(AppModel, "link", LinkState.Waiting, 10000);
+            shoot("main-waiting");
+
+            rig.sendFromRelay('{"t":"welcome","partnerOnline":true}');
+            rig.sendFromRelay('{"t":"hello","name":"Ada","tz":"Europe/Paris"}');
+            rig.sendFromRelay('{"t":"state","battery":80,"charging":false,"spk":false}');
+            tryCompare(AppModel, "link", LinkState.Connected, 10000);
+            tryCompare(AppModel.partner, "battery", 80, 10000);
+            shoot("main-connected");
+
+            rig.sendFromRelay('{"t":"state","battery":35,"charging":false,"spk":true,"exp":' + (rig.now() + 10 * 3600) + '}');
+            tryCompare(AppModel.partner, "battery", 35, 10000);
+            shoot("main-banner-partner");
+
+            rig.advance(2 * 3600 * 1000);
+            shoot("main-banner-mine");
+
+            AppModel.showToast("Ada sent you a heartbeat");
+            wait(1000);
+            shoot("main-toast");
+            AppModel.showToast("");
+
+            AppModel.mode = AppMode.Together;
+            shoot("main-together");
+            AppModel.mode = AppMode.Walkie;
+
+            root.screen.settingsSheet.open();
+            shoot("settings");
+            const settings = findChild(root.screen.settingsSheet.contentItem, "settingsView");
+            const flick = findChild(settings, "settingsScroll").contentItem;
+            flick.contentY = flick.contentHeight - flick.height;
+            shoot("settings-end");
+            settings.unpairDialog.open();
+            shoot("settings-unpair");
+            settings.unpairDialog.close();
+            root.screen.settingsSheet.close();
+
+            root.screen.touchSheet.open();
+            shoot("sheet-touch");
+            root.screen.touchSheet.close();
+
+            AppModel.unpair();
+            root.destroy();
+            wait(100);
+            createTemporaryObject(bareMain, top);
+            shoot("main-offline");
+        }
+    }
+}

@@ -1,0 +1,54 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Amarel.Theme
+
+// A form row with a title and an on/off switch tinted with the accent.
+Switch {
+    id: root
+
+    Layout.fillWidth: true
+    Layout.minimumHeight: 44
+    leftPadding: 16
+    rightPadding: 16
+    font.pixelSize: Theme.body
+    LayoutMirroring.enabled: false
+
+    indicator: Rectangle {
+        x: root.width - width - root.rightPadding
+        y: (root.height - height) / 2
+        implicitWidth: 50
+        implicitHeight: 30
+        radius: 15
+        color: root.checked ? Theme.accent : Theme.line
+
+        Rectangle {
+            x: root.checked ? parent.width - width - 2 : 2
+            y: 2
+            width: 26
+            height: 26
+            radius: 13
+            color: "white"
+
+            Behavior on x {
+                NumberAnimation {
+                    duration: 120
+                }
+            }
+        }
+        FocusRing {
+            radius: 18
+            shown: root.visualFocus
+        }
+    }
+
+    contentItem: Text {
+        rightPadding: root.indicator.width + 12
+        text: root.text
+        font: root.font
+        color: Theme.text
+        verticalAlignment: Text.AlignVCenter
+        wrapMode: Text.Wrap
+    }
+}

@@ -1,0 +1,87 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Layouts
+import Amarel.Theme
+import Amarel.Core
+import Amarel.Present
+
+// The partner's avatar, name and link status, and the settings button.
+RowLayout {
+    id: root
+
+    signal settingsRequested
+
+    readonly property color toneColor: Present.statusTone === "ok" ? Theme.ok : Present.statusTone === "warn" ? Theme.warn : Theme.bad
+
+    spacing: 12
+
+    GradientRect {
+        implicitWidth: 46
+        implicitHeight: 46
+        radius: 23
+        startColor: Theme.accent
+        endColor: Theme.violet
+
+        Text {
+            objectName: "avatarLetter"
+            anchors.centerIn: parent
+            text: Present.avatarLetter
+            font.pixelSize: Theme.title3
+            font.bold: true
+            color: "white"
+        }
+    }
+    ColumnLayout {
+        Layout.fillWidth: true
+        spacing: 2
+
+        Text {
+            Layout.fillWidth: true
+            text: AppModel.partnerDisplayName
+            font.pixelSize: Theme.title3
+            font.bold: true
+            color: Theme.text
+            elide: Text.ElideRight
+        }
+        RowLayout {
+            spacing: 6
+
+            Item {
+                implicitWidth: 8
+                implicitHeight: 8
+
+                // The glow of a connected link.
+                Rectangle {
+                    anchors.centerIn: parent
+                    width: 16
+                    height: 16
+                    radius: 8
+                    color: root.toneColor
+                    opacity: 0.3
+                    visible: Present.statusGlow
+                }
+                Rectangle {
+                    objectName: "statusDot"
+                    anchors.fill: parent
+                    radius: 4
+                    color: root.toneColor
+                }
+            }
+            Text {
+                objectName: "statusText"
+                Layout.fillWidth: true
+                text: Present.statusText
+                font.pixelSize: Theme.footnote
+                color: Theme.muted
+                elide: Text.ElideRight
+            }
+        }
+    }
+    IconButton {
+        objectName: "settingsButton"
+        symbol: "gearshape.fill"
+        //% "Settings"
+        text: qsTrId("settings.title")
+        onClicked: root.settingsRequested()
+    }
+}

@@ -1,0 +1,43 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import Amarel.Theme
+
+// The one window: phone proportions, dark colours, the accent as the controls' tint.
+ApplicationWindow {
+    id: window
+
+    width: 390
+    height: 844
+    minimumWidth: 360
+    minimumHeight: 640
+    visible: true
+    title: "Amarel"
+    color: Theme.bg
+    font.pixelSize: Theme.body
+
+    palette {
+        window: Theme.bg
+        windowText: Theme.text
+        base: Theme.bg2
+        alternateBase: Theme.card
+        text: Theme.text
+        button: Theme.card
+        buttonText: Theme.text
+        brightText: "white"
+        highlight: Theme.accent
+        highlightedText: "white"
+        placeholderText: Theme.muted
+        toolTipBase: Theme.card
+        toolTipText: Theme.text
+        light: Theme.line
+        midlight: Theme.line
+        mid: Theme.line
+        dark: Theme.bg2
+        shadow: "black"
+    }
+
+    RootView {
+        anchors.fill: parent
+    }
+}

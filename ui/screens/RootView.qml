@@ -1,0 +1,56 @@
+// Not bound: the Loader of Qt 6.4 creates its item in a child context, which a bound component refuses.
+import QtQuick
+import Amarel.Theme
+import Amarel.Core
+
+// The frame of every screen: backdrop, onboarding or main screen, the toast, and the black screen over all.
+Item {
+    id: root
+
+    readonly property Item screen: content.item
+
+    Component.onCompleted: AppModel.start()
+
+    Backdrop {
+        anchors.fill: parent
+    }
+
+    Loader {
+        id: content
+
+        objectName: "screenSlot"
+        anchors.fill: parent
+        sourceComponent: AppModel.paired ? mainScreen : onboarding
+    }
+
+    Component {
+        id: mainScreen
+
+        MainView {}
+    }
+
+    Component {
+        id: onboarding
+
+        OnboardingView {}
+    }
+
+    Toast {
+        objectName: "toast"
+        anchors.fill: parent
+        message: AppModel.toast
+    }
+
+    Loader {
+        objectName: "blackScreenSlot"
+        anchors.fill: parent
+        active: AppModel.blackScreen
+        sourceComponent: blackScreen
+    }
+
+    Component {
+        id: blackScreen
+
+        BlackScreenView {}
+    }
+}

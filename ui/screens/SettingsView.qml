@@ -1,0 +1,111 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Amarel.Theme
+import Amarel.Core
+import Amarel.Present
+
+// The settings sheet: profile, audio, background, relay, push-to-talk, language, unpairing and version.
+// Every control writes the model at once; "Done" only closes the sheet.
+Item {
+    id: root
+
+    signal done
+
+    readonly property UnpairDialog unpairDialog: unpairDialog
+
+    SheetHeader {
+        id: header
+
+        anchors.left: parent.left
+        anchors.right: parent.right
+        //% "Settings"
+        title: qsTrId("settings.title")
+        //% "Done"
+        actionText: qsTrId("common.done")
+        onAction: root.done()
+    }
+
+    ScrollView {
+        id: scroll
+
+        objectName: "settingsScroll"
+
+        anchors.top: header.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        contentWidth: availableWidth
+
+        ColumnLayout {
+            width: scroll.availableWidth - 32
+            x: 16
+            spacing: 24
+
+            SettingsProfile {
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+            }
+            SettingsAudio {
+                Layout.fillWidth: true
+                onMicPanelRequested: micPanel.open()
+            }
+            FormSection {
+                Layout.fillWidth: true
+                //% "Background"
+                header: qsTrId("settings.background")
+                //% "Keeps the link open while the window is closed, so you hear your partner at once."
+                footer: qsTrId("settings.bg.footer")
+
+                FormSwitch {
+                    objectName: "backgroundSwitch"
+                    //% "Listen in the background"
+                    text: qsTrId("settings.bg")
+                    checked: AppModel.backgroundListening
+                    onToggled: AppModel.backgroundListening = checked
+                }
+            }
+            FormSection {
+                Layout.fillWidth: true
+                //% "Relay server"
+                header: qsTrId("settings.server")
+                //% "Both of you must use the same relay. Leave empty for the built-in one."
+                footer: qsTrId("settings.server.footer")
+
+                Field {
+                    objectName: "serverField"
+                    Layout.fillWidth: true
+                    Layout.margins: 8
+                    placeholderText: Present.serverPlaceholder
+                    text: AppModel.serverURL
+                    inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+                    onTextEdited: AppModel.serverURL = text
+                }
+            }
+            SettingsSystem {
+                Layout.fillWidth: true
+                onUnpairRequested: unpairDialog.open()
+            }
+            Item {
+                implicitHeight: 16
+            }
+        }
+    }
+
+    UnpairDialog {
+        id: unpairDialog
+
+        objectName: "unpairDialog"
+        onAccepted: {
+            AppModel.unpair();
+            root.done();
+        }
+    }
+
+    MicModePanel {
+        id: micPanel
+
+        objectName: "micModePanel"
+    }
+}
