@@ -402,5 +402,33 @@
         <source>Hold to talk</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="toast.prefsUnreadable">
+        <source>Your settings could not be read. Amarel uses defaults until it restarts and leaves the settings file as it is.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="toast.openElsewhere">
+        <source>This pairing is open on another device. Close it there to talk here.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="toast.notesNotSaved">
+        <source>A received note could not be saved. It is shown until Amarel closes and will be delivered again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="toast.keyringLocked">
+        <source>The keyring is locked or not answering. Amarel connects as soon as it can read the pairing secret.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="problem.audio">
+        <source>The microphone or the speaker could not be started.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="problem.notes">
+        <source>Notes could not be saved: check the free space of your disk.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="problem.secret">
+        <source>The pairing secret could not be stored: pair again once the keyring answers.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>
