@@ -1,5 +1,4 @@
 pragma ComponentBehavior: Bound
-import QtQuick
 import QtQuick.Controls.Basic
 import Amarel.Theme
 

@@ -7,7 +7,7 @@ import Amarel.Core
 Item {
     id: root
 
-    readonly property Item screen: content.item
+    readonly property QtObject screen: content.item
 
     Component.onCompleted: AppModel.start()
 

@@ -1,5 +1,4 @@
 pragma ComponentBehavior: Bound
-import QtQuick
 import Amarel.Core
 
 // The audio section: sound quality, raw sound with headphones, and the microphone mode panel.

@@ -1,5 +1,4 @@
 pragma ComponentBehavior: Bound
-import QtQuick
 import QtQuick.Layouts
 import Amarel.Present
 

@@ -178,6 +178,20 @@ Item {
             verify(findChild(view, "joinButton").enabled);
         }
 
+        // Tab walks from the name field to the next control, which shows its focus ring.
+        function test_tabShowsTheFocusRing() {
+            const view = make();
+            findChild(view, "nameField").forceActiveFocus();
+            const toggle = findChild(view, "serverToggle");
+            verify(!toggle.background.children[0].visible);
+            keyClick(Qt.Key_Tab);
+            verify(toggle.activeFocus);
+            verify(toggle.background.children[0].visible);
+            keyClick(Qt.Key_Tab);
+            verify(findChild(view, "createButton").activeFocus);
+            verify(!toggle.background.children[0].visible);
+        }
+
         function test_serverSectionEditsTheModel() {
             const view = make();
             const field = findChild(view, "serverField");
