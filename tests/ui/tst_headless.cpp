@@ -1,6 +1,7 @@
 #include "../core/HeadlessProcess.h"
 #include "../core/RelayProcess.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,7 +13,7 @@ private slots:
     void initTestCase() { QVERIFY2(m_relay.start(), m_relay.output().constData()); }
     void createJoinCommandsAndRestart();
     void rejectsABadCode();
-    void withoutHeadlessExplainsAndFails();
+    void windowRunsAndStopsCleanlyOnTerm();
 
 private:
     RelayProcess m_relay;
@@ -82,13 +83,25 @@ void TestHeadless::rejectsABadCode() {
     QVERIFY(c.has(QStringLiteral("error: a code has 8 letters or digits")));
 }
 
-void TestHeadless::withoutHeadlessExplainsAndFails() {
-    QProcess plain;
-    plain.start(QStringLiteral(AMAREL_PATH),
-                {QStringLiteral("--profile"), m_dir.filePath(QStringLiteral("d"))});
-    QVERIFY(plain.waitForFinished(20000));
-    QCOMPARE(plain.exitCode(), 2);
-    QVERIFY(plain.readAllStandardError().contains("--headless"));
+void TestHeadless::windowRunsAndStopsCleanlyOnTerm() {
+    // Without --headless the program opens its window (offscreen here) and stays up; a
+    // termination request closes it and exits 0 with the settings it was given saved.
+    const QString profile = m_dir.filePath(QStringLiteral("d"));
+    const QString preferences = profile + QStringLiteral("/config/preferences.json");
+    QProcess window;
+    window.start(QStringLiteral(AMAREL_PATH),
+                 {QStringLiteral("--profile"), profile, QStringLiteral("--server"),
+                  QStringLiteral("ws://127.0.0.1:9")});
+    QVERIFY(window.waitForStarted(20000));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(preferences), 20000);
+    QCOMPARE(window.state(), QProcess::Running);
+    window.terminate();
+    QVERIFY(window.waitForFinished(20000));
+    QCOMPARE(window.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(window.exitCode(), 0);
+    QFile file(preferences);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("ws://127.0.0.1:9"));
 }
 
 QTEST_GUILESS_MAIN(TestHeadless)
