@@ -97,6 +97,15 @@ int runWindow(QGuiApplication& app, const QCommandLineParser& args) {
     // One instance per profile: a later launch hands over its link (or "show the window").
     if (handToRunningInstance(urls.value(0)))
         return 0;
+    // From the start: a termination request that arrives while the screens load waits in the
+    // signal pipe until the event loop runs, instead of killing the process unsaved.
+    AppScene* openScene = nullptr;
+    onTerminationSignals([&app, &openScene] {
+        if (openScene)
+            openScene->quit();
+        else
+            app.quit();
+    });
 
     AppModel& model = AppModel::shared();
     if (args.isSet(QStringLiteral("server")))
@@ -120,7 +129,7 @@ int runWindow(QGuiApplication& app, const QCommandLineParser& args) {
                             scene.show();
                         });
     publishIntents();
-    onTerminationSignals([&scene] { scene.quit(); });
+    openScene = &scene;
     scene.open(args.isSet(QStringLiteral("hidden")));
     for (const QString& url : urls)
         model.handle(url);

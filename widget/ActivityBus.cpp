@@ -54,6 +54,8 @@ void ActivityBus::setActivitiesEnabled(bool enabled) {
 }
 
 QString ActivityBus::Request(const QString& attributes, const QString& content) {
+    if (calledFromDBus())
+        emit programSeen(message().service());
     const auto decodedAttributes = AmarelActivityAttributes::decode(attributes.toUtf8());
     const auto decodedContent = ContentState::decode(content.toUtf8());
     if (!decodedAttributes || !decodedContent) {
@@ -71,6 +73,8 @@ QString ActivityBus::Request(const QString& attributes, const QString& content) 
 }
 
 void ActivityBus::Update(const QString& id, const QString& content) {
+    if (calledFromDBus())
+        emit programSeen(message().service());
     const auto decoded = ContentState::decode(content.toUtf8());
     if (!decoded) {
         sendErrorReply(activityhost::errorInvalidRecord,

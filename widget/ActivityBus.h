@@ -38,6 +38,9 @@ signals:
     Q_SCRIPTABLE void StateChanged(const QString& id, const QString& state);
     Q_SCRIPTABLE void ContentChanged(const QString& id, const QString& content);
     Q_SCRIPTABLE void ActivitiesEnabledChanged(bool enabled);
+    // The bus address of the program that last requested or updated an activity: its
+    // buttons go to that instance (each profile's instance has a bus name of its own).
+    void programSeen(const QString& address);
 
 private:
     void replyError(ActivityStore::Result result, const QString& id);

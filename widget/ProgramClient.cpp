@@ -69,7 +69,7 @@ void ProgramClient::toggleSpeaker() {
 
 void ProgramClient::callIntent(const QString& method) {
     QDBusMessage message =
-        QDBusMessage::createMethodCall(serviceName, objectPath, intentsInterface, method);
+        QDBusMessage::createMethodCall(m_address, objectPath, intentsInterface, method);
     // An intent runs in the program that already runs; it never starts one.
     message.setAutoStartService(false);
     auto* watcher = new QDBusPendingCallWatcher(m_connection.asyncCall(message), this);
@@ -87,7 +87,7 @@ void ProgramClient::callIntent(const QString& method) {
 void ProgramClient::openProgram() {
     // The freedesktop application interface: the running program raises its window.
     QDBusMessage message = QDBusMessage::createMethodCall(
-        serviceName, objectPath, QStringLiteral("org.freedesktop.Application"),
+        m_address, objectPath, QStringLiteral("org.freedesktop.Application"),
         QStringLiteral("Activate"));
     message << QVariantMap();
     message.setAutoStartService(false);

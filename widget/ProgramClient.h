@@ -18,6 +18,10 @@ public:
     explicit ProgramClient(QDBusConnection connection = QDBusConnection::sessionBus(),
                            QObject* parent = nullptr);
 
+    // Sends the intents and the window request to this bus address from now on (the
+    // standard profile's name until told otherwise).
+    void setProgramAddress(const QString& address) { m_address = address; }
+
     void sendHeartbeat();
     void toggleSpeaker();
     // Raises the running program's window, or starts the program when it is not running.
@@ -37,6 +41,7 @@ private:
     void startProgram();
 
     QDBusConnection m_connection;
+    QString m_address = serviceName;
 };
 
 } // namespace amarel

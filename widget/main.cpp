@@ -51,6 +51,8 @@ int main(int argc, char** argv) {
     amarel::LivePresenter presenter(store, {&notifications, &program, &tray, &card, &cardWindow});
 
     amarel::ActivityBus bus(store);
+    QObject::connect(&bus, &amarel::ActivityBus::programSeen, &program,
+                     &amarel::ProgramClient::setProgramAddress);
     QString error;
     if (!bus.publish(QDBusConnection::sessionBus(), &error)) {
         std::fprintf(stderr, "amarel-widget: %s\n", qPrintable(error));

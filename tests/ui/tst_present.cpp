@@ -121,6 +121,9 @@ private slots:
                                       << "";
         QTest::newRow("no zone") << "" << QTime(12, 0) << false << ""
                                  << "";
+        QTest::newRow("C locale, no seconds")
+            << "Europe/Paris" << QTime(12, 0) << true << "Paris 13:00"
+            << "sun.max.fill";
     }
     void partnerClock() {
         QFETCH(QString, zone);
@@ -128,8 +131,10 @@ private slots:
         QFETCH(bool, shown);
         QFETCH(QString, text);
         QFETCH(QString, icon);
-        PartnerTime time = partnerTime(zone, QDateTime(QDate(2026, 3, 10), utc, Qt::UTC),
-                                             QLocale(QLocale::English, QLocale::UnitedStates));
+        const QLocale locale = QByteArray(QTest::currentDataTag()).startsWith("C locale")
+                                   ? QLocale::c()
+                                   : QLocale(QLocale::English, QLocale::UnitedStates);
+        PartnerTime time = partnerTime(zone, QDateTime(QDate(2026, 3, 10), utc, Qt::UTC), locale);
         QCOMPARE(time.shown, shown);
         // The locale's short time may use a narrow no-break space before AM/PM.
         QCOMPARE(time.text.replace(QChar(0x202F), QLatin1Char(' ')), text);

@@ -1,8 +1,21 @@
 #include "ui/present/InfoBarText.h"
 
+#include <QRegularExpression>
 #include <QTimeZone>
 
 namespace amarel {
+namespace {
+
+// A clock that changes once a minute shows no seconds, even where the locale's short time has
+// them (the C locale's is "HH:mm:ss").
+QString shortTimeWithoutSeconds(const QLocale& locale, QTime time) {
+    static const QRegularExpression seconds(QStringLiteral("[:.]?s+"));
+    QString format = locale.timeFormat(QLocale::ShortFormat);
+    format.remove(seconds);
+    return locale.toString(time, format.trimmed());
+}
+
+} // namespace
 
 QString cityOfZone(const QString& zoneId) {
     const QStringList parts = zoneId.split(QLatin1Char('/'), Qt::SkipEmptyParts);
@@ -20,8 +33,7 @@ PartnerTime partnerTime(const QString& zoneId, const QDateTime& now, const QLoca
     const int hour = there.isValid() ? there.time().hour() : 12;
     const bool day = hour >= 7 && hour <= 20;
     return {true,
-            cityOfZone(zoneId) + QLatin1Char(' ') +
-                locale.toString(there.time(), QLocale::ShortFormat),
+            cityOfZone(zoneId) + QLatin1Char(' ') + shortTimeWithoutSeconds(locale, there.time()),
             day ? QStringLiteral("sun.max.fill") : QStringLiteral("moon.fill")};
 }
 
