@@ -12,7 +12,7 @@ packages=(
   fonts-material-design-icons-iconfont fonts-noto-color-emoji fonts-dejavu-core
   libopus-dev libspeexdsp-dev libwebrtc-audio-processing-dev libpulse-dev
   qtkeychain-qt6-dev libsecret-1-0 gnome-keyring
-  libsqlite3-dev
+  libsqlite3-dev libsystemd-dev libssl-dev openssl
   xvfb xauth pulseaudio pulseaudio-utils dbus dbus-x11
   libbenchmark-dev
 )

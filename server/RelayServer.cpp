@@ -1,11 +1,12 @@
 #include "server/RelayServer.h"
 
+#include "server/HealthCheck.h"
 #include "server/MessageStore.h"
+#include "server/RelayListener.h"
 #include "server/RoomSecret.h"
 #include "server/Session.h"
 
 #include <QLoggingCategory>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QWebSocket>
 #include <QWebSocketServer>
@@ -49,7 +50,7 @@ RelayServer::RelayServer(MessageStore& store, Config config, Clock& clock, QObje
     , m_limitLog(clock)
     , m_budget(config.maxQueuedBytes, &m_limitLog)
     , m_admission(std::make_shared<Admission>(config.admission, clock))
-    , m_tcp(new QTcpServer(this))
+    , m_tcp(new RelayListener(this))
     , m_ws(new QWebSocketServer(QStringLiteral("amarel-relay"), QWebSocketServer::NonSecureMode,
                                 this))
     , m_rooms(store, config.rooms, clock) {
@@ -91,13 +92,17 @@ qint64 RelayServer::unreadBytes() const {
     return total;
 }
 
+void RelayServer::setTlsConfiguration(std::optional<QSslConfiguration> config) {
+    m_tcp->setTlsConfiguration(std::move(config));
+}
+
 quint16 RelayServer::port() const {
     return m_tcp->serverPort();
 }
 
 QUrl RelayServer::baseUrl() const {
     QUrl url;
-    url.setScheme(QStringLiteral("ws"));
+    url.setScheme(m_tcp->isSecure() ? QStringLiteral("wss") : QStringLiteral("ws"));
     QHostAddress host = m_tcp->serverAddress();
     if (host == QHostAddress::Any || host == QHostAddress::AnyIPv4)
         host = QHostAddress::LocalHost;
@@ -164,6 +169,13 @@ void RelayServer::readRequestHead(QTcpSocket* socket) {
     }
     if (end < 0 || end + 4 > kMaxRequestHeadBytes) {
         refuse(socket, 431);
+        return;
+    }
+    if (isHealthRequest(data)) {
+        disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
+        socket->write(
+            healthResponse({m_rooms.roomCount(), m_rooms.memberCount(), m_store.totalBytes()}));
+        socket->disconnectFromHost();
         return;
     }
     const UpgradeCheck check = checkUpgradeRequest(QByteArrayView(data).first(end + 4));

@@ -12,21 +12,24 @@
 #include <QHostAddress>
 #include <QObject>
 #include <QSet>
+#include <QSslConfiguration>
 #include <QUrl>
 #include <memory>
+#include <optional>
 
-class QTcpServer;
 class QTcpSocket;
 class QWebSocketServer;
 
 namespace amarel {
 
 class MessageStore;
+class RelayListener;
 class Session;
 
 // The listener. It reads each HTTP upgrade request itself, so that a wrong address or a wrong
-// secret is answered with a 4xx status before any room data flows, and hands the accepted
-// ones to a QWebSocketServer for the WebSocket handshake.
+// secret is answered with a 4xx status before any room data flows (and "GET /healthz" with the
+// relay's counts), and hands the accepted ones to a QWebSocketServer for the WebSocket
+// handshake.
 class RelayServer : public QObject {
     Q_OBJECT
 public:
@@ -44,8 +47,12 @@ public:
 
     bool listen(const QHostAddress& host, quint16 port, QString* error = nullptr);
     quint16 port() const;
-    // The address clients put in front of "/room/...", e.g. ws://127.0.0.1:8787
+    // The address clients put in front of "/room/...", e.g. ws://127.0.0.1:8787, or wss://
+    // once TLS is set.
     QUrl baseUrl() const;
+    // Serves wss:// with this certificate and key from the next accepted connection on; the
+    // members already connected keep theirs. Nothing: plain ws://.
+    void setTlsConfiguration(std::optional<QSslConfiguration> config);
 
     // Stops accepting and closes every connection; stopped() follows once they are gone.
     void stop();
@@ -77,7 +84,7 @@ private:
     LimitLog m_limitLog;
     QueueBudget m_budget;
     std::shared_ptr<Admission> m_admission; // shared with the sockets that count against it
-    QTcpServer* m_tcp;
+    RelayListener* m_tcp;
     QWebSocketServer* m_ws;
     RoomRegistry m_rooms;
     QHostAddress m_host;

@@ -62,6 +62,13 @@ Session* RoomRegistry::member(const QString& room, char role) const {
     return role == 'a' ? it->a.data() : it->b.data();
 }
 
+int RoomRegistry::memberCount() const {
+    int count = 0;
+    for (const Room& room : m_rooms)
+        count += int(room.a && room.a->isOpen()) + int(room.b && room.b->isOpen());
+    return count;
+}
+
 Session* RoomRegistry::openPartner(const QString& room, char role) const {
     Session* partner = member(room, otherRole(role));
     return partner && partner->isOpen() ? partner : nullptr;

@@ -36,6 +36,8 @@ public:
 
     Session* member(const QString& room, char role) const;
     int roomCount() const { return int(m_rooms.size()); }
+    // Members connected and not closing, all rooms together.
+    int memberCount() const;
     // Sessions not yet destroyed, including those still closing.
     int sessionCount() const { return int(m_alive.size()); }
 

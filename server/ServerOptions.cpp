@@ -123,9 +123,17 @@ ServerOptions::Parsed ServerOptions::parse(const QStringList& arguments) {
         QStringLiteral("event-loop"),
         QStringLiteral("epoll (default) or qt: Qt's own event loop, for comparison."),
         QStringLiteral("kind"), QStringLiteral("epoll"));
+    const QCommandLineOption tlsCert(
+        QStringLiteral("tls-cert"),
+        QStringLiteral("PEM certificate chain: serve wss:// (with --tls-key); re-read on SIGHUP."),
+        QStringLiteral("file"));
+    const QCommandLineOption tlsKey(
+        QStringLiteral("tls-key"),
+        QStringLiteral("PEM private key of --tls-cert, without passphrase; re-read on SIGHUP."),
+        QStringLiteral("file"));
     parser.addOptions({help, host, port, db, roomMessages, roomBytes, maxAge, queueBytes,
                        queueAudio, idle, storeBytes, unpairedBytes, queuedBytes, perAddress,
-                       upgradeRate, upgradeBurst, eventLoop});
+                       upgradeRate, upgradeBurst, eventLoop, tlsCert, tlsKey});
 
     if (!parser.parse(arguments)) {
         parsed.text = parser.errorText();
@@ -151,6 +159,12 @@ ServerOptions::Parsed ServerOptions::parse(const QStringList& arguments) {
         return parsed;
     }
     o.epollEventLoop = parser.value(eventLoop) == QLatin1String("epoll");
+    o.tls.certificatePath = parser.value(tlsCert);
+    o.tls.keyPath = parser.value(tlsKey);
+    if (o.tls.certificatePath.isEmpty() != o.tls.keyPath.isEmpty()) {
+        parsed.text = QStringLiteral("--tls-cert and --tls-key go together");
+        return parsed;
+    }
     o.databasePath = parser.value(db);
     if (o.databasePath.isEmpty()) {
         parsed.text = QStringLiteral("--db wants a path");

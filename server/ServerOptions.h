@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/RelayServer.h"
+#include "server/TlsFiles.h"
 
 #include <QHostAddress>
 #include <QString>
@@ -15,6 +16,8 @@ struct ServerOptions {
     QString databasePath;
     // The event loop: Linux epoll, or Qt's default (poll) for comparison.
     bool epollEventLoop = true;
+    // Both set: wss://; neither: plain ws://.
+    TlsFiles tls;
     RelayServer::Config config;
 
     enum class Outcome { Run, Help, Error };

@@ -1,13 +1,14 @@
 #include "server/EpollEventDispatcher.h"
 #include "server/MessageStore.h"
+#include "server/ProcessSignals.h"
 #include "server/RelayServer.h"
 #include "server/ServerOptions.h"
-#include "server/ShutdownSignals.h"
 
 #include <QCoreApplication>
 #include <cstdio>
 #include <memory>
 #include <sys/resource.h>
+#include <systemd/sd-daemon.h>
 
 namespace {
 
@@ -18,6 +19,31 @@ void raiseDescriptorLimit() {
         limit.rlim_cur = limit.rlim_max;
         setrlimit(RLIMIT_NOFILE, &limit);
     }
+}
+
+void say(const QString& line) {
+    std::printf("amarel-relay: %s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+void complain(const QString& line) {
+    std::fprintf(stderr, "amarel-relay: %s\n", qPrintable(line));
+}
+
+// A renewed certificate applies to the next connections; a broken one leaves the old in place.
+void reloadTls(const amarel::ServerOptions& options, amarel::RelayServer& server) {
+    if (!options.tls.isSet()) {
+        say(QStringLiteral("SIGHUP: nothing to reload (serving plain ws://)"));
+        return;
+    }
+    QString error;
+    std::optional<QSslConfiguration> config = options.tls.load(&error);
+    if (!config) {
+        complain(QStringLiteral("TLS reload failed, keeping the previous certificate: ") + error);
+        return;
+    }
+    server.setTlsConfiguration(std::move(config));
+    say(QStringLiteral("TLS certificate and key reloaded"));
 }
 
 } // namespace
@@ -37,29 +63,47 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     if (parsed.outcome == amarel::ServerOptions::Outcome::Error) {
-        std::fprintf(stderr, "amarel-relay: %s\n", qPrintable(parsed.text));
+        complain(parsed.text);
         return 2;
     }
     const amarel::ServerOptions& options = parsed.options;
+    QString error;
+    // Checked before anything starts: a relay that cannot serve TLS does not start at all.
+    std::optional<QSslConfiguration> tls;
+    if (options.tls.isSet()) {
+        tls = options.tls.load(&error);
+        if (!tls) {
+            complain(error);
+            return 2;
+        }
+    }
     raiseDescriptorLimit();
 
-    amarel::ShutdownSignals shutdownSignals;
+    amarel::ProcessSignals processSignals;
     amarel::MessageStore store;
-    QString error;
     if (!store.open(options.databasePath, &error)) {
-        std::fprintf(stderr, "amarel-relay: cannot open the store: %s\n", qPrintable(error));
+        complain(QStringLiteral("cannot open the store: ") + error);
         return 1;
     }
     auto server = std::make_unique<amarel::RelayServer>(store, options.config);
+    server->setTlsConfiguration(std::move(tls));
     if (!server->listen(options.host, options.port, &error)) {
-        std::fprintf(stderr, "amarel-relay: cannot listen: %s\n", qPrintable(error));
+        complain(QStringLiteral("cannot listen: ") + error);
         return 1;
     }
-    std::printf("amarel-relay: listening on %s\n", qPrintable(server->baseUrl().toString()));
-    std::fflush(stdout);
+    say(QStringLiteral("listening on ") + server->baseUrl().toString());
+    if (!options.tls.isSet())
+        say(QStringLiteral("serving plain ws:// (no --tls-cert/--tls-key); phones accept it "
+                           "only on a local address"));
+    // A no-op unless systemd started us with Type=notify.
+    sd_notify(0, "READY=1");
 
-    QObject::connect(&shutdownSignals, &amarel::ShutdownSignals::requested, server.get(),
-                     &amarel::RelayServer::stop);
+    QObject::connect(&processSignals, &amarel::ProcessSignals::stopRequested, server.get(), [&] {
+        sd_notify(0, "STOPPING=1");
+        server->stop();
+    });
+    QObject::connect(&processSignals, &amarel::ProcessSignals::reloadRequested, server.get(),
+                     [&] { reloadTls(options, *server); });
     QObject::connect(server.get(), &amarel::RelayServer::stopped, &app, &QCoreApplication::quit);
     const int code = app.exec();
     // Sessions still closing hand what they owe to the store before it is closed.

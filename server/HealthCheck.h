@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+namespace amarel {
+
+// What a monitor or load balancer learns from "GET /healthz": counts only, never a room code.
+struct HealthFigures {
+    int rooms = 0;   // rooms with a member connected
+    int members = 0; // members connected
+    qint64 storeBytes = 0;
+};
+
+// True for a request head, up to and including the empty line, whose request line is a GET
+// of exactly "/healthz" over HTTP/1.0 or 1.1.
+bool isHealthRequest(QByteArrayView head);
+
+// A complete 200 response with a one-line JSON body, ending the exchange.
+QByteArray healthResponse(const HealthFigures& figures);
+
+} // namespace amarel
