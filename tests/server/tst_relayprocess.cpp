@@ -1,9 +1,10 @@
-#include "RelayTestSupport.h"
+#include "RelayProcess.h"
 
-#include <QProcess>
-#include <QRegularExpression>
 #include <QtTest>
-#include <csignal>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace amarel;
 using namespace amarel::testing;
@@ -15,49 +16,6 @@ const QByteArray kSecretA = QByteArray("0123456789ABCDEF").repeated(4);
 const QByteArray kSecretB = QByteArray("FEDCBA9876543210").repeated(4);
 const QString kWords = QStringLiteral("meet me at the lighthouse");
 
-// The real executable, with every log category of the relay switched on.
-class RelayProcess {
-public:
-    bool start(const QString& database, const QStringList& extra = {}) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("amarel.*=true"));
-        m_process.setProcessEnvironment(env);
-        m_process.start(QStringLiteral(AMAREL_RELAY_PATH),
-                        QStringList{QStringLiteral("--port"), QStringLiteral("0"),
-                                    QStringLiteral("--db"), database} +
-                            extra);
-        if (!m_process.waitForStarted(kWaitMs))
-            return false;
-        static const QRegularExpression line(
-            QStringLiteral("^amarel-relay: listening on (ws://127\\.0\\.0\\.1:\\d+)\n"));
-        return spinUntil([&] {
-                   m_stdout += m_process.readAllStandardOutput();
-                   const QRegularExpressionMatch match = line.match(QString::fromUtf8(m_stdout));
-                   if (match.hasMatch())
-                       m_base = QUrl(match.captured(1));
-                   return match.hasMatch() || m_process.state() == QProcess::NotRunning;
-               }) &&
-               m_base.isValid();
-    }
-    bool stop(int signalNumber) {
-        ::kill(pid_t(m_process.processId()), signalNumber);
-        return spinUntil([&] { return m_process.state() == QProcess::NotRunning; }) &&
-               m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
-    }
-    QByteArray logs() {
-        return m_stdout + m_process.readAllStandardOutput() + m_process.readAllStandardError();
-    }
-    QUrl url(char role, const QByteArray& secret) const {
-        return roomUrl(m_base, kCode, role, secret);
-    }
-    quint16 port() const { return quint16(m_base.port()); }
-
-private:
-    QProcess m_process;
-    QByteArray m_stdout;
-    QUrl m_base;
-};
-
 } // namespace
 
 class TestRelayProcess : public QObject {
@@ -65,6 +23,7 @@ class TestRelayProcess : public QObject {
 
 private Q_SLOTS:
     void restartKeepsUndelivered();
+    void tellsSystemdWhenReady();
     void stopsOnSignal_data();
     void stopsOnSignal();
     void commandLine_data();
@@ -80,7 +39,7 @@ void TestRelayProcess::restartKeepsUndelivered() {
         RelayProcess relay;
         QVERIFY(relay.start(database));
         TestClient a;
-        QVERIFY(a.join(relay.url('a', kSecretA)));
+        QVERIFY(a.join(relay.url(kCode, 'a', kSecretA)));
         for (int i = 1; i <= 3; ++i) {
             sent.append(note(QStringLiteral("NOTE-%1").arg(i), kWords));
             a.sendText(sent.last());
@@ -96,7 +55,7 @@ void TestRelayProcess::restartKeepsUndelivered() {
     RelayProcess relay;
     QVERIFY(relay.start(database));
     TestClient b;
-    QVERIFY(b.open(relay.url('b', kSecretB)));
+    QVERIFY(b.open(relay.url(kCode, 'b', kSecretB)));
     QVERIFY(b.waitForTexts(4));
     QCOMPARE(b.msg(0)->t, QStringLiteral("welcome"));
     QCOMPARE(b.texts.mid(1), sent);
@@ -116,6 +75,54 @@ void TestRelayProcess::restartKeepsUndelivered() {
         QVERIFY2(!logs.contains(secretPart), secretPart.constData());
 }
 
+// A datagram socket standing in for systemd's notification socket.
+class NotifySocket {
+public:
+    explicit NotifySocket(const QString& path)
+        : m_fd(::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray bytes = path.toLocal8Bit();
+        std::memcpy(address.sun_path, bytes.constData(), size_t(bytes.size()));
+        m_bound = ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~NotifySocket() { ::close(m_fd); }
+    bool isBound() const { return m_bound; }
+    // Every datagram received so far, in order.
+    QList<QByteArray> received() {
+        char buffer[512];
+        ssize_t n = 0;
+        while ((n = ::recv(m_fd, buffer, sizeof buffer, 0)) > 0)
+            m_received.append(QByteArray(buffer, n));
+        return m_received;
+    }
+
+private:
+    int m_fd;
+    bool m_bound = false;
+    QList<QByteArray> m_received;
+};
+
+void TestRelayProcess::tellsSystemdWhenReady() {
+    QTemporaryDir dir;
+    NotifySocket notify(dir.filePath(QStringLiteral("notify")));
+    QVERIFY(notify.isBound());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("NOTIFY_SOCKET"), dir.filePath(QStringLiteral("notify")));
+    RelayProcess relay;
+    QVERIFY(relay.start(dir.filePath(QStringLiteral("relay.sqlite")), {}, env));
+    QVERIFY(spinUntil([&] { return !notify.received().isEmpty(); }));
+    QCOMPARE(notify.received().first(), QByteArrayLiteral("READY=1"));
+    // Ready means listening: a member gets in at once.
+    TestClient a;
+    QVERIFY(a.join(relay.url(kCode, 'a', kSecretA)));
+    // Without certificate and key it says that the traffic is not encrypted.
+    QVERIFY(relay.base().scheme() == QLatin1String("ws"));
+    QVERIFY(relay.logs().contains("serving plain ws://"));
+    QVERIFY(relay.stop(SIGTERM));
+    QCOMPARE(notify.received(), (QList<QByteArray>{"READY=1", "STOPPING=1"}));
+}
+
 void TestRelayProcess::stopsOnSignal_data() {
     QTest::addColumn<int>("signalNumber");
     QTest::newRow("SIGTERM") << int(SIGTERM);
@@ -128,8 +135,8 @@ void TestRelayProcess::stopsOnSignal() {
     RelayProcess relay;
     QVERIFY(relay.start(dir.filePath(QStringLiteral("relay.sqlite"))));
     TestClient a, b;
-    QVERIFY(a.join(relay.url('a', kSecretA)));
-    QVERIFY(b.join(relay.url('b', kSecretB)));
+    QVERIFY(a.join(relay.url(kCode, 'a', kSecretA)));
+    QVERIFY(b.join(relay.url(kCode, 'b', kSecretB)));
     QVERIFY(relay.stop(signalNumber));
     QVERIFY(a.waitClosed());
     QVERIFY(b.waitClosed());
@@ -144,6 +151,8 @@ void TestRelayProcess::commandLine_data() {
     QTest::newRow("help") << QStringList{"--help"} << 0 << "--queue-audio-bytes";
     QTest::newRow("bad port") << QStringList{"--port", "x"} << 2 << "--port";
     QTest::newRow("unknown flag") << QStringList{"--nope"} << 2 << "nope";
+    QTest::newRow("certificate without key")
+        << QStringList{"--tls-cert", "/etc/hostname"} << 2 << "--tls-cert and --tls-key";
     QTest::newRow("unwritable store")
         << QStringList{"--db", "/proc/amarel/relay.sqlite"} << 1 << "cannot open the store";
 }
