@@ -43,17 +43,12 @@ qint64 EpollEventDispatcher::nowNs() {
 void EpollEventDispatcher::registerSocketNotifier(QSocketNotifier* notifier) {
     const int fd = int(notifier->socket());
     Notifiers& n = m_notifiers[fd];
-    switch (notifier->type()) {
-    case QSocketNotifier::Read:
-        n.read = notifier;
-        break;
-    case QSocketNotifier::Write:
-        n.write = notifier;
-        break;
-    case QSocketNotifier::Exception:
-        n.exception = notifier;
-        break;
-    }
+    QSocketNotifier** slot = notifier->type() == QSocketNotifier::Read    ? &n.read
+                             : notifier->type() == QSocketNotifier::Write ? &n.write
+                                                                          : &n.exception;
+    if (*slot && *slot != notifier)
+        n.renew = true;
+    *slot = notifier;
     updateInterest(fd);
 }
 
@@ -75,30 +70,50 @@ void EpollEventDispatcher::updateInterest(int fd) {
     const auto it = m_notifiers.find(fd);
     if (it == m_notifiers.end())
         return;
-    epoll_event event{};
-    event.data.fd = fd;
-    if (it->read)
-        event.events |= EPOLLIN;
-    if (it->write)
-        event.events |= EPOLLOUT;
-    if (it->exception)
-        event.events |= EPOLLPRI;
-    if (event.events == 0) {
-        if (it->registered)
+    if (!it->read && !it->write && !it->exception) {
+        // At once: the descriptor may be closed and its number reused before the next wait.
+        if (it->registered != 0)
             ::epoll_ctl(m_epoll, EPOLL_CTL_DEL, fd, nullptr);
+        if (it->pending)
+            m_pending.removeOne(fd);
         m_notifiers.erase(it);
         return;
     }
-    // A closed descriptor leaves the epoll set by itself; its number may come back for a new
-    // socket before the old notifiers are gone. Either call falls back to the other.
-    const int first = it->registered ? EPOLL_CTL_MOD : EPOLL_CTL_ADD;
-    if (::epoll_ctl(m_epoll, first, fd, &event) != 0) {
-        if (errno == ENOENT)
-            ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, fd, &event);
-        else if (errno == EEXIST)
-            ::epoll_ctl(m_epoll, EPOLL_CTL_MOD, fd, &event);
+    if (!it->pending) {
+        it->pending = true;
+        m_pending.append(fd);
     }
-    it->registered = true;
+}
+
+void EpollEventDispatcher::applyInterest() {
+    for (int fd : std::as_const(m_pending)) {
+        const auto it = m_notifiers.find(fd);
+        if (it == m_notifiers.end())
+            continue;
+        it->pending = false;
+        epoll_event event{};
+        event.data.fd = fd;
+        if (it->read)
+            event.events |= EPOLLIN;
+        if (it->write)
+            event.events |= EPOLLOUT;
+        if (it->exception)
+            event.events |= EPOLLPRI;
+        if (event.events == it->registered && !it->renew)
+            continue;
+        it->renew = false;
+        // A closed descriptor leaves the epoll set by itself; its number may come back for a
+        // new socket before the old notifiers are gone. Either call falls back to the other.
+        const int first = it->registered != 0 ? EPOLL_CTL_MOD : EPOLL_CTL_ADD;
+        if (::epoll_ctl(m_epoll, first, fd, &event) != 0) {
+            if (errno == ENOENT)
+                ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, fd, &event);
+            else if (errno == EEXIST)
+                ::epoll_ctl(m_epoll, EPOLL_CTL_MOD, fd, &event);
+        }
+        it->registered = event.events;
+    }
+    m_pending.clear();
 }
 
 void EpollEventDispatcher::dispatchSocket(int fd, quint32 events) {
@@ -212,6 +227,7 @@ bool EpollEventDispatcher::processEvents(QEventLoop::ProcessEventsFlags flags) {
     if (wait && timeout != 0)
         Q_EMIT aboutToBlock();
 
+    applyInterest();
     epoll_event events[kMaxEventsPerPass];
     int ready = ::epoll_wait(m_epoll, events, kMaxEventsPerPass, timeout);
     if (ready < 0)

@@ -39,7 +39,9 @@ private:
         QSocketNotifier* read = nullptr;
         QSocketNotifier* write = nullptr;
         QSocketNotifier* exception = nullptr;
-        bool registered = false;
+        quint32 registered = 0; // the events the kernel has for this descriptor; 0: not added
+        bool pending = false;   // in m_pending
+        bool renew = false;     // a notifier took over a slot: the descriptor may be a new one
     };
     struct TimerData {
         qint64 intervalMs = 0;
@@ -49,6 +51,7 @@ private:
     };
 
     void updateInterest(int fd);
+    void applyInterest();
     void dispatchSocket(int fd, quint32 events);
     int dispatchTimers();
     int timeoutMs() const;
@@ -58,6 +61,7 @@ private:
     int m_wake = -1;
     std::atomic<bool> m_interrupted{false};
     QHash<int, Notifiers> m_notifiers;
+    QList<int> m_pending; // descriptors whose interest may differ from what the kernel has
     QHash<int, TimerData> m_timers;
     std::map<std::pair<qint64, int>, int> m_deadlines; // (deadline, id) -> id, soonest first
 };

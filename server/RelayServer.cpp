@@ -243,8 +243,8 @@ void RelayServer::onWebSocketConnection() {
             continue;
         }
         disconnect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
-        m_rooms.attach(
-            new Session(socket, room->code, room->role, m_config.queue, m_clock, &m_budget, this));
+        m_rooms.attach(new Session(socket, room->code, room->role, m_config.queue, m_clock,
+                                   &m_budget, &m_flusher, this));
         m_rooms.member(room->code, room->role)->bindTransport(transport);
     }
 }

@@ -7,6 +7,7 @@
 #include "server/RoomRegistry.h"
 #include "server/SendQueue.h"
 #include "server/UpgradeRequest.h"
+#include "server/WriteFlusher.h"
 
 #include <QHash>
 #include <QHostAddress>
@@ -83,6 +84,7 @@ private:
     Clock& m_clock;
     LimitLog m_limitLog;
     QueueBudget m_budget;
+    WriteFlusher m_flusher;
     std::shared_ptr<Admission> m_admission; // shared with the sockets that count against it
     RelayListener* m_tcp;
     QWebSocketServer* m_ws;

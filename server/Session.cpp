@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "server/QueueBudget.h"
+#include "server/WriteFlusher.h"
 
 #include <QTcpSocket>
 #include <QWebSocket>
@@ -13,14 +14,15 @@ constexpr Milliseconds kCloseGrace{5000};
 } // namespace
 
 Session::Session(QWebSocket* socket, QString room, char role, SendQueue::Limits limits,
-                 Clock& clock, QueueBudget* budget, QObject* parent)
+                 Clock& clock, QueueBudget* budget, WriteFlusher* flusher, QObject* parent)
     : QObject(parent)
     , m_socket(socket)
     , m_room(std::move(room))
     , m_role(role)
     , m_queue(limits)
     , m_clock(clock)
-    , m_budget(budget) {
+    , m_budget(budget)
+    , m_flusher(flusher) {
     m_socket->setParent(this);
     if (m_budget)
         m_budget->enroll(this);
@@ -111,6 +113,7 @@ void Session::sendBinary(QByteArray frame) {
 void Session::pump() {
     if (m_ended)
         return;
+    bool sent = false;
     while (m_socket->bytesToWrite() < kSocketHighWater) {
         std::optional<SendQueue::Item> item = m_queue.takeFront();
         if (!item)
@@ -119,7 +122,10 @@ void Session::pump() {
             m_socket->sendBinaryMessage(item->payload);
         else
             m_socket->sendTextMessage(QString::fromUtf8(item->payload));
+        sent = true;
     }
+    if (sent && m_flusher && m_transport)
+        m_flusher->schedule(m_transport);
     account();
     if (m_notifyDrained && !m_ended && hasRoomForText())
         Q_EMIT drained();

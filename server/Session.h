@@ -14,6 +14,7 @@ namespace amarel {
 
 class Clock;
 class QueueBudget;
+class WriteFlusher;
 
 // The largest message a member may send; larger ones end its connection with code 1009.
 inline constexpr qint64 kMaxMessageBytes = 4 * 1024 * 1024;
@@ -24,9 +25,11 @@ inline constexpr qint64 kMaxMessageBytes = 4 * 1024 * 1024;
 class Session : public QObject {
     Q_OBJECT
 public:
-    // Takes ownership of `socket`. What it holds counts against `budget` when given.
+    // Takes ownership of `socket`. What it holds counts against `budget` when given; what it
+    // sends is written at the end of the loop's pass through `flusher` when given.
     Session(QWebSocket* socket, QString room, char role, SendQueue::Limits limits, Clock& clock,
-            QueueBudget* budget = nullptr, QObject* parent = nullptr);
+            QueueBudget* budget = nullptr, WriteFlusher* flusher = nullptr,
+            QObject* parent = nullptr);
     ~Session() override;
 
     const QString& room() const { return m_room; }
@@ -89,6 +92,7 @@ private:
     SendQueue m_queue;
     Clock& m_clock;
     QueueBudget* m_budget;
+    WriteFlusher* m_flusher;
     qint64 m_accounted = 0;
     qint64 m_lastActivityMs = 0;
     bool m_ended = false;

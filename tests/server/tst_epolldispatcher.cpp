@@ -40,6 +40,7 @@ private Q_SLOTS:
     void zeroTimerRunsEachPass();
     void socketNotifiers();
     void notifierDisabledAndDescriptorReused();
+    void interestChangedWithinOnePass();
     void crossThreadWakeUp();
     void nestedLoopAndDeferredDelete();
 };
@@ -165,6 +166,40 @@ void TestEpollDispatcher::notifierDisabledAndDescriptorReused() {
     ::close(first[0]);
     ::close(second[0]);
     ::close(second[1]);
+}
+
+void TestEpollDispatcher::interestChangedWithinOnePass() {
+    int fds[2];
+    QCOMPARE(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, fds), 0);
+    QSocketNotifier readable(fds[1], QSocketNotifier::Read);
+    QSocketNotifier writable(fds[1], QSocketNotifier::Write);
+    int reads = 0;
+    int writes = 0;
+    connect(&readable, &QSocketNotifier::activated, this, [&] {
+        char c;
+        while (::read(fds[1], &c, 1) == 1)
+            ++reads;
+    });
+    connect(&writable, &QSocketNotifier::activated, this, [&] { ++writes; });
+    // Off again before the loop ran: the always-writable socket is never reported.
+    writable.setEnabled(false);
+    QCOMPARE(::write(fds[0], "a", 1), ssize_t(1));
+    QTRY_COMPARE_WITH_TIMEOUT(reads, 1, kWaitMs);
+    QCOMPARE(writes, 0);
+    // Off and on within a pass: it is reported.
+    writable.setEnabled(true);
+    writable.setEnabled(false);
+    writable.setEnabled(true);
+    QTRY_VERIFY_WITH_TIMEOUT(writes > 0, kWaitMs);
+    writable.setEnabled(false);
+    // Reading stays on through all of it.
+    QCOMPARE(::write(fds[0], "b", 1), ssize_t(1));
+    QTRY_COMPARE_WITH_TIMEOUT(reads, 2, kWaitMs);
+    const int writesBefore = writes;
+    QTest::qWait(0);
+    QCOMPARE(writes, writesBefore);
+    ::close(fds[0]);
+    ::close(fds[1]);
 }
 
 void TestEpollDispatcher::crossThreadWakeUp() {
