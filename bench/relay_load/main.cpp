@@ -296,6 +296,9 @@ int main(int argc, char* argv[]) {
                                 return line.contains('\n') || relay.state() == QProcess::NotRunning;
                             },
                             10000);
+        // The first line names the address; more lines may follow it.
+        if (line.contains('\n'))
+            line.truncate(line.indexOf('\n'));
         const qsizetype at = line.indexOf("ws://");
         if (!up || at < 0) {
             std::fprintf(stderr, "relay_load: the relay did not start\n");
