@@ -16,7 +16,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 set(CPACK_DEBIAN_AMAREL_PACKAGE_NAME amarel)
-set(CPACK_COMPONENT_AMAREL_DESCRIPTION
+# One string: the first line is the summary, the rest the long description.
+string(CONCAT CPACK_COMPONENT_AMAREL_DESCRIPTION
     "private voice link between two people\n"
     "Amarel links two people by voice through a relay: walkie-talkie talk, an open line,\n"
     "text and voice notes and touches. Includes amarel-widget, the lock-screen card and\n"
@@ -33,7 +34,7 @@ set(CPACK_DEBIAN_AMAREL_PACKAGE_RECOMMENDS
 
 set(CPACK_DEBIAN_AMAREL-RELAY_PACKAGE_NAME amarel-relay)
 set(CPACK_DEBIAN_AMAREL-RELAY_PACKAGE_SECTION net)
-set(CPACK_COMPONENT_AMAREL-RELAY_DESCRIPTION
+string(CONCAT CPACK_COMPONENT_AMAREL-RELAY_DESCRIPTION
     "relay server for the Amarel voice link\n"
     "Rooms of two members over WebSocket (ws:// or wss:// with its own certificate), with\n"
     "store-and-forward of notes in SQLite, a /healthz endpoint and a hardened systemd unit.")

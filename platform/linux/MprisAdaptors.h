@@ -32,7 +32,7 @@ public slots:
 };
 
 // org.mpris.MediaPlayer2.Player: only the play and pause controls, each a press of the talk
-// button. Toggle is not part of the interface; some button daemons send it all the same.
+// button. Toggle is not an MPRIS method; it is accepted as another name for PlayPause.
 class MprisPlayerAdaptor final : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")

@@ -12,7 +12,7 @@ FormSection {
     //% "Audio"
     header: qsTrId("settings.audio")
     //% "Higher quality uses more data. Raw sound skips echo cancelling when you wear headphones."
-    footer: HeadsetTalk.unavailable ? unavailableText : qsTrId("settings.audio.footer")
+    footer: HeadsetTalk.unavailable ? root.unavailableText : qsTrId("settings.audio.footer")
 
     //% "The desktop offers no media player service; the headset button stays with other players."
     readonly property string unavailableText: qsTrId("settings.headsetTalk.unavailable")
