@@ -15,6 +15,7 @@ packages=(
   libsqlite3-dev libsystemd-dev libssl-dev openssl
   xvfb xauth pulseaudio pulseaudio-utils dbus dbus-x11
   libbenchmark-dev
+  desktop-file-utils appstream systemd
 )
 missing=()
 for p in "${packages[@]}"; do

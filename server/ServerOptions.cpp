@@ -44,6 +44,9 @@ ServerOptions::Parsed ServerOptions::parse(const QStringList& arguments) {
         "Relay for Amarel: rooms of two members at /room/{code}/ws?role={a|b}&secret={64 hex}."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Show this help."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Show the version."));
+    parser.addOption(version);
     const QCommandLineOption host(QStringLiteral("host"),
                                   QStringLiteral("Address to listen on (default 127.0.0.1)."),
                                   QStringLiteral("address"), o.host.toString());
@@ -142,6 +145,11 @@ ServerOptions::Parsed ServerOptions::parse(const QStringList& arguments) {
     if (parser.isSet(help)) {
         parsed.outcome = Outcome::Help;
         parsed.text = parser.helpText();
+        return parsed;
+    }
+    if (parser.isSet(version)) {
+        parsed.outcome = Outcome::Help;
+        parsed.text = QStringLiteral("amarel-relay " AMAREL_VERSION "\n");
         return parsed;
     }
     if (!parser.positionalArguments().isEmpty()) {

@@ -18,6 +18,7 @@
 #include "platform/SecretStore.h"
 #include "platform/TimeZoneSource.h"
 #include "shared/IntentCenter.h"
+#include "ui/SharedPreferences.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -119,6 +120,10 @@ AppModel& AppModel::shared() {
         .intents = &IntentCenter::instance(),
     });
     return *model;
+}
+
+Preferences& sharedPreferences() {
+    return systemServices().prefs;
 }
 
 void AppModel::useAudioDevice(std::unique_ptr<AudioDevice> device, bool withMicrophone) {

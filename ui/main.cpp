@@ -7,6 +7,7 @@
 #include "platform/IntentBridge.h"
 #include "platform/Profile.h"
 #include "ui/AppScene.h"
+#include "ui/DesktopIntegration.h"
 #include "ui/HeadlessConsole.h"
 #include "ui/TerminationSignals.h"
 #include "ui/present/Present.h"
@@ -93,6 +94,8 @@ QStringList languageSettingsCommand() {
 int runWindow(QGuiApplication& app, const QCommandLineParser& args) {
     if (!AppScene::screensAvailable())
         return 2;
+    // Wayland shells match the window to its desktop entry by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.amarel.Amarel"));
     const QStringList urls = args.positionalArguments();
     // One instance per profile: a later launch hands over its link (or "show the window").
     if (handToRunningInstance(urls.value(0)))
@@ -118,6 +121,7 @@ int runWindow(QGuiApplication& app, const QCommandLineParser& args) {
                 .chooseSystemMicMode = [](MicMode mode) { AppModel::chooseSystemMicMode(mode); }});
     AppModel::setQmlInstance(&model);
     Present::setQmlInstance(&present);
+    DesktopIntegration desktop(model);
 
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     AppScene scene(app, model);

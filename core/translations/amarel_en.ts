@@ -430,5 +430,17 @@
         <source>The pairing secret could not be stored: pair again once the keyring answers.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="settings.headsetTalk.unavailable">
+        <source>The desktop offers no media player service; the headset button stays with other players.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.headsetTalk">
+        <source>Headset button talks</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.startAtLogin">
+        <source>Start at login</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -28,9 +28,19 @@ ScreensRig::ScreensRig()
                                      m_chosen.append(rawValue(mode));
                                  }});
     Present::setQmlInstance(m_present.get());
+    m_startAtLogin = std::make_unique<StartAtLogin>(m_fixture->prefs, m_autostart);
+    StartAtLogin::setQmlInstance(m_startAtLogin.get());
+    m_headsetTalk = std::make_unique<HeadsetTalk>(m_fixture->prefs, m_mediaButtons,
+                                                  [&model] { model.toggleLock(); });
+    m_headsetTalk->setPaired(model.paired());
+    connect(&model, &AppModel::pairedChanged, m_headsetTalk.get(),
+            [this, &model] { m_headsetTalk->setPaired(model.paired()); });
+    HeadsetTalk::setQmlInstance(m_headsetTalk.get());
 }
 
 ScreensRig::~ScreensRig() {
+    HeadsetTalk::setQmlInstance(nullptr);
+    StartAtLogin::setQmlInstance(nullptr);
     Present::setQmlInstance(nullptr);
     AppModel::setQmlInstance(nullptr);
 }

@@ -3,7 +3,11 @@
 #include "../core/ModelFixture.h"
 #include "../relay/ScriptedRelay.h"
 #include "core/AppModel.h"
+#include "platform/testing/FakeAutostartEntry.h"
+#include "platform/testing/FakeMediaButtons.h"
+#include "ui/present/HeadsetTalk.h"
 #include "ui/present/Present.h"
+#include "ui/present/StartAtLogin.h"
 
 #include <QObject>
 #include <QStringList>
@@ -33,6 +37,10 @@ public:
     Q_INVOKABLE QStringList chosenSystemMicModes() const { return m_chosen; }
     // Where the screenshot run writes its pictures ("" outside it).
     Q_INVOKABLE QString shotsDir() const;
+    // The desktop side of the two desktop settings.
+    Q_INVOKABLE bool autostartPresent() const { return m_autostart.present; }
+    Q_INVOKABLE bool mediaPlayerRegistered() const { return m_mediaButtons.registered(); }
+    Q_INVOKABLE void pressHeadsetButton() { m_mediaButtons.press(); }
 
 private:
     // An install profile in the bundle whose expiry is `date`.
@@ -42,6 +50,10 @@ private:
     std::unique_ptr<ModelFixture> m_fixture;
     std::unique_ptr<Present> m_present;
     QStringList m_chosen;
+    FakeAutostartEntry m_autostart;
+    FakeMediaButtons m_mediaButtons;
+    std::unique_ptr<StartAtLogin> m_startAtLogin;
+    std::unique_ptr<HeadsetTalk> m_headsetTalk;
 };
 
 } // namespace amarel

@@ -1,7 +1,9 @@
 pragma ComponentBehavior: Bound
 import Amarel.Core
+import Amarel.Present
 
-// The audio section: sound quality, raw sound with headphones, and the microphone mode panel.
+// The audio section: sound quality, raw sound with headphones, the headset's play button as
+// the talk button, and the microphone mode panel.
 FormSection {
     id: root
 
@@ -10,7 +12,10 @@ FormSection {
     //% "Audio"
     header: qsTrId("settings.audio")
     //% "Higher quality uses more data. Raw sound skips echo cancelling when you wear headphones."
-    footer: qsTrId("settings.audio.footer")
+    footer: HeadsetTalk.unavailable ? root.unavailableText : qsTrId("settings.audio.footer")
+
+    //% "The desktop offers no media player service; the headset button stays with other players."
+    readonly property string unavailableText: qsTrId("settings.headsetTalk.unavailable")
 
     QualityPicker {}
     FormSwitch {
@@ -19,6 +24,13 @@ FormSection {
         text: qsTrId("settings.raw")
         checked: AppModel.rawWithHeadphones
         onToggled: AppModel.rawWithHeadphones = checked
+    }
+    FormSwitch {
+        objectName: "headsetSwitch"
+        //% "Headset button talks"
+        text: qsTrId("settings.headsetTalk")
+        checked: HeadsetTalk.enabled
+        onToggled: HeadsetTalk.enabled = checked
     }
     FormButton {
         objectName: "micPickerButton"

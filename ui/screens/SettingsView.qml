@@ -65,6 +65,13 @@ Item {
                     checked: AppModel.backgroundListening
                     onToggled: AppModel.backgroundListening = checked
                 }
+                FormSwitch {
+                    objectName: "startAtLoginSwitch"
+                    //% "Start at login"
+                    text: qsTrId("settings.startAtLogin")
+                    checked: StartAtLogin.enabled
+                    onToggled: StartAtLogin.enabled = checked
+                }
             }
             FormSection {
                 Layout.fillWidth: true

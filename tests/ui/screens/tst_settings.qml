@@ -40,6 +40,8 @@ Item {
             AppModel.bitRate = 24000;
             AppModel.rawWithHeadphones = false;
             AppModel.backgroundListening = true;
+            HeadsetTalk.enabled = false;
+            StartAtLogin.enabled = false;
             AppModel.serverURL = rig.localRelay();
         }
 
@@ -76,6 +78,31 @@ Item {
             compare(control.checked, !before);
             mouseClick(control);
             compare(AppModel[row.property], before);
+        }
+
+        function test_startAtLoginWritesTheEntry() {
+            const view = make();
+            StartAtLogin.enabled = false;
+            const control = clickInForm(view, "startAtLoginSwitch");
+            verify(rig.autostartPresent());
+            compare(control.checked, true);
+            mouseClick(control);
+            verify(!rig.autostartPresent());
+            compare(control.checked, false);
+        }
+
+        function test_headsetButtonTalksWhileOn() {
+            const view = make();
+            verify(!rig.mediaPlayerRegistered());
+            const control = clickInForm(view, "headsetSwitch");
+            verify(rig.mediaPlayerRegistered());
+            // The partner is away here: the press reaches the talk button, which says so.
+            compare(AppModel.toast, "");
+            rig.pressHeadsetButton();
+            compare(AppModel.toast, "Not connected");
+            mouseClick(control);
+            verify(!rig.mediaPlayerRegistered());
+            compare(control.checked, false);
         }
 
         function test_qualityWritesTheBitRate_data() {

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace amarel {
+
+class Preferences;
+
+// The preferences store that AppModel::shared() uses; settings kept outside the model write
+// through the same object, so that neither overwrites the other's keys.
+Preferences& sharedPreferences();
+
+} // namespace amarel
