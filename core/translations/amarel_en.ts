@@ -453,7 +453,8 @@
         <translation type="unfinished"></translation>
     </message>
     <message id="mic.mismatch">
-        <source>The system uses %1 instead of %2: change it</source>
+        <source>The system uses %1, not %2: change it</source>
+        <oldsource>The system uses %1 instead of %2: change it</oldsource>
         <translation type="unfinished"></translation>
     </message>
     <message id="walkie.recording">

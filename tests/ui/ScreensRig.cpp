@@ -85,6 +85,10 @@ void ScreensRig::reportSystemMicMode(int platformMode) {
     m_fixture->audio->onStateChange();
 }
 
+void ScreensRig::answerPermissions() {
+    m_fixture->recordPermission.answerAll();
+}
+
 void ScreensRig::sendSpace(QObject* window, bool down, bool autoRepeat) {
     QKeyEvent event(down ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier,
                     QStringLiteral(" "), autoRepeat);

@@ -36,6 +36,8 @@ public:
     // model's next refresh finds it.
     Q_INVOKABLE void reportLevels(double mine, double partner);
     Q_INVOKABLE void reportSystemMicMode(int platformMode);
+    // The record permission requests so far answered (granted).
+    Q_INVOKABLE void answerPermissions();
     // Space going down or up in `window`, as a key repeat when `autoRepeat`; and the window
     // losing the keyboard focus.
     Q_INVOKABLE void sendSpace(QObject* window, bool down, bool autoRepeat);

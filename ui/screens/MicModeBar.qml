@@ -162,7 +162,7 @@ ColumnLayout {
         Layout.fillWidth: true
         visible: AppModel.micModeMismatch && AppModel.activeMicModeKnown
         padding: 0
-        //% "The system uses %1 instead of %2: change it"
+        //% "The system uses %1, not %2: change it"
         text: qsTrId("mic.mismatch").arg(root.title(AppModel.activeMicMode)).arg(root.title(AppModel.desiredMicMode))
         onClicked: panel.open()
 

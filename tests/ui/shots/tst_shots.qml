@@ -128,6 +128,9 @@ Item {
             rig.sendFromRelay('{"t":"hello","name":"Ada","tz":"Europe/Paris"}');
             rig.sendFromRelay('{"t":"state","battery":80,"charging":false,"spk":true,"mode":"walkie","micMode":"voiceIsolation"}');
             tryCompare(AppModel, "link", LinkState.Connected, 10000);
+            rig.answerPermissions();
+            rig.reportSystemMicMode(1);
+            tryCompare(AppModel, "micModeMismatch", false, 5000);
             AppModel.showToast("");
             shoot("walkie-idle");
 
