@@ -26,7 +26,7 @@ RowLayout {
         id: track
 
         Layout.fillWidth: true
-        height: 10
+        Layout.preferredHeight: 10
         radius: 5
         color: Theme.bg2
 
