@@ -82,6 +82,8 @@ class AppModel final : public QObject, public RelayClientDelegate {
     // What keeps the program from working as it should, for the person ("" when nothing).
     Q_PROPERTY(QString problem READ problem NOTIFY problemChanged)
     Q_PROPERTY(bool notesVisible READ notesVisible WRITE setNotesVisible NOTIFY notesVisibleChanged)
+    // The audio engine's voice gate, read under the engine's lock.
+    Q_PROPERTY(bool smartGate READ smartGate NOTIFY smartGateChanged)
 
 public:
     explicit AppModel(AppServices services, QObject* parent = nullptr);
@@ -151,6 +153,7 @@ public:
     int bitRate() const { return m_bitRate; }
     void setBitRate(int bitsPerSecond);
     PushToTalkBridge::Status pttStatus() const { return m_pttStatus; }
+    bool smartGate() const { return m_audio.smartGate(); }
     QString problem() const { return m_problem; }
 
     // Plain state.
@@ -252,6 +255,7 @@ signals:
     void micModeMismatchChanged();
     void notesVisibleChanged();
     void problemChanged();
+    void smartGateChanged();
 
 private:
     void readPreferences();

@@ -46,8 +46,12 @@ void AppModel::updateTransmit() {
         wanted && partnerReachable() && m_audio.profile() == AudioEngine::Profile::duplex;
     // The capture settings are handed over on every call, changed or not.
     m_audio.setTransmitting(live);
-    m_audio.setSmartGate(m_mode == AppMode::together && m_smartSaving &&
-                         m_desiredMicMode != MicMode::wideSpectrum);
+    const bool gate =
+        m_mode == AppMode::together && m_smartSaving && m_desiredMicMode != MicMode::wideSpectrum;
+    const bool gateChanged = m_audio.smartGate() != gate;
+    m_audio.setSmartGate(gate);
+    if (gateChanged)
+        emit smartGateChanged();
     m_audio.setPacketsPerFrame(m_mode == AppMode::together ? togetherPacketsPerFrame
                                                            : walkiePacketsPerFrame);
     if (m_transmitting == live)

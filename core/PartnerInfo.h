@@ -2,6 +2,7 @@
 
 #include "audio/MicMode.h"
 #include "core/AppMode.h"
+#include "core/QmlEnums.h"
 
 #include <QDateTime>
 #include <QMetaType>
@@ -24,6 +25,9 @@ struct PartnerInfo {
     Q_PROPERTY(bool speakerOn MEMBER speakerOn)
     Q_PROPERTY(int battery READ batteryLevel)
     Q_PROPERTY(bool charging MEMBER charging)
+    // The talk screens: the partner's mode, and its microphone mode's raw value ("" unknown).
+    Q_PROPERTY(amarel::AppModes::Value mode READ modeValue)
+    Q_PROPERTY(QString micMode READ micModeText)
 
 public:
     QString name;
@@ -41,6 +45,8 @@ public:
     bool operator==(const PartnerInfo&) const = default;
     QString tzText() const { return tz.value_or(QString()); }
     int batteryLevel() const { return battery.value_or(-1); }
+    AppModes::Value modeValue() const { return AppModes::Value(mode); }
+    QString micModeText() const { return micMode ? rawValue(*micMode) : QString(); }
 };
 
 // For QCOMPARE and the headless console: "name=... tz=... online=true ...".

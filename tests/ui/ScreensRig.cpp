@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QWebSocket>
 
 namespace amarel {
@@ -81,6 +82,32 @@ double ScreensRig::now() const {
 
 QString ScreensRig::clipboardText() const {
     return QGuiApplication::clipboard()->text();
+}
+
+void ScreensRig::reportLevels(double mine, double partner) {
+    m_fixture->audio->onLocalLevel(float(mine));
+    m_fixture->audio->onRemoteLevel(float(partner));
+}
+
+void ScreensRig::reportSystemMicMode(int platformMode) {
+    m_fixture->micModes.active = platformMode;
+    m_fixture->micModes.preferred = platformMode;
+    m_fixture->audio->onStateChange();
+}
+
+void ScreensRig::answerPermissions() {
+    m_fixture->recordPermission.answerAll();
+}
+
+void ScreensRig::sendSpace(QObject* window, bool down, bool autoRepeat) {
+    QKeyEvent event(down ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier,
+                    QStringLiteral(" "), autoRepeat);
+    QCoreApplication::sendEvent(window, &event);
+}
+
+void ScreensRig::loseFocus(QObject* window) {
+    QFocusEvent event(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(window, &event);
 }
 
 QString ScreensRig::shotsDir() const {

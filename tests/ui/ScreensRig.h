@@ -35,6 +35,17 @@ public:
     Q_INVOKABLE double now() const;
     Q_INVOKABLE QString clipboardText() const;
     Q_INVOKABLE QStringList chosenSystemMicModes() const { return m_chosen; }
+    // The talk screens: the levels as the audio engine reports them (delivered queued), and
+    // the system's microphone mode (the platform's number: 0 standard, 1 wide, 2 voice) as the
+    // model's next refresh finds it.
+    Q_INVOKABLE void reportLevels(double mine, double partner);
+    Q_INVOKABLE void reportSystemMicMode(int platformMode);
+    // The record permission requests so far answered (granted).
+    Q_INVOKABLE void answerPermissions();
+    // Space going down or up in `window`, as a key repeat when `autoRepeat`; and the window
+    // losing the keyboard focus.
+    Q_INVOKABLE void sendSpace(QObject* window, bool down, bool autoRepeat);
+    Q_INVOKABLE void loseFocus(QObject* window);
     // Where the screenshot run writes its pictures ("" outside it).
     Q_INVOKABLE QString shotsDir() const;
     // The desktop side of the two desktop settings.

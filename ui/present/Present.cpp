@@ -4,6 +4,7 @@
 #include "device/SigningInfo.h"
 #include "platform/BundleInfo.h"
 #include "platform/Clock.h"
+#include "shared/MicModeLabel.h"
 #include "ui/present/CodeText.h"
 #include "ui/present/ExpiryText.h"
 #include "ui/present/Formatted.h"
@@ -187,6 +188,14 @@ bool Present::openLanguageSettings() {
 void Present::chooseSystemMicMode(MicModes::Value mode) {
     if (m_chooseSystemMicMode)
         m_chooseSystemMicMode(MicMode(mode));
+}
+
+QString Present::micModeShort(const QString& rawValue) const {
+    return MicModeLabel::shortLabel(rawValue);
+}
+
+QString Present::micModeRaw(MicModes::Value mode) const {
+    return rawValue(MicMode(mode));
 }
 
 QString Present::displayCode(const QString& code) const {

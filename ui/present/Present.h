@@ -101,6 +101,11 @@ public:
     Q_INVOKABLE bool openLanguageSettings();
     Q_INVOKABLE void chooseSystemMicMode(amarel::MicModes::Value mode);
 
+    // The talk screens: a microphone mode's short label by raw value (the em dash for an
+    // unknown one), and a mode's raw value as QML holds it.
+    Q_INVOKABLE QString micModeShort(const QString& rawValue) const;
+    Q_INVOKABLE QString micModeRaw(amarel::MicModes::Value mode) const;
+
     Q_INVOKABLE QString displayCode(const QString& code) const;
     Q_INVOKABLE QString joinFieldText(const QString& text) const;
     Q_INVOKABLE QString normalizedCode(const QString& text) const;

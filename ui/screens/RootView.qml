@@ -2,14 +2,23 @@
 import QtQuick
 import Amarel.Theme
 import Amarel.Core
+import Amarel.Present
 
 // The frame of every screen: backdrop, onboarding or main screen, the toast, and the black screen over all.
 Item {
     id: root
 
     readonly property QtObject screen: content.item
+    readonly property TalkKey talkKey: talkKey
 
     Component.onCompleted: AppModel.start()
+
+    TalkKey {
+        id: talkKey
+
+        model: AppModel
+        window: root.Window.window
+    }
 
     Backdrop {
         anchors.fill: parent

@@ -1,45 +1,224 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Amarel.Theme
 import Amarel.Core
 
-// The together slot: open or close the own microphone for a shared, always-open line.
-Card {
+// The together slot: an always-open line, its two meters, its state lines and its switches.
+Flickable {
     id: root
 
-    ColumnLayout {
-        anchors.fill: parent
-        spacing: 12
+    // The active mode when the system reports one, else the chosen one.
+    readonly property int micMode: AppModel.activeMicModeKnown ? AppModel.activeMicMode
+                                                               : AppModel.desiredMicMode
+    readonly property bool connected: AppModel.link === LinkState.Connected
+    // The model keeps levels in single precision: 0.01 as it holds it.
+    readonly property real quiet: Math.fround(0.01)
 
-        Text {
-            Layout.fillWidth: true
-            //% "Together"
-            text: qsTrId("together.title")
-            font.pixelSize: Theme.headline
-            font.weight: Font.DemiBold
-            color: Theme.text
+    function modeTitle(mode) {
+        switch (mode) {
+        case MicMode.WideSpectrum:
+            return qsTrId("mic.wide");
+        case MicMode.VoiceIsolation:
+            return qsTrId("mic.voice");
+        default:
+            return qsTrId("mic.standard");
         }
-        Item {
-            Layout.fillHeight: true
-        }
-        PrimaryButton {
-            objectName: "openMicButton"
-            Layout.fillWidth: true
-            text: AppModel.openMic
-                  //% "Close my microphone"
-                  ? qsTrId("together.close")
-                  //% "Open my microphone"
-                  : qsTrId("together.open")
-            onClicked: AppModel.toggleOpenMic()
-        }
-        Chip {
-            objectName: "blackScreenChip"
-            Layout.alignment: Qt.AlignHCenter
-            symbol: "moon.fill"
-            //% "Black screen"
-            text: qsTrId("together.black")
-            onClicked: AppModel.blackScreen = true
+    }
+
+    contentHeight: card.height
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+
+    Card {
+        id: card
+
+        width: root.width
+
+        ColumnLayout {
+            width: parent.width
+            spacing: 12
+
+            Text {
+                Layout.fillWidth: true
+                //% "Together"
+                text: qsTrId("together.title")
+                font.pixelSize: Theme.title3
+                font.bold: true
+                color: Theme.text
+            }
+            Text {
+                Layout.fillWidth: true
+                //% "Both microphones stay open, like sitting side by side."
+                text: qsTrId("together.desc")
+                font.pixelSize: Theme.footnote
+                color: Theme.muted
+                wrapMode: Text.Wrap
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.topMargin: 4
+                Layout.bottomMargin: 4
+                spacing: 10
+
+                LevelMeter {
+                    objectName: "myMeter"
+                    Layout.fillWidth: true
+                    //% "You"
+                    title: qsTrId("common.you")
+                    // Nothing leaves while not transmitting, so nothing shows.
+                    value: AppModel.transmitting ? AppModel.myLevel : 0
+                }
+                LevelMeter {
+                    objectName: "partnerMeter"
+                    Layout.fillWidth: true
+                    title: AppModel.partnerDisplayName
+                    value: AppModel.partnerLevel
+                }
+            }
+            Button {
+                id: openButton
+
+                objectName: "openMicButton"
+                Layout.fillWidth: true
+                topPadding: 16
+                bottomPadding: 16
+                font.pixelSize: Theme.headline
+                font.weight: Font.DemiBold
+                text: AppModel.openMic
+                      //% "Close my microphone"
+                      ? qsTrId("together.close")
+                      //% "Open my microphone"
+                      : qsTrId("together.open")
+                onClicked: AppModel.toggleOpenMic()
+
+                contentItem: Text {
+                    text: openButton.text
+                    font: openButton.font
+                    color: AppModel.openMic ? Theme.accent2 : "white"
+                    horizontalAlignment: Text.AlignHCenter
+                    elide: Text.ElideRight
+                }
+                background: Item {
+                    GradientRect {
+                        anchors.fill: parent
+                        visible: !AppModel.openMic
+                    }
+                    Rectangle {
+                        anchors.fill: parent
+                        visible: AppModel.openMic
+                        radius: 14
+                        color: Theme.bg2
+                        border.color: Theme.accent
+                        border.width: 1
+                    }
+                    FocusRing {
+                        radius: 17
+                        shown: openButton.visualFocus
+                    }
+                }
+            }
+            Text {
+                objectName: "myStateLine"
+                Layout.fillWidth: true
+                text: !AppModel.openMic
+                      //% "Your microphone is closed"
+                      ? qsTrId("together.me.off")
+                      : !root.connected
+                        //% "Waiting for %1"
+                        ? qsTrId("status.waiting").arg(AppModel.partnerDisplayName)
+                        : AppModel.smartGate && AppModel.myLevel < root.quiet
+                          //% "Quiet: saving battery"
+                          ? "\u{1F50B} " + qsTrId("together.me.silence")
+                          //% "Your microphone is open (%1)"
+                          : "\u{1F399}\uFE0F " + qsTrId("together.me.on").arg(root.modeTitle(root.micMode))
+                font.pixelSize: Theme.footnote
+                color: Theme.text
+                wrapMode: Text.Wrap
+            }
+            Text {
+                objectName: "partnerStateLine"
+                Layout.fillWidth: true
+                text: !root.connected
+                      ? qsTrId("status.waiting").arg(AppModel.partnerDisplayName)
+                      : AppModel.partner.openMic
+                        //% "%1's microphone is open"
+                        ? qsTrId("together.partner.on").arg(AppModel.partnerDisplayName)
+                        //% "%1's microphone is closed"
+                        : qsTrId("together.partner.off").arg(AppModel.partnerDisplayName)
+                font.pixelSize: Theme.footnote
+                color: Theme.muted
+                wrapMode: Text.Wrap
+            }
+            FormSwitch {
+                id: smartSwitch
+
+                objectName: "smartSwitch"
+                leftPadding: 0
+                rightPadding: 0
+                // Dimmed while wide spectrum rules the gate out; still shows the stored value.
+                enabled: root.micMode !== MicMode.WideSpectrum
+                opacity: enabled ? 1 : 0.5
+                checked: AppModel.smartSaving
+                onToggled: AppModel.smartSaving = checked
+
+                contentItem: ColumnLayout {
+                    spacing: 2
+
+                    Text {
+                        Layout.fillWidth: true
+                        Layout.rightMargin: smartSwitch.indicator.width + 12
+                        //% "Smart saving"
+                        text: qsTrId("together.smart")
+                        font.pixelSize: Theme.subheadline
+                        font.bold: true
+                        color: Theme.text
+                    }
+                    Text {
+                        objectName: "smartDescription"
+                        Layout.fillWidth: true
+                        Layout.rightMargin: smartSwitch.indicator.width + 12
+                        text: root.micMode === MicMode.WideSpectrum
+                              //% "Off with Wide Spectrum, which keeps every sound"
+                              ? qsTrId("together.smart.wideOff")
+                              //% "Sends nothing while you are quiet, to save battery"
+                              : qsTrId("together.smart.desc")
+                        font.pixelSize: Theme.caption
+                        color: Theme.muted
+                        wrapMode: Text.Wrap
+                    }
+                }
+            }
+            Row {
+                Layout.alignment: Qt.AlignHCenter
+                spacing: 8
+
+                Chip {
+                    objectName: "togetherSpeakerChip"
+                    symbol: AppModel.speakerOn ? "speaker.wave.2.fill" : "speaker.slash.fill"
+                    //% "Speaker"
+                    text: qsTrId("common.speaker")
+                    on: AppModel.speakerOn
+                    onClicked: AppModel.speakerOn = !AppModel.speakerOn
+                }
+                Chip {
+                    objectName: "blackScreenChip"
+                    symbol: "moon.fill"
+                    //% "Black screen"
+                    text: qsTrId("together.black")
+                    on: false
+                    onClicked: AppModel.blackScreen = true
+                }
+            }
+            Text {
+                Layout.fillWidth: true
+                //% "Tip: the black screen keeps the line open while saving power."
+                text: qsTrId("together.lockTip")
+                font.pixelSize: Theme.caption
+                color: Theme.muted
+                wrapMode: Text.Wrap
+            }
         }
     }
 }

@@ -1,23 +1,116 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Layouts
 import Amarel.Theme
 import Amarel.Core
 
-// The walkie slot: talk while the button is held.
+// The walkie slot: the talk button in the partner's ring, the hint, and lock, speaker and heart.
 Item {
     id: root
 
-    PrimaryButton {
-        objectName: "talkButton"
-        anchors.centerIn: parent
-        width: Math.min(parent.width, 240)
-        text: AppModel.transmitting
-              //% "Talking…"
-              ? qsTrId("walkie.talking")
-              //% "Hold to talk"
-              : qsTrId("walkie.hold")
-        onPressed: AppModel.pttPress()
-        onReleased: AppModel.pttRelease()
-        onCanceled: AppModel.pttRelease()
+    // A partner talking in together mode does not count here.
+    readonly property bool partnerTalking: AppModel.link === LinkState.Connected
+                                           && AppModel.partner.talking
+                                           && AppModel.partner.mode === AppMode.Walkie
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 10
+
+        Item {
+            Layout.fillHeight: true
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 250
+
+            Rectangle {
+                id: partnerRing
+
+                objectName: "partnerRing"
+                anchors.centerIn: parent
+                width: 214
+                height: 214
+                radius: width / 2
+                color: "transparent"
+                border.color: Theme.violet
+                border.width: 4
+                scale: 1 + Math.min(4 * AppModel.partnerLevel, 0.25)
+                opacity: root.partnerTalking ? 1 : 0
+                visible: opacity > 0
+
+                Behavior on scale {
+                    NumberAnimation { duration: 100; easing.type: Easing.OutQuad }
+                }
+                Behavior on opacity {
+                    NumberAnimation { duration: 100; easing.type: Easing.OutQuad }
+                }
+            }
+
+            TalkButton {
+                objectName: "talkButton"
+                anchors.centerIn: parent
+            }
+        }
+
+        Text {
+            objectName: "walkieHint"
+            Layout.fillWidth: true
+            Layout.minimumHeight: 36
+            Layout.leftMargin: 8
+            Layout.rightMargin: 8
+            text: root.partnerTalking
+                  //% "%1 is talking"
+                  ? qsTrId("walkie.partnerTalking").arg(AppModel.partnerDisplayName)
+                  : AppModel.recordingNote || AppModel.link !== LinkState.Connected
+                    //% "%1 gets what you say as a voice note"
+                    ? qsTrId("walkie.willQueue").arg(AppModel.partnerDisplayName)
+                    : AppModel.partner.speakerOn
+                      //% "Heard right away, even with the app in the background"
+                      ? qsTrId("walkie.backgroundHint")
+                      //% "%1 has muted the speaker: you are not heard now"
+                      : qsTrId("walkie.partnerMuted").arg(AppModel.partnerDisplayName)
+            font.pixelSize: Theme.subheadline
+            font.weight: root.partnerTalking ? Font.DemiBold : Font.Normal
+            color: root.partnerTalking ? "#C4B5FD" : Theme.muted
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignTop
+            wrapMode: Text.Wrap
+        }
+
+        Row {
+            Layout.alignment: Qt.AlignHCenter
+            spacing: 8
+
+            Chip {
+                objectName: "lockChip"
+                symbol: "lock.fill"
+                //% "Lock"
+                text: qsTrId("walkie.lock")
+                on: AppModel.locked
+                onClicked: AppModel.toggleLock()
+            }
+            Chip {
+                objectName: "speakerChip"
+                symbol: AppModel.speakerOn ? "speaker.wave.2.fill" : "speaker.slash.fill"
+                //% "Speaker"
+                text: qsTrId("common.speaker")
+                on: AppModel.speakerOn
+                onClicked: AppModel.speakerOn = !AppModel.speakerOn
+            }
+            Chip {
+                objectName: "heartChip"
+                symbol: "heart.fill"
+                //% "Heart"
+                text: qsTrId("walkie.heart")
+                on: false
+                onClicked: AppModel.sendNudge("heartbeat")
+            }
+        }
+
+        Item {
+            Layout.fillHeight: true
+        }
     }
 }

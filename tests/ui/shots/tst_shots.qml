@@ -116,5 +116,76 @@ Item {
             createTemporaryObject(bareMain, top);
             shoot("main-offline");
         }
+
+        // The talk screens: walkie in each state, together, the black screen, a mode mismatch.
+        function test_talkShots() {
+            verify(rig.shotsDir() !== "");
+            AppModel.myName = "Bo";
+            AppModel.pair("K7QM2XPA", "b");
+            root = createTemporaryObject(rootComponent, top);
+            tryCompare(AppModel, "link", LinkState.Waiting, 10000);
+            rig.sendFromRelay('{"t":"welcome","partnerOnline":true}');
+            rig.sendFromRelay('{"t":"hello","name":"Ada","tz":"Europe/Paris"}');
+            rig.sendFromRelay('{"t":"state","battery":80,"charging":false,"spk":true,"mode":"walkie","micMode":"voiceIsolation"}');
+            tryCompare(AppModel, "link", LinkState.Connected, 10000);
+            rig.answerPermissions();
+            rig.reportSystemMicMode(1);
+            tryCompare(AppModel, "micModeMismatch", false, 5000);
+            AppModel.showToast("");
+            shoot("walkie-idle");
+
+            AppModel.pttPress();
+            tryCompare(AppModel, "transmitting", true, 5000);
+            shoot("walkie-talking");
+            AppModel.pttRelease();
+
+            AppModel.toggleLock();
+            tryCompare(AppModel, "transmitting", true, 5000);
+            shoot("walkie-locked");
+            AppModel.toggleLock();
+
+            rig.sendFromRelay('{"t":"state","mic":true,"mode":"walkie","spk":true,"micMode":"voiceIsolation"}');
+            rig.reportLevels(0, 0.05);
+            tryCompare(AppModel.partner, "talking", true, 5000);
+            shoot("walkie-partner-talking");
+            rig.sendFromRelay('{"t":"state","mic":false,"mode":"walkie","spk":true,"micMode":"voiceIsolation"}');
+            rig.reportLevels(0, 0);
+
+            rig.sendFromRelay('{"t":"presence","online":false}');
+            tryCompare(AppModel, "link", LinkState.Waiting, 10000);
+            AppModel.pttPress();
+            tryCompare(AppModel, "recordingNote", true, 5000);
+            AppModel.showToast("");
+            shoot("walkie-recording");
+            AppModel.pttRelease();
+            rig.sendFromRelay('{"t":"presence","online":true}');
+            tryCompare(AppModel, "link", LinkState.Connected, 10000);
+
+            AppModel.mode = AppMode.Together;
+            AppModel.showToast("");
+            shoot("together-closed");
+            AppModel.toggleOpenMic();
+            rig.sendFromRelay('{"t":"state","open":true,"mode":"together","spk":true,"micMode":"voiceIsolation"}');
+            rig.reportLevels(0.04, 0.02);
+            tryCompare(AppModel, "transmitting", true, 5000);
+            shoot("together-open");
+
+            AppModel.blackScreen = true;
+            rig.reportLevels(0.04, 0.08);
+            shoot("black-screen");
+            AppModel.blackScreen = false;
+            AppModel.toggleOpenMic();
+            AppModel.mode = AppMode.Walkie;
+            rig.reportLevels(0, 0);
+
+            AppModel.selectMicMode(MicMode.VoiceIsolation);
+            rig.reportSystemMicMode(0);
+            tryCompare(AppModel, "micModeMismatch", true, 5000);
+            AppModel.showToast("");
+            shoot("main-mic-mismatch");
+            rig.reportSystemMicMode(1);
+            AppModel.selectMicMode(MicMode.WideSpectrum);
+            AppModel.unpair();
+        }
     }
 }

@@ -1,0 +1,96 @@
+#include "ui/present/TalkKey.h"
+
+#include <QKeyEvent>
+
+namespace amarel {
+
+TalkKey::~TalkKey() {
+    release();
+}
+
+void TalkKey::setModel(AppModel* model) {
+    if (m_model == model)
+        return;
+    release();
+    m_model = model;
+    emit modelChanged();
+}
+
+void TalkKey::setWindow(QWindow* window) {
+    if (m_window == window)
+        return;
+    release();
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = window;
+    if (m_window)
+        m_window->installEventFilter(this);
+    emit windowChanged();
+}
+
+bool TalkKey::talkAllowed() const {
+    if (!m_model || !m_model->paired() || m_model->mode() != AppMode::walkie ||
+        m_model->blackScreen())
+        return false;
+    const QObject* focus = m_window ? m_window->focusObject() : nullptr;
+    if (!focus)
+        return true;
+    // Text fields type the space; a control reached with Tab is activated by it.
+    if (focus->inherits("QQuickTextInput") || focus->inherits("QQuickTextEdit"))
+        return false;
+    return !focus->property("visualFocus").toBool();
+}
+
+bool TalkKey::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_window)
+        return false;
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Space || key->modifiers() != Qt::NoModifier)
+            return false;
+        if (event->type() == QEvent::KeyPress) {
+            if (m_held)
+                return true; // repeats while held
+            if (key->isAutoRepeat() || !talkAllowed())
+                return false;
+            press();
+            return true;
+        }
+        if (!m_held)
+            return false;
+        if (!key->isAutoRepeat())
+            release();
+        return true;
+    }
+    case QEvent::WindowStateChange:
+        if (m_window->windowStates() & Qt::WindowMinimized)
+            release();
+        return false;
+    case QEvent::FocusOut:
+    case QEvent::Hide:
+    case QEvent::WindowDeactivate:
+        release();
+        return false;
+    default:
+        return false;
+    }
+}
+
+void TalkKey::press() {
+    m_held = true;
+    emit heldChanged();
+    m_model->pttPress();
+}
+
+void TalkKey::release() {
+    if (!m_held)
+        return;
+    m_held = false;
+    emit heldChanged();
+    if (m_model)
+        m_model->pttRelease();
+}
+
+} // namespace amarel

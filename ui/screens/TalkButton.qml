@@ -1,0 +1,172 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Shapes
+import Amarel.Theme
+import Amarel.Core
+
+// The round talk button: one press when a touch starts, one release when that touch ends,
+// wherever the finger has gone by then.
+Item {
+    id: root
+
+    // True from touch-down until that touch ends.
+    readonly property bool pressed: area.held
+    // What the button shows; bound to the model.
+    property bool live: AppModel.transmitting && AppModel.mode === AppMode.Walkie
+    property bool locked: AppModel.locked
+    property bool recording: AppModel.recordingNote
+    readonly property string label: recording
+                                    //% "Recording a note…"
+                                    ? qsTrId("walkie.recording")
+                                    : locked
+                                      //% "Tap to unlock"
+                                      ? qsTrId("walkie.lockedTap")
+                                      //% "Talking…"
+                                      : live ? qsTrId("walkie.talking")
+                                             //% "Hold to talk"
+                                             : qsTrId("walkie.hold")
+    // Inner to outer stops of the body; the recording look beats the live one.
+    readonly property var stops: recording ? ["#FFD27A", "#F59E0B", "#B45309"]
+                               : live ? ["#FFB3C8", "#FF3D75", "#A51F52"]
+                               : ["#FF86A8", Theme.accent, Theme.accentDeep]
+
+    implicitWidth: 230
+    implicitHeight: 230
+
+    Accessible.role: Accessible.Button
+    Accessible.name: qsTrId("walkie.hold")
+
+    // Grows from the button's edge and fades, once a second, only while live.
+    Rectangle {
+        id: pulseRing
+
+        objectName: "pulseRing"
+        anchors.centerIn: parent
+        width: 230
+        height: 230
+        radius: width / 2
+        color: "transparent"
+        border.color: Theme.accent2
+        border.width: 3
+        visible: root.live
+
+        ParallelAnimation {
+            running: pulseRing.visible
+            loops: Animation.Infinite
+            onRunningChanged: if (!running) {
+                pulseRing.scale = 1;
+                pulseRing.opacity = 1;
+            }
+            NumberAnimation { target: pulseRing; property: "scale"; from: 1; to: 1.18; duration: 1000; easing.type: Easing.OutQuad }
+            NumberAnimation { target: pulseRing; property: "opacity"; from: 1; to: 0; duration: 1000; easing.type: Easing.OutQuad }
+        }
+    }
+
+    Item {
+        id: body
+
+        objectName: "talkBody"
+        anchors.centerIn: parent
+        width: 204
+        height: 204
+        scale: root.pressed ? 0.94 : 1
+
+        Behavior on scale {
+            NumberAnimation { duration: 80; easing.type: Easing.OutQuad }
+        }
+
+        // A soft shadow of the accent below the body, drawn without shader effects so the
+        // software renderer shows it as well.
+        Shape {
+            x: -22
+            y: 14 - 22
+            width: body.width + 44
+            height: body.height + 44
+
+            ShapePath {
+                strokeWidth: -1
+                strokeColor: "transparent"
+                fillGradient: RadialGradient {
+                    centerX: 124; centerY: 124; centerRadius: 124
+                    focalX: 124; focalY: 124; focalRadius: 80
+                    GradientStop { position: 0; color: Qt.rgba(1, 92 / 255, 138 / 255, 0.35) }
+                    GradientStop { position: 1; color: "transparent" }
+                }
+                PathAngleArc { centerX: 124; centerY: 124; radiusX: 124; radiusY: 124; startAngle: 0; sweepAngle: 360 }
+            }
+        }
+
+        Shape {
+            objectName: "talkGradient"
+            anchors.fill: parent
+            property var stops: root.stops
+            layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
+            layer.samples: 4
+
+            ShapePath {
+                strokeWidth: -1
+                strokeColor: "transparent"
+                fillGradient: RadialGradient {
+                    centerX: body.width * 0.35; centerY: body.height * 0.3; centerRadius: 150
+                    focalX: body.width * 0.35; focalY: body.height * 0.3; focalRadius: 4
+                    GradientStop { position: 0; color: root.stops[0] }
+                    GradientStop { position: 0.5; color: root.stops[1] }
+                    GradientStop { position: 1; color: root.stops[2] }
+                }
+                PathAngleArc { centerX: 102; centerY: 102; radiusX: 102; radiusY: 102; startAngle: 0; sweepAngle: 360 }
+            }
+        }
+
+        Column {
+            anchors.centerIn: parent
+            spacing: 8
+
+            Symbol {
+                anchors.horizontalCenter: parent.horizontalCenter
+                name: root.locked ? "lock.open.fill" : "mic.fill"
+                font.pixelSize: 52
+                color: "white"
+            }
+            Text {
+                objectName: "talkLabel"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(implicitWidth, 150)
+                text: root.label
+                font.pixelSize: Theme.subheadline
+                font.bold: true
+                color: "white"
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+            }
+        }
+    }
+
+    // Only the first touch point counts: a second finger neither presses nor releases again.
+    // Moving off the button never cancels; a grab taken by something else ends the touch.
+    MouseArea {
+        id: area
+
+        property bool held: false
+
+        function begin() {
+            if (held)
+                return;
+            held = true;
+            AppModel.pttPress();
+        }
+        function end() {
+            if (!held)
+                return;
+            held = false;
+            AppModel.pttRelease();
+        }
+
+        objectName: "talkArea"
+        anchors.fill: parent
+        preventStealing: true
+        onPressed: begin()
+        onReleased: end()
+        onCanceled: end()
+        Component.onDestruction: end()
+    }
+}
