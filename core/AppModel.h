@@ -20,6 +20,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QPointF>
 #include <QSet>
 #include <QString>
 #include <QUrl>
@@ -210,6 +211,12 @@ public:
     // By the pattern's raw name ("heartbeat"); a name of no pattern sends nothing.
     Q_INVOKABLE void sendNudge(const QString& patternName);
     Q_INVOKABLE void sendTouch(double intensity, double sharpness, bool force);
+
+    // Touch pad (touch sheet): a finger at (x, y) on a pad of that size, clamped into it, felt
+    // here and sent; `first` for the first point of a drag. Gives the clamped point.
+    Q_INVOKABLE QPointF padTouch(double x, double y, double width, double height, bool first);
+    // The finger left the pad: stops the vibration here and at the partner.
+    Q_INVOKABLE void padRelease();
 
     // RelayClientDelegate.
     void relayConnectionChanged(bool connected) override;

@@ -73,6 +73,10 @@ QString ScreensRig::clipboardText() const {
     return QGuiApplication::clipboard()->text();
 }
 
+QStringList ScreensRig::hapticCalls() const {
+    return m_fixture->hapticEngine->calls;
+}
+
 QString ScreensRig::shotsDir() const {
     return qEnvironmentVariable("AMAREL_SHOTS_DIR");
 }

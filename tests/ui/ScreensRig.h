@@ -31,6 +31,10 @@ public:
     Q_INVOKABLE double now() const;
     Q_INVOKABLE QString clipboardText() const;
     Q_INVOKABLE QStringList chosenSystemMicModes() const { return m_chosen; }
+    // Every text message the model sent to the relay, oldest first.
+    Q_INVOKABLE QStringList relayTexts() const { return m_relay.texts; }
+    // What the haptic engine was asked to do ("player1.send 0.6 0", ...), oldest first.
+    Q_INVOKABLE QStringList hapticCalls() const;
     // Where the screenshot run writes its pictures ("" outside it).
     Q_INVOKABLE QString shotsDir() const;
 
