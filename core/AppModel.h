@@ -83,6 +83,10 @@ class AppModel final : public QObject, public RelayClientDelegate {
     // What keeps the program from working as it should, for the person ("" when nothing).
     Q_PROPERTY(QString problem READ problem NOTIFY problemChanged)
     Q_PROPERTY(bool notesVisible READ notesVisible WRITE setNotesVisible NOTIFY notesVisibleChanged)
+    // Voice notes played from the notes screen, one at a time.
+    Q_PROPERTY(QString playingNote READ playingNote NOTIFY playingNoteChanged)
+    Q_PROPERTY(double noteProgress READ noteProgress NOTIFY noteProgressChanged)
+    Q_PROPERTY(double noteSpeed READ noteSpeed WRITE setNoteSpeed NOTIFY noteSpeedChanged)
 
 public:
     explicit AppModel(AppServices services, QObject* parent = nullptr);
@@ -218,6 +222,20 @@ public:
     // The finger left the pad: stops the vibration here and at the partner.
     Q_INVOKABLE void padRelease();
 
+    // Voice notes played from the notes screen. The id of the one playing ("" when none),
+    // the share of it played, and the speed (1, 1.5 or 2; kept in the preferences).
+    QString playingNote() const { return m_playingNote; }
+    double noteProgress() const { return m_noteProgress; }
+    double noteSpeed() const { return m_noteSpeed; }
+    // Other speeds than 1, 1.5 and 2 are ignored.
+    void setNoteSpeed(double speed);
+    // Plays the voice note, or stops it when it is the one playing. A note that cannot play
+    // gives the toast "toast.cantPlay".
+    Q_INVOKABLE void toggleNote(const QString& id);
+    Q_INVOKABLE void stopNote();
+    // A partner's voice note that has not been played on this device yet.
+    bool isUnplayed(const QString& id) const { return m_unplayed.contains(id); }
+
     // RelayClientDelegate.
     void relayConnectionChanged(bool connected) override;
     void relayReceived(const Msg& msg) override;
@@ -259,6 +277,10 @@ signals:
     void micModeMismatchChanged();
     void notesVisibleChanged();
     void problemChanged();
+    void playingNoteChanged();
+    void noteProgressChanged();
+    void noteSpeedChanged();
+    void unplayedChanged(const QString& id);
 
 private:
     void readPreferences();
@@ -337,6 +359,13 @@ private:
     void dispatchToLaterStage(const Msg& msg);
     void heartbeatIntent();
     void setPttStatus(const PushToTalkBridge::Status& status);
+
+    // Voice notes played from the notes screen.
+    void followNotePlayback();
+    void setPlayingNote(QString id, double progress);
+    void restoreNotePlayback();
+    void setUnplayed(const QString& id, bool unplayed);
+    void saveUnplayed();
 
     // Talk control
     void startNoteRecording();
@@ -419,6 +448,13 @@ private:
     NoteListModel* m_noteList = nullptr;
     QString m_problem;
     std::array<bool, 3> m_problems{};
+    QString m_playingNote;
+    double m_noteProgress = 0.0;
+    double m_noteSpeed = 1.0;
+    std::unique_ptr<Timer> m_notePoll;
+    // Kept in its own file beside the notes (the notes file's format stays as it is) and
+    // never sent.
+    QSet<QString> m_unplayed;
 };
 
 } // namespace amarel

@@ -403,7 +403,9 @@
         <translation type="unfinished"></translation>
     </message>
     <message id="toast.prefsUnreadable">
-        <source>Your settings could not be read. Amarel uses defaults until it restarts and leaves the settings file as it is.</source>
+        <source>Your settings could not be read. Amarel uses defaults until it restarts and
+</source>
+        <oldsource>Your settings could not be read. Amarel uses defaults until it restarts and leaves the settings file as it is.</oldsource>
         <translation type="unfinished"></translation>
     </message>
     <message id="toast.openElsewhere">
@@ -411,11 +413,15 @@
         <translation type="unfinished"></translation>
     </message>
     <message id="toast.notesNotSaved">
-        <source>A received note could not be saved. It is shown until Amarel closes and will be delivered again.</source>
+        <source>A received note could not be saved. It is shown until Amarel closes and will be
+</source>
+        <oldsource>A received note could not be saved. It is shown until Amarel closes and will be delivered again.</oldsource>
         <translation type="unfinished"></translation>
     </message>
     <message id="toast.keyringLocked">
-        <source>The keyring is locked or not answering. Amarel connects as soon as it can read the pairing secret.</source>
+        <source>The keyring is locked or not answering. Amarel connects as soon as it can read the
+</source>
+        <oldsource>The keyring is locked or not answering. Amarel connects as soon as it can read the pairing secret.</oldsource>
         <translation type="unfinished"></translation>
     </message>
     <message id="problem.audio">
@@ -428,6 +434,42 @@
     </message>
     <message id="problem.secret">
         <source>The pairing secret could not be stored: pair again once the keyring answers.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="notes.ph">
+        <source>Write a note…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="notes.send">
+        <source>Send</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="notes.speed">
+        <source>Voice note speed %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="touch.padHint">
+        <source>Hold and move your finger here</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="touch.desc">
+        <source>Send a touch they can feel. Hold the pad: higher is stronger, further right is sharper.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="notes.voiceLen">
+        <source>%1 s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="toast.cantPlay">
+        <source>This voice note cannot be played</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="notes.sending">
+        <source>Sending</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="notes.stored">
+        <source>Saved for later</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -35,6 +35,12 @@ public:
     Q_INVOKABLE QStringList relayTexts() const { return m_relay.texts; }
     // What the haptic engine was asked to do ("player1.send 0.6 0", ...), oldest first.
     Q_INVOKABLE QStringList hapticCalls() const;
+    // A voice note (a mu-law frame of a 440 Hz tone) in Base64, as a "voice" message carries it.
+    Q_INVOKABLE QString toneNote(double seconds) const;
+    // Answers the model's pending microphone requests (granted), which starts its audio.
+    Q_INVOKABLE void answerPermissions() { m_fixture->recordPermission.answerAll(); }
+    // The root mean square of the next `count` samples the speaker plays.
+    Q_INVOKABLE double pullSpeaker(int count);
     // Where the screenshot run writes its pictures ("" outside it).
     Q_INVOKABLE QString shotsDir() const;
 
