@@ -83,6 +83,15 @@ public:
     void flush();
     void chirp(bool up);
     bool playNote(const QByteArray& note);
+    // A voice note played from the notes screen, `tempo` times as fast (1, 1.5, 2) with its
+    // pitch kept; it replaces the one played this way before, if that still plays. False as
+    // for playNote.
+    bool playTrackedNote(const QByteArray& note, double tempo);
+    // Silences the tracked note from the next rendered block on.
+    void stopTrackedNote();
+    bool trackedNotePlaying() const;
+    // The share of the tracked note rendered so far, 0 to 1.
+    double trackedNoteProgress() const;
 
     // Set once, before the first setProfile. All four run on the main thread.
     std::function<void(QByteArray frame)> onFrame;
@@ -117,7 +126,8 @@ private:
     void encodeAccumulated(bool recording, int packetsPerFrame);
     void render(float* samples, int count);
 
-    void schedule(std::vector<float> samples, bool live);
+    // False when nothing was queued.
+    bool schedule(std::vector<float> samples, bool live, quint64 tag = 0);
     void playedBack(int count);
 
     // Audio thread to main thread: delivered at once on the main thread, otherwise the main
@@ -140,6 +150,10 @@ private:
     std::map<quint8, std::unique_ptr<AudioDecoder>> m_decoders;
     PlayerQueue m_player;
     VoiceNoteDecoder m_noteDecoder;
+    quint64 m_noteTag = 0; // the tracked note while it plays, 0 otherwise
+    quint64 m_lastNoteTag = 0;
+    qint64 m_noteLength = 0;
+    std::atomic<quint64> m_noteEnded{0}; // the last tracked note played out or skipped
 
     // Guarded by m_lock.
     mutable std::mutex m_lock;

@@ -2,8 +2,10 @@
 #include "audio/AudioEngine.h"
 #include "audio/MuLawCodec.h"
 #include "audio/OpusCodec.h"
+#include "audio/TempoChange.h"
 #include "protocol/AudioFrame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -49,16 +51,16 @@ void AudioEngine::receive(const QByteArray& frame) {
     }
 }
 
-void AudioEngine::schedule(std::vector<float> samples, bool live) {
+bool AudioEngine::schedule(std::vector<float> samples, bool live, quint64 tag) {
     if (!graphRunning() || !m_player.hasRoom())
-        return;
+        return false;
     const qint64 n = qint64(samples.size());
     bool wasPrebuffering = false;
     bool ready = true;
     {
         std::unique_lock guard(m_lock);
         if (live && m_queuedFrames > queueCap)
-            return;
+            return false;
         m_queuedFrames += n;
         wasPrebuffering = m_prebuffering;
         if (live)
@@ -69,7 +71,14 @@ void AudioEngine::schedule(std::vector<float> samples, bool live) {
     if (live && onRemoteLevel)
         onRemoteLevel(rms(samples));
 
-    m_player.schedule(std::move(samples), [this, n] { playedBack(int(n)); });
+    m_player.schedule(
+        std::move(samples),
+        [this, n, tag] {
+            if (tag != 0)
+                m_noteEnded.store(tag, std::memory_order_release);
+            playedBack(int(n));
+        },
+        tag);
 
     if (ready) {
         if (!m_player.isPlaying())
@@ -78,6 +87,7 @@ void AudioEngine::schedule(std::vector<float> samples, bool live) {
         m_player.pause();
         m_clock.singleShot(startDelay, &m_context, [this] { flush(); });
     }
+    return true;
 }
 
 void AudioEngine::playedBack(int count) {
@@ -165,6 +175,41 @@ bool AudioEngine::playNote(const QByteArray& note) {
     const std::vector<float>& decoded = m_noteDecoder.samples();
     schedule(std::vector<float>(decoded.begin(), decoded.end()), false);
     return true;
+}
+
+bool AudioEngine::playTrackedNote(const QByteArray& note, double tempo) {
+    stopTrackedNote();
+    if (!graphRunning() || !m_noteDecoder.decode(note) || !m_player.hasRoom())
+        return false;
+    std::vector<float> samples = changeTempo(m_noteDecoder.samples(), playRate, tempo);
+    if (samples.empty())
+        return false;
+    const quint64 tag = ++m_lastNoteTag;
+    const qint64 length = qint64(samples.size());
+    if (!schedule(std::move(samples), false, tag))
+        return false;
+    m_noteTag = tag;
+    m_noteLength = length;
+    return true;
+}
+
+void AudioEngine::stopTrackedNote() {
+    if (m_noteTag == 0)
+        return;
+    m_player.skipThrough(m_noteTag);
+    m_noteTag = 0;
+}
+
+bool AudioEngine::trackedNotePlaying() const {
+    return m_noteTag != 0 && m_noteEnded.load(std::memory_order_acquire) < m_noteTag;
+}
+
+double AudioEngine::trackedNoteProgress() const {
+    if (m_noteTag == 0 || m_noteLength <= 0)
+        return 0.0;
+    if (!trackedNotePlaying())
+        return 1.0;
+    return std::clamp(double(m_player.renderedOf(m_noteTag)) / double(m_noteLength), 0.0, 1.0);
 }
 
 } // namespace amarel

@@ -21,8 +21,14 @@ public:
     // Main thread.
     bool hasRoom();
     // Queues `samples`; `playedBack` runs on the audio thread once the last of them has been
-    // rendered. False (nothing queued) when the ring is full.
-    bool schedule(std::vector<float> samples, Completion playedBack);
+    // rendered (or skipped). False (nothing queued) when the ring is full. A buffer with a tag
+    // (above 0) can be skipped, and what of it was rendered is counted.
+    bool schedule(std::vector<float> samples, Completion playedBack, quint64 tag = 0);
+    // Main thread: buffers tagged `tag` or lower are skipped from the next render on, also the
+    // one being rendered; tags are expected to grow.
+    void skipThrough(quint64 tag) { m_skipThrough.store(tag, std::memory_order_release); }
+    // Samples rendered so far of the buffer tagged `tag`; 0 before its first render.
+    qint64 renderedOf(quint64 tag) const;
     void play() { m_playing.store(true, std::memory_order_release); }
     void pause() { m_playing.store(false, std::memory_order_release); }
     bool isPlaying() const { return m_playing.load(std::memory_order_acquire); }
@@ -39,7 +45,9 @@ private:
     struct Slot {
         std::vector<float> samples;
         Completion playedBack;
+        quint64 tag = 0;
     };
+    void finishSlot(Slot& slot, quint64& read);
     void reclaim();
 
     std::vector<Slot> m_slots;
@@ -48,6 +56,9 @@ private:
     quint64 m_reclaimed = 0;         // main thread
     size_t m_offset = 0;             // audio thread: position inside the slot at m_read
     std::atomic<bool> m_playing{false};
+    std::atomic<quint64> m_skipThrough{0}; // written by the main thread
+    std::atomic<quint64> m_renderedTag{0}; // written by the audio thread, with m_rendered
+    std::atomic<qint64> m_rendered{0};
 };
 
 } // namespace amarel

@@ -63,6 +63,7 @@ AppModel::AppModel(AppServices services, QObject* parent)
     // Steps 1 and 2 are the member initialisers; the components come built in `services`.
     readPreferences();
     m_notes = m_noteStore.load();
+    restoreNotePlayback();
     applyAudioSettings();
     m_relay.setDelegate(this);
     wireAudioEngine();
@@ -75,7 +76,7 @@ AppModel::AppModel(AppServices services, QObject* parent)
             this,
             [this] {
                 //% "Your settings could not be read. Amarel uses defaults until it restarts and
-                //leaves the settings file as it is."
+                // leaves the settings file as it is."
                 showToast(localized(QT_TRID_NOOP("toast.prefsUnreadable")));
             },
             Qt::QueuedConnection);

@@ -20,6 +20,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QPointF>
 #include <QSet>
 #include <QString>
 #include <QUrl>
@@ -84,6 +85,10 @@ class AppModel final : public QObject, public RelayClientDelegate {
     Q_PROPERTY(bool notesVisible READ notesVisible WRITE setNotesVisible NOTIFY notesVisibleChanged)
     // The audio engine's voice gate, read under the engine's lock.
     Q_PROPERTY(bool smartGate READ smartGate NOTIFY smartGateChanged)
+    // Voice notes played from the notes screen, one at a time.
+    Q_PROPERTY(QString playingNote READ playingNote NOTIFY playingNoteChanged)
+    Q_PROPERTY(double noteProgress READ noteProgress NOTIFY noteProgressChanged)
+    Q_PROPERTY(double noteSpeed READ noteSpeed WRITE setNoteSpeed NOTIFY noteSpeedChanged)
 
 public:
     explicit AppModel(AppServices services, QObject* parent = nullptr);
@@ -214,6 +219,26 @@ public:
     Q_INVOKABLE void sendNudge(const QString& patternName);
     Q_INVOKABLE void sendTouch(double intensity, double sharpness, bool force);
 
+    // Touch pad (touch sheet): a finger at (x, y) on a pad of that size, clamped into it, felt
+    // here and sent; `first` for the first point of a drag. Gives the clamped point.
+    Q_INVOKABLE QPointF padTouch(double x, double y, double width, double height, bool first);
+    // The finger left the pad: stops the vibration here and at the partner.
+    Q_INVOKABLE void padRelease();
+
+    // Voice notes played from the notes screen. The id of the one playing ("" when none),
+    // the share of it played, and the speed (1, 1.5 or 2; kept in the preferences).
+    QString playingNote() const { return m_playingNote; }
+    double noteProgress() const { return m_noteProgress; }
+    double noteSpeed() const { return m_noteSpeed; }
+    // Other speeds than 1, 1.5 and 2 are ignored.
+    void setNoteSpeed(double speed);
+    // Plays the voice note, or stops it when it is the one playing. A note that cannot play
+    // gives the toast "toast.cantPlay".
+    Q_INVOKABLE void toggleNote(const QString& id);
+    Q_INVOKABLE void stopNote();
+    // A partner's voice note that has not been played on this device yet.
+    bool isUnplayed(const QString& id) const { return m_unplayed.contains(id); }
+
     // RelayClientDelegate.
     void relayConnectionChanged(bool connected) override;
     void relayReceived(const Msg& msg) override;
@@ -256,6 +281,10 @@ signals:
     void notesVisibleChanged();
     void problemChanged();
     void smartGateChanged();
+    void playingNoteChanged();
+    void noteProgressChanged();
+    void noteSpeedChanged();
+    void unplayedChanged(const QString& id);
 
 private:
     void readPreferences();
@@ -334,6 +363,13 @@ private:
     void dispatchToLaterStage(const Msg& msg);
     void heartbeatIntent();
     void setPttStatus(const PushToTalkBridge::Status& status);
+
+    // Voice notes played from the notes screen.
+    void followNotePlayback();
+    void setPlayingNote(QString id, double progress);
+    void restoreNotePlayback();
+    void setUnplayed(const QString& id, bool unplayed);
+    void saveUnplayed();
 
     // Talk control
     void startNoteRecording();
@@ -416,6 +452,13 @@ private:
     NoteListModel* m_noteList = nullptr;
     QString m_problem;
     std::array<bool, 3> m_problems{};
+    QString m_playingNote;
+    double m_noteProgress = 0.0;
+    double m_noteSpeed = 1.0;
+    std::unique_ptr<Timer> m_notePoll;
+    // Kept in its own file beside the notes (the notes file's format stays as it is) and
+    // never sent.
+    QSet<QString> m_unplayed;
 };
 
 } // namespace amarel

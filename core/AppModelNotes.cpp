@@ -61,7 +61,7 @@ void AppModel::keepReceived(const Note& note) {
     m_unsavedReceived.insert(note.id);
     if (!std::exchange(m_toldNotesUnsaved, true))
         //% "A received note could not be saved. It is shown until Amarel closes and will be
-        //delivered again."
+        // delivered again."
         showToast(localized(QT_TRID_NOOP("toast.notesNotSaved")));
 }
 
@@ -174,9 +174,13 @@ void AppModel::receiveVoice(const Msg& msg) {
         note.voice = std::move(voice);
         if (msg.dur && std::isfinite(*msg.dur))
             note.seconds = *msg.dur;
+        // Shown with its dot from the start, unless the speaker plays it on arrival.
+        m_unplayed.insert(id);
         keepReceived(note);
-        if (m_speakerOn)
-            playVoiceNote(*note.voice);
+        if (m_speakerOn && playVoiceNote(*note.voice))
+            setUnplayed(id, false);
+        else
+            saveUnplayed();
         //% "Voice note"
         announceReceived(QStringLiteral("\U0001F399\uFE0F ") +
                          localized(QT_TRID_NOOP("notes.voice")));

@@ -106,7 +106,10 @@ void AppModel::unpair() {
     m_secrets.remove(secretName);
     m_noteStore.save({});
     m_unsavedReceived.clear();
+    stopNote();
     setNotes({});
+    m_unplayed.clear();
+    saveUnplayed();
     setPartner(PartnerInfo());
     setCode(QString());
     setRole(QString());
@@ -170,7 +173,7 @@ void AppModel::connectRelay() {
 void AppModel::retrySecretLater() {
     if (!std::exchange(m_toldKeyring, true))
         //% "The keyring is locked or not answering. Amarel connects as soon as it can read the
-        //pairing secret."
+        // pairing secret."
         showToast(localized(QT_TRID_NOOP("toast.keyringLocked")));
     if (!m_secretRetry) {
         m_secretRetry = m_clock.createTimer();

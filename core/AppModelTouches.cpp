@@ -6,6 +6,7 @@
 #include "core/Localized.h"
 #include "platform/Clock.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace amarel {
@@ -104,6 +105,24 @@ void AppModel::sendTouch(double intensity, double sharpness, bool force) {
     msg.i = roundForWire(intensity);
     msg.s = roundForWire(sharpness);
     m_relay.send(msg);
+}
+
+QPointF AppModel::padTouch(double x, double y, double width, double height, bool first) {
+    const double px = std::min(width, std::max(0.0, x));
+    const double py = std::min(height, std::max(0.0, y));
+    // 1.0 at the top edge to 0.2 at the bottom; sharpness 0 at the left to 1 at the right. A
+    // pad narrower or lower than 1 divides by 1 so the values stay in range.
+    const double intensity = 1.0 - 0.8 * py / std::max(height, 1.0);
+    const double sharpness = px / std::max(width, 1.0);
+    // Felt weaker here than at the partner's.
+    touchHaptic(float(intensity * 0.6), float(sharpness));
+    sendTouch(intensity, sharpness, first);
+    return {px, py};
+}
+
+void AppModel::padRelease() {
+    touchHaptic(0.0f, 0.0f);
+    sendTouch(0.0, 0.0, true);
 }
 
 void AppModel::receiveTouch(const Msg& msg) {

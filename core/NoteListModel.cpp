@@ -1,6 +1,7 @@
 #include "core/NoteListModel.h"
 
 #include "core/AppModel.h"
+#include "core/NoteText.h"
 
 #include <algorithm>
 
@@ -22,6 +23,7 @@ NoteListModel::NoteListModel(const AppModel& model, QObject* parent)
     , m_model(model)
     , m_notes(model.notes()) {
     connect(&model, &AppModel::notesChanged, this, [this] { follow(m_model.notes()); });
+    connect(&model, &AppModel::unplayedChanged, this, &NoteListModel::unplayedChanged);
 }
 
 int NoteListModel::rowCount(const QModelIndex& parent) const {
@@ -48,14 +50,27 @@ QVariant NoteListModel::data(const QModelIndex& index, int role) const {
         return note.voice.has_value();
     case SecondsRole:
         return note.seconds.value_or(0.0);
+    case MetaRole:
+        return noteMetaText(note);
+    case LengthRole:
+        return noteLengthSeconds(note.seconds);
+    case UnplayedRole:
+        return m_model.isUnplayed(note.id);
     }
     return {};
 }
 
 QHash<int, QByteArray> NoteListModel::roleNames() const {
-    return {{IdRole, "noteId"},      {FromMeRole, "fromMe"}, {TextRole, "text"},
-            {TimeRole, "time"},      {StatusRole, "status"}, {VoiceRole, "isVoice"},
-            {SecondsRole, "seconds"}};
+    return {{IdRole, "noteId"},        {FromMeRole, "fromMe"}, {TextRole, "text"},
+            {TimeRole, "time"},        {StatusRole, "status"}, {VoiceRole, "isVoice"},
+            {SecondsRole, "seconds"},  {MetaRole, "meta"},     {LengthRole, "length"},
+            {UnplayedRole, "unplayed"}};
+}
+
+void NoteListModel::unplayedChanged(const QString& id) {
+    for (qsizetype row = 0; row < m_notes.size(); ++row)
+        if (m_notes[row].id == id)
+            emit dataChanged(index(int(row)), index(int(row)), {UnplayedRole});
 }
 
 void NoteListModel::follow(const QList<Note>& notes) {

@@ -27,6 +27,9 @@ public:
         StatusRole,
         VoiceRole,
         SecondsRole,
+        MetaRole,     // the time and, for own notes, the delivery state
+        LengthRole,   // whole seconds of a voice note as shown
+        UnplayedRole, // a partner's voice note not yet played on this device
     };
     Q_ENUM(Role)
 
@@ -38,6 +41,7 @@ public:
 
 private:
     void follow(const QList<Note>& notes);
+    void unplayedChanged(const QString& id);
 
     const AppModel& m_model;
     QList<Note> m_notes;

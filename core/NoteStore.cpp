@@ -163,8 +163,8 @@ QList<Note> NoteStore::load() {
     }
     // The history starts empty, but the unreadable file is kept beside it instead of being
     // overwritten by the next save.
-    const QString aside = path + QStringLiteral(".unreadable-")
-        + m_clock.now().toString(QStringLiteral("yyyyMMdd'T'HHmmsszzz'Z'"));
+    const QString aside = path + QStringLiteral(".unreadable-") +
+                          m_clock.now().toString(QStringLiteral("yyyyMMdd'T'HHmmsszzz'Z'"));
     if (QFile::rename(path, aside) || (QFile::copy(path, aside) && QFile::remove(path)))
         m_movedAside = aside;
     else

@@ -11,6 +11,7 @@ packages=(
   qml6-module-qtquick-shapes qml6-module-qttest qml6-module-qtmultimedia qml6-module-qt5compat-graphicaleffects
   fonts-material-design-icons-iconfont fonts-noto-color-emoji fonts-dejavu-core
   libopus-dev libspeexdsp-dev libwebrtc-audio-processing-dev libpulse-dev
+  libsoundtouch-dev
   qtkeychain-qt6-dev libsecret-1-0 gnome-keyring
   libsqlite3-dev libsystemd-dev libssl-dev openssl
   xvfb xauth pulseaudio pulseaudio-utils dbus dbus-x11

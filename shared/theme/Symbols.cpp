@@ -6,7 +6,7 @@
 namespace {
 // Code points from the font's own name table (Material Icons, Debian
 // fonts-material-design-icons-iconfont).
-constexpr std::array<std::pair<const char*, char16_t>, 32> kTable{{
+constexpr std::array<std::pair<const char*, char16_t>, 33> kTable{{
     {"antenna.radiowaves.left.and.right", 0xEBBA}, // cell_tower
     {"arrow.clockwise.circle.fill", 0xE2E7},       // change_circle
     {"arrow.up", 0xE5D8},                          // arrow_upward
@@ -36,6 +36,7 @@ constexpr std::array<std::pair<const char*, char16_t>, 32> kTable{{
     {"speaker.slash.fill", 0xE04F},                // volume_off
     {"speaker.wave.2.fill", 0xE050},               // volume_up
     {"square.and.arrow.up", 0xE6B8},               // ios_share
+    {"stop.fill", 0xE047},                         // stop
     {"sun.max.fill", 0xE518},                      // light_mode
     {"waveform", 0xE1B8},                          // graphic_eq
     {"xmark", 0xE5CD},                             // close

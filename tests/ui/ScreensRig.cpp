@@ -1,5 +1,7 @@
 #include "ScreensRig.h"
 
+#include "audio/MuLawCodec.h"
+#include "protocol/AudioFrame.h"
 #include "protocol/Msg.h"
 
 #include <QClipboard>
@@ -7,6 +9,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QWebSocket>
+#include <cmath>
+#include <numbers>
 
 namespace amarel {
 
@@ -95,10 +99,6 @@ void ScreensRig::reportSystemMicMode(int platformMode) {
     m_fixture->audio->onStateChange();
 }
 
-void ScreensRig::answerPermissions() {
-    m_fixture->recordPermission.answerAll();
-}
-
 void ScreensRig::sendSpace(QObject* window, bool down, bool autoRepeat) {
     QKeyEvent event(down ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier,
                     QStringLiteral(" "), autoRepeat);
@@ -108,6 +108,30 @@ void ScreensRig::sendSpace(QObject* window, bool down, bool autoRepeat) {
 void ScreensRig::loseFocus(QObject* window) {
     QFocusEvent event(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
     QCoreApplication::sendEvent(window, &event);
+QStringList ScreensRig::hapticCalls() const {
+    return m_fixture->hapticEngine->calls;
+}
+
+QString ScreensRig::toneNote(double seconds) const {
+    MuLawEncoder encoder;
+    QList<QByteArray> packets;
+    const int count = int(seconds * 16000 / MuLawEncoder::blockSamples);
+    std::vector<float> block(MuLawEncoder::blockSamples);
+    for (int p = 0; p < count; ++p) {
+        for (size_t k = 0; k < block.size(); ++k)
+            block[k] = float(0.4 * std::sin(2.0 * std::numbers::pi * 440.0 *
+                                            double(p * block.size() + k) / 16000.0));
+        packets.append(*encoder.encode(block.data()));
+    }
+    return QString::fromLatin1(AudioFrame::pack(2, 0, packets).toBase64());
+}
+
+double ScreensRig::pullSpeaker(int count) {
+    const std::vector<float> samples = m_fixture->audioDevice->pullSpeaker(count);
+    double sum = 0.0;
+    for (float x : samples)
+        sum += double(x) * double(x);
+    return samples.empty() ? 0.0 : std::sqrt(sum / double(samples.size()));
 }
 
 QString ScreensRig::shotsDir() const {

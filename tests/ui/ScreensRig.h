@@ -40,12 +40,20 @@ public:
     // model's next refresh finds it.
     Q_INVOKABLE void reportLevels(double mine, double partner);
     Q_INVOKABLE void reportSystemMicMode(int platformMode);
-    // The record permission requests so far answered (granted).
-    Q_INVOKABLE void answerPermissions();
     // Space going down or up in `window`, as a key repeat when `autoRepeat`; and the window
     // losing the keyboard focus.
     Q_INVOKABLE void sendSpace(QObject* window, bool down, bool autoRepeat);
     Q_INVOKABLE void loseFocus(QObject* window);
+    // Every text message the model sent to the relay, oldest first.
+    Q_INVOKABLE QStringList relayTexts() const { return m_relay.texts; }
+    // What the haptic engine was asked to do ("player1.send 0.6 0", ...), oldest first.
+    Q_INVOKABLE QStringList hapticCalls() const;
+    // A voice note (a mu-law frame of a 440 Hz tone) in Base64, as a "voice" message carries it.
+    Q_INVOKABLE QString toneNote(double seconds) const;
+    // Answers the model's pending microphone requests (granted), which starts its audio.
+    Q_INVOKABLE void answerPermissions() { m_fixture->recordPermission.answerAll(); }
+    // The root mean square of the next `count` samples the speaker plays.
+    Q_INVOKABLE double pullSpeaker(int count);
     // Where the screenshot run writes its pictures ("" outside it).
     Q_INVOKABLE QString shotsDir() const;
     // The desktop side of the two desktop settings.

@@ -1,31 +1,75 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Amarel.Theme
 import Amarel.Core
 
-// The notes sheet: while it is shown, new notes count as read.
+// The notes sheet: the conversation, oldest first, and the field to write a note. While it is
+// shown, new notes count as read.
 ColumnLayout {
     id: root
 
-    spacing: 12
-    Component.onCompleted: AppModel.notesVisible = true
+    spacing: 0
+    Component.onCompleted: {
+        AppModel.notesVisible = true;
+        AppModel.unreadNotes = 0;
+    }
     Component.onDestruction: AppModel.notesVisible = false
 
-    SheetHeader {
+    Item {
         Layout.fillWidth: true
-        //% "Notes"
-        title: qsTrId("notes.title")
+        implicitHeight: header.implicitHeight
+
+        SheetHeader {
+            id: header
+
+            anchors.fill: parent
+            //% "Notes"
+            title: qsTrId("notes.title")
+        }
+        SpeedChip {
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            anchors.verticalCenter: parent.verticalCenter
+        }
     }
-    Text {
+    ListView {
+        id: list
+
+        objectName: "noteList"
         Layout.fillWidth: true
         Layout.fillHeight: true
-        //% "No notes yet. Write something sweet."
-        text: qsTrId("notes.empty")
-        font.pixelSize: Theme.subheadline
-        color: Theme.muted
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        wrapMode: Text.Wrap
+        clip: true
+        spacing: 8
+        topMargin: 8
+        bottomMargin: 8
+        model: AppModel.notes
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+        // The last note at the bottom on opening, and again whenever the count changes.
+        Component.onCompleted: Qt.callLater(positionViewAtEnd)
+        onCountChanged: Qt.callLater(positionViewAtEnd)
+
+        delegate: NoteBubble {
+            width: list.width
+        }
+
+        Text {
+            objectName: "notesEmpty"
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 40
+            width: parent.width - 32
+            visible: list.count === 0
+            //% "No notes yet. Write something sweet."
+            text: qsTrId("notes.empty")
+            font.pixelSize: Theme.footnote
+            color: Theme.muted
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+        }
+    }
+    NoteInput {
+        Layout.fillWidth: true
     }
 }

@@ -4,41 +4,65 @@ import QtQuick.Layouts
 import Amarel.Theme
 import Amarel.Core
 
-// The touch sheet: send a felt gesture to the partner.
-ColumnLayout {
+// The touch sheet: three preset touches sent as nudges, and a pad whose finger is felt here
+// and streamed to the partner; the partner's touches glow on the pad.
+Item {
     id: root
 
-    spacing: 12
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        spacing: 14
 
-    SheetHeader {
-        Layout.fillWidth: true
-        //% "Touch"
-        title: qsTrId("touch.title")
-    }
-    RowLayout {
-        Layout.alignment: Qt.AlignHCenter
-        spacing: 8
+        Text {
+            Layout.topMargin: 20
+            //% "Touch"
+            text: qsTrId("touch.title")
+            font.pixelSize: Theme.title3
+            font.bold: true
+            color: Theme.text
+            Accessible.role: Accessible.Heading
+        }
+        Text {
+            Layout.fillWidth: true
+            //% "Send a touch they can feel. Hold the pad: higher is stronger, further right is sharper."
+            text: qsTrId("touch.desc")
+            font.pixelSize: Theme.footnote
+            color: Theme.muted
+            wrapMode: Text.Wrap
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 10
 
-        Repeater {
-            model: [
-                //% "Heartbeat"
-                { name: "heartbeat", title: qsTrId("touch.heartbeat") },
-                //% "Hug"
-                { name: "hug", title: qsTrId("touch.hug") },
-                //% "Kiss"
-                { name: "kiss", title: qsTrId("touch.kiss") }
-            ]
+            Repeater {
+                model: [
+                    //% "Heartbeat"
+                    { name: "heartbeat", emoji: "\u2764\uFE0F", title: qsTrId("touch.heartbeat") },
+                    //% "Hug"
+                    { name: "hug", emoji: "\u{1F917}", title: qsTrId("touch.hug") },
+                    //% "Kiss"
+                    { name: "kiss", emoji: "\u{1F48B}", title: qsTrId("touch.kiss") }
+                ]
 
-            delegate: Chip {
-                required property var modelData
+                delegate: PresetButton {
+                    required property var modelData
 
-                symbol: "heart.fill"
-                text: modelData.title
-                onClicked: AppModel.sendNudge(modelData.name)
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    objectName: "preset_" + modelData.name
+                    emoji: modelData.emoji
+                    text: modelData.title
+                    onClicked: AppModel.sendNudge(modelData.name)
+                }
             }
         }
-    }
-    Item {
-        Layout.fillHeight: true
+        TouchPad {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.minimumHeight: 220
+            Layout.bottomMargin: 16
+        }
     }
 }

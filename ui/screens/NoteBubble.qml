@@ -1,0 +1,95 @@
+// Not bound: the Loader of Qt 6.4 creates its item in a child context, which a bound component refuses.
+import QtQuick
+import QtQuick.Controls.Basic
+import Amarel.Theme
+import Amarel.Core
+
+// One note: own notes hug the right edge, the partner's the left, none closer than 40 to the
+// other edge. A voice note is a play button that shows its progress while it plays.
+Item {
+    id: root
+
+    required property string noteId
+    required property bool fromMe
+    required property string text
+    required property string meta
+    required property bool isVoice
+    required property int length
+    required property bool unplayed
+    readonly property bool playing: AppModel.playingNote === noteId
+    readonly property real maxWidth: width - 32 - 40
+
+    objectName: "note_" + noteId
+    implicitHeight: bubble.height
+
+    Rectangle {
+        id: bubble
+
+        x: root.fromMe ? root.width - 16 - width : 16
+        width: Math.min(root.maxWidth, Math.max(body.implicitWidth, metaLine.implicitWidth) + 24)
+        height: column.implicitHeight + 16
+        radius: 16
+        color: root.fromMe ? "#4A2140" : Theme.bg2
+
+        Column {
+            id: column
+
+            x: 12
+            y: 8
+            width: bubble.width - 24
+            spacing: 3
+
+            Loader {
+                id: body
+
+                anchors.right: root.fromMe ? parent.right : undefined
+                sourceComponent: root.isVoice ? voice : textBody
+            }
+            Text {
+                id: metaLine
+
+                objectName: "meta"
+                anchors.right: root.fromMe ? parent.right : undefined
+                text: root.meta
+                font.pixelSize: Theme.caption2
+                color: Theme.muted
+            }
+        }
+    }
+
+    Component {
+        id: textBody
+
+        Text {
+            width: Math.min(implicitWidth, root.maxWidth - 24)
+            text: root.text
+            font.pixelSize: Theme.body
+            color: Theme.text
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+        }
+    }
+    Component {
+        id: voice
+
+        Row {
+            spacing: 8
+            layoutDirection: root.fromMe ? Qt.RightToLeft : Qt.LeftToRight
+
+            VoiceButton {
+                playing: root.playing
+                length: root.length
+                onClicked: AppModel.toggleNote(root.noteId)
+            }
+            Rectangle {
+                objectName: "unplayedDot"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: root.unplayed
+                width: 8
+                height: 8
+                radius: 4
+                color: Theme.accent2
+            }
+        }
+    }
+}
