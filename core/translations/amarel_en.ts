@@ -472,5 +472,117 @@
         <source>Saved for later</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="mic.wide.blurb">
+        <source>Every sound of the room, as it is</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="mic.voice.blurb">
+        <source>Your voice only, the room left out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="mic.standard.blurb">
+        <source>The usual voice processing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="mic.partner">
+        <source>%1 uses %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="mic.mismatch">
+        <source>The system uses %1, not %2: change it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.headsetTalk.unavailable">
+        <source>The desktop offers no media player service; the headset button stays with other players.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.headsetTalk">
+        <source>Headset button talks</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.startAtLogin">
+        <source>Start at login</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="walkie.recording">
+        <source>Recording a note…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="walkie.lockedTap">
+        <source>Tap to unlock</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="together.desc">
+        <source>Both microphones stay open, like sitting side by side.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="common.you">
+        <source>You</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="together.me.off">
+        <source>Your microphone is closed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="together.me.silence">
+        <source>Quiet: saving battery</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="together.me.on">
+        <source>Your microphone is open (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="together.partner.on">
+        <source>%1&apos;s microphone is open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="together.partner.off">
+        <source>%1&apos;s microphone is closed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="together.smart">
+        <source>Smart saving</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="together.smart.wideOff">
+        <source>Off with Wide Spectrum, which keeps every sound</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="together.smart.desc">
+        <source>Sends nothing while you are quiet, to save battery</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="common.speaker">
+        <source>Speaker</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="together.lockTip">
+        <source>Tip: the black screen keeps the line open while saving power.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="walkie.partnerTalking">
+        <source>%1 is talking</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="walkie.willQueue">
+        <source>%1 gets what you say as a voice note</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="walkie.backgroundHint">
+        <source>Heard right away, even with the app in the background</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="walkie.partnerMuted">
+        <source>%1 has muted the speaker: you are not heard now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="walkie.lock">
+        <source>Lock</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="walkie.heart">
+        <source>Heart</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>
