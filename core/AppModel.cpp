@@ -75,8 +75,8 @@ AppModel::AppModel(AppServices services, QObject* parent)
         QMetaObject::invokeMethod(
             this,
             [this] {
-                //% "Your settings could not be read. Amarel uses defaults until it restarts and
-                // leaves the settings file as it is."
+                //% "Your settings could not be read. Amarel uses defaults until it restarts and "
+                //% "leaves the settings file as it is."
                 showToast(localized(QT_TRID_NOOP("toast.prefsUnreadable")));
             },
             Qt::QueuedConnection);

@@ -60,8 +60,8 @@ void AppModel::keepReceived(const Note& note) {
     }
     m_unsavedReceived.insert(note.id);
     if (!std::exchange(m_toldNotesUnsaved, true))
-        //% "A received note could not be saved. It is shown until Amarel closes and will be
-        // delivered again."
+        //% "A received note could not be saved. It is shown until Amarel closes and will be "
+        //% "delivered again."
         showToast(localized(QT_TRID_NOOP("toast.notesNotSaved")));
 }
 

@@ -172,8 +172,8 @@ void AppModel::connectRelay() {
 
 void AppModel::retrySecretLater() {
     if (!std::exchange(m_toldKeyring, true))
-        //% "The keyring is locked or not answering. Amarel connects as soon as it can read the
-        // pairing secret."
+        //% "The keyring is locked or not answering. Amarel connects as soon as it can read the "
+        //% "pairing secret."
         showToast(localized(QT_TRID_NOOP("toast.keyringLocked")));
     if (!m_secretRetry) {
         m_secretRetry = m_clock.createTimer();

@@ -43,7 +43,6 @@
     </message>
     <message id="expiry.refresh">
         <source>Refresh</source>
-        <oldsource>Renew</oldsource>
         <translation type="unfinished"></translation>
     </message>
     <message id="status.offline">
@@ -403,9 +402,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message id="toast.prefsUnreadable">
-        <source>Your settings could not be read. Amarel uses defaults until it restarts and
-</source>
-        <oldsource>Your settings could not be read. Amarel uses defaults until it restarts and leaves the settings file as it is.</oldsource>
+        <source>Your settings could not be read. Amarel uses defaults until it restarts and leaves the settings file as it is.</source>
         <translation type="unfinished"></translation>
     </message>
     <message id="toast.openElsewhere">
@@ -413,15 +410,11 @@
         <translation type="unfinished"></translation>
     </message>
     <message id="toast.notesNotSaved">
-        <source>A received note could not be saved. It is shown until Amarel closes and will be
-</source>
-        <oldsource>A received note could not be saved. It is shown until Amarel closes and will be delivered again.</oldsource>
+        <source>A received note could not be saved. It is shown until Amarel closes and will be delivered again.</source>
         <translation type="unfinished"></translation>
     </message>
     <message id="toast.keyringLocked">
-        <source>The keyring is locked or not answering. Amarel connects as soon as it can read the
-</source>
-        <oldsource>The keyring is locked or not answering. Amarel connects as soon as it can read the pairing secret.</oldsource>
+        <source>The keyring is locked or not answering. Amarel connects as soon as it can read the pairing secret.</source>
         <translation type="unfinished"></translation>
     </message>
     <message id="problem.audio">
