@@ -108,6 +108,8 @@ void ScreensRig::sendSpace(QObject* window, bool down, bool autoRepeat) {
 void ScreensRig::loseFocus(QObject* window) {
     QFocusEvent event(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
     QCoreApplication::sendEvent(window, &event);
+}
+
 QStringList ScreensRig::hapticCalls() const {
     return m_fixture->hapticEngine->calls;
 }
