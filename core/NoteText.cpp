@@ -7,17 +7,13 @@
 #include <cmath>
 
 namespace amarel {
-namespace {
 
-// The locale's short time without seconds, which the C locale's "HH:mm:ss" would show.
-QString shortTime(const QLocale& locale, QTime time) {
+QString shortTimeWithoutSeconds(const QLocale& locale, QTime time) {
     static const QRegularExpression seconds(QStringLiteral("[:.]?s+"));
     QString format = locale.timeFormat(QLocale::ShortFormat);
     format.remove(seconds);
     return locale.toString(time, format.trimmed());
 }
-
-} // namespace
 
 int noteLengthSeconds(const std::optional<double>& seconds) {
     // Far beyond any note's length: keeps the conversion to int defined.
@@ -28,7 +24,7 @@ int noteLengthSeconds(const std::optional<double>& seconds) {
 }
 
 QString noteMetaText(const Note& note, const QLocale& locale) {
-    QString text = shortTime(locale, note.ts.toLocalTime().time());
+    QString text = shortTimeWithoutSeconds(locale, note.ts.toLocalTime().time());
     if (!note.fromMe)
         return text;
     const QString dot = QStringLiteral(" \u00B7 ");

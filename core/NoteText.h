@@ -4,9 +4,14 @@
 
 #include <QLocale>
 #include <QString>
+#include <QTime>
 #include <optional>
 
 namespace amarel {
+
+// The locale's short time without seconds, which some locales' short form has (the C locale's
+// is "HH:mm:ss"): note times and the partner's clock change once a minute at most.
+QString shortTimeWithoutSeconds(const QLocale& locale, QTime time);
 
 // What a voice note's length shows: whole seconds, halves away from zero; 0 when the length
 // is absent or not a finite number (a partner's "dur" can be anything).

@@ -1,22 +1,10 @@
 #include "ui/present/InfoBarText.h"
 
-#include <QRegularExpression>
+#include "core/NoteText.h"
+
 #include <QTimeZone>
 
 namespace amarel {
-namespace {
-
-// A clock that changes once a minute shows no seconds, even where the locale's short time has
-// them (the C locale's is "HH:mm:ss").
-QString shortTimeWithoutSeconds(const QLocale& locale, QTime time) {
-    static const QRegularExpression seconds(QStringLiteral("[:.]?s+"));
-    QString format = locale.timeFormat(QLocale::ShortFormat);
-    format.remove(seconds);
-    return locale.toString(time, format.trimmed());
-}
-
-} // namespace
-
 QString cityOfZone(const QString& zoneId) {
     const QStringList parts = zoneId.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QString city = parts.isEmpty() ? zoneId : parts.last();
