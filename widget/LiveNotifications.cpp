@@ -7,6 +7,9 @@
 #include <QLoggingCategory>
 #include <QVariantMap>
 
+#include <algorithm>
+#include <utility>
+
 namespace amarel {
 namespace {
 
@@ -83,6 +86,7 @@ void LiveNotifications::send(const QString& activityId) {
                 it->serverId = reply.value();
                 it->shown = content;
             }
+            const uint serverId = it->serverId;
             if (it->withdrawn) {
                 const QString id = activityId;
                 withdraw(id);
@@ -93,6 +97,7 @@ void LiveNotifications::send(const QString& activityId) {
                                 it->wanted->state != content.state);
             if (stale)
                 send(activityId);
+            replayEarly(serverId);
         });
 }
 
@@ -145,18 +150,42 @@ QString LiveNotifications::activityOf(uint serverId) const {
     return QString();
 }
 
+bool LiveNotifications::sendingAny() const {
+    return std::any_of(m_entries.cbegin(), m_entries.cend(),
+                       [](const Entry& entry) { return entry.sending; });
+}
+
+void LiveNotifications::replayEarly(uint serverId) {
+    if (serverId == 0 || m_early.isEmpty())
+        return;
+    const QList<Early> early = std::exchange(m_early, {});
+    for (const Early& event : early) {
+        if (event.id != serverId && sendingAny())
+            m_early.append(event);
+        else if (event.id == serverId && !event.action.isEmpty())
+            onActionInvoked(event.id, event.action);
+        else if (event.id == serverId)
+            onClosed(event.id, event.reason);
+    }
+}
+
 void LiveNotifications::onActionInvoked(uint id, const QString& action) {
     const QString activityId = activityOf(id);
     if (!activityId.isEmpty())
         emit actionInvoked(activityId, action);
+    else if (id != 0 && id != m_noticeId && sendingAny())
+        m_early.append({id, action, 0});
 }
 
 void LiveNotifications::onClosed(uint id, uint reason) {
     if (id == m_noticeId)
         m_noticeId = 0;
     const QString activityId = activityOf(id);
-    if (activityId.isEmpty())
+    if (activityId.isEmpty()) {
+        if (id != 0 && sendingAny())
+            m_early.append({id, QString(), reason});
         return;
+    }
     Entry& entry = m_entries[activityId];
     if (reason == reasonDismissedByUser) {
         m_entries.remove(activityId);

@@ -57,10 +57,20 @@ private:
     void send(const QString& activityId);
     void notice(const QString& summary, const QString& body);
     QString activityOf(uint serverId) const;
+    bool sendingAny() const;
+    void replayEarly(uint serverId);
 
     QDBusConnection m_connection;
     QHash<QString, Entry> m_entries;
     uint m_noticeId = 0;
+    // Server signals for an id not known yet: the server can signal before our process has
+    // read its answer to the Notify call that carries the id.
+    struct Early {
+        uint id = 0;
+        QString action; // empty: closed with `reason`
+        uint reason = 0;
+    };
+    QList<Early> m_early;
 };
 
 } // namespace amarel

@@ -8,6 +8,9 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <optional>
+#include <utility>
+
 // A notification server as desktops run it (ids from 1, replaces_id kept), recording calls.
 class FakeNotificationServer {
 public:
@@ -40,6 +43,13 @@ public:
     void invokeAction(uint id, const QString& action) {
         emitSignal(QStringLiteral("ActionInvoked"), {id, action});
     }
+    // The next notification gets this action (or, empty, a close by the user) before the
+    // answer that tells the caller its id: a fast click as our process sees it.
+    void actBeforeAnswering(const QString& action) {
+        QMutexLocker lock(&m_mutex);
+        m_earlyAction = action;
+        m_actEarly = true;
+    }
     // reason 2: the user dismissed it.
     void closeByUser(uint id) { emitSignal(QStringLiteral("NotificationClosed"), {id, 2u}); }
 
@@ -65,10 +75,24 @@ private:
             notice.actions = args[5].toStringList();
             notice.hints = qdbus_cast<QVariantMap>(args[6].value<QDBusArgument>());
             notice.timeout = args[7].toInt();
+            std::optional<QString> early;
             {
                 QMutexLocker lock(&m_mutex);
                 notice.id = notice.replaces != 0 ? notice.replaces : ++m_lastId;
                 m_notices.append(notice);
+                if (std::exchange(m_actEarly, false))
+                    early = m_earlyAction;
+            }
+            if (early) {
+                QDBusMessage signal = QDBusMessage::createSignal(
+                    path(), QStringLiteral("org.freedesktop.Notifications"),
+                    early->isEmpty() ? QStringLiteral("NotificationClosed")
+                                     : QStringLiteral("ActionInvoked"));
+                if (early->isEmpty())
+                    signal << notice.id << 2u;
+                else
+                    signal << notice.id << *early;
+                connection.send(signal);
             }
             connection.send(message.createReply(notice.id));
             return true;
@@ -93,6 +117,8 @@ private:
     QList<Notice> m_notices;
     QList<uint> m_closed;
     uint m_lastId = 0;
+    QString m_earlyAction;
+    bool m_actEarly = false;
     FakeDBusService m_service;
 };
 

@@ -136,6 +136,18 @@ private slots:
         QCOMPARE(m_server->notices().size(), 1);
     }
 
+    // The server's signal can reach us before its answer carrying the notification's id.
+    void signalsBeforeTheServersAnswerAreKept() {
+        m_server->actBeforeAnswering(QStringLiteral("heartbeat"));
+        start(QStringLiteral("Sam"), record(false));
+        QTRY_COMPARE_WITH_TIMEOUT(m_program->calls(), QStringList{"SendHeartbeat"}, 20000);
+
+        m_server->actBeforeAnswering(QString());
+        const QString closed = start(QStringLiteral("Ana"), record(false));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_store->activity(closed).has_value(), 20000);
+        QCOMPARE(m_store->activities().size(), 1);
+    }
+
     void openActionRaisesTheRunningProgram() {
         start(QStringLiteral("Sam"), record(false));
         QTRY_COMPARE_WITH_TIMEOUT(m_server->notices().size(), 1, 20000);
