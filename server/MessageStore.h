@@ -77,6 +77,11 @@ public:
         return isOpen();
     }
     virtual void releaseLease(const QString& room) { Q_UNUSED(room); }
+    // Rooms whose lease this store holds and that another relay was asked to serve since the
+    // last call: the balancer now sends their members there.
+    virtual QStringList wantedRooms() { return {}; }
+    // A descriptor that becomes readable when wantedRooms() may have news; -1 when never.
+    virtual int wantedSocket() const { return -1; }
 };
 
 } // namespace amarel

@@ -85,7 +85,7 @@ bool PostgresMessageStore::open(const QString& url, QString* error) {
     PGresult* created = PQexec(m_conn, pgschema::kCreate);
     const bool schemaOk = PQresultStatus(created) == PGRES_COMMAND_OK;
     PQclear(created);
-    if (!schemaOk || !prepareAll(error)) {
+    if (!schemaOk || !prepareAll(error) || !listen()) {
         if (error && error->isEmpty())
             *error = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
         close();
@@ -109,6 +109,13 @@ bool PostgresMessageStore::prepareAll(QString* error) {
     return true;
 }
 
+bool PostgresMessageStore::listen() {
+    PGresult* result = PQexec(m_conn, "LISTEN amarel_room_wanted");
+    const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
+    PQclear(result);
+    return ok;
+}
+
 void PostgresMessageStore::close() {
     if (m_conn)
         PQfinish(m_conn); // the server drops this session's leases with it
@@ -127,10 +134,10 @@ bool PostgresMessageStore::reconnect() {
     if (isReachable())
         return true;
     PQreset(m_conn);
-    if (!isReachable() || !prepareAll(nullptr))
+    if (!isReachable() || !prepareAll(nullptr) || !listen())
         return false;
     // The old session's locks died with it: take them again, or let the room go.
-    const QSet<QString> held = std::exchange(m_leases, {});
+    const QList<QString> held = std::exchange(m_leases, {}).keys();
     for (const QString& room : held) {
         if (!takeLease(room))
             qCWarning(lcPg) << "a room's lease was taken by another relay during the outage";
@@ -265,10 +272,37 @@ bool PostgresMessageStore::takeLease(const QString& room) {
     if (m_leases.contains(room))
         return isReachable();
     const Result result = run("lease", {text(room)});
-    if (result.rows() != 1 || result.int64(0, 0) != 1)
+    if (result.rows() != 1)
         return false;
-    m_leases.insert(room);
+    if (result.int64(0, 0) != 1) {
+        // The relay holding it hands the room over, so that its members come here next.
+        run("want", {text(room)});
+        return false;
+    }
+    m_leases.insert(room, result.int64(0, 1));
     return true;
+}
+
+QStringList PostgresMessageStore::wantedRooms() {
+    QStringList rooms;
+    if (!isReachable() || !PQconsumeInput(m_conn))
+        return rooms;
+    const int self = PQbackendPID(m_conn);
+    while (PGnotify* note = PQnotifies(m_conn)) {
+        const qint64 key = QByteArray(note->extra).toLongLong();
+        if (note->be_pid != self) {
+            for (auto it = m_leases.cbegin(); it != m_leases.cend(); ++it) {
+                if (it.value() == key)
+                    rooms.append(it.key());
+            }
+        }
+        PQfreemem(note);
+    }
+    return rooms;
+}
+
+int PostgresMessageStore::wantedSocket() const {
+    return isReachable() ? PQsocket(m_conn) : -1;
 }
 
 void PostgresMessageStore::releaseLease(const QString& room) {

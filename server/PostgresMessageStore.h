@@ -2,7 +2,7 @@
 
 #include "server/MessageStore.h"
 
-#include <QSet>
+#include <QHash>
 #include <vector>
 
 typedef struct pg_conn PGconn;
@@ -46,6 +46,8 @@ public:
     int pruneOlderThan(qint64 beforeMs) override;
     bool takeLease(const QString& room) override;
     void releaseLease(const QString& room) override;
+    QStringList wantedRooms() override;
+    int wantedSocket() const override;
 
     // One bound value: text, or bytes sent as they are.
     struct Param {
@@ -57,12 +59,13 @@ private:
     class Result;
     Result run(const char* statement, const std::vector<Param>& params);
     bool prepareAll(QString* error);
+    bool listen();
     void refreshTotal();
 
     PGconn* m_conn = nullptr;
     qint64 m_totalBytes = 0;
     // Leases this connection holds, taken again after a reconnection.
-    QSet<QString> m_leases;
+    QHash<QString, qint64> m_leases; // room -> lock key
 };
 
 } // namespace amarel

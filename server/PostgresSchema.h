@@ -121,8 +121,10 @@ inline constexpr Statement kStatements[] = {
               " WHERE room = $1 AND role = $2"},
     {"prune", "SELECT amarel_prune($1::int8)"},
     {"total", "SELECT COALESCE(SUM(bytes), 0)::int8 FROM store_usage"},
-    {"lease", "SELECT CASE WHEN pg_try_advisory_lock(hashtextextended($1, 7447))"
-              " THEN 1::int8 ELSE 0::int8 END"},
+    {"lease", "SELECT CASE WHEN pg_try_advisory_lock(k) THEN 1::int8 ELSE 0::int8 END, k"
+              " FROM (SELECT hashtextextended($1, 7447) AS k) AS key"},
+    // Only the lock's key travels: a room code is never broadcast.
+    {"want", "SELECT pg_notify('amarel_room_wanted', hashtextextended($1, 7447)::text)"},
     {"ping", "SELECT 1::int8"},
     {"unlease", "SELECT pg_advisory_unlock(hashtextextended($1, 7447))"},
 };

@@ -45,7 +45,28 @@ RoomRegistry::RoomRegistry(StoreWorker& store, StoreWorker::Poster poster, Limit
         m_idleTimer->setCallback([this] { sweepIdle(); });
         m_idleTimer->start(Milliseconds(qMax<qint64>(1, m_limits.idleTimeoutMs / 3)));
     }
+    std::weak_ptr<int> life = m_life;
+    m_store.setWantedHandler(m_poster, [this, life](const QString& room) {
+        if (!life.expired())
+            handOver(room);
+    });
     pruneExpired();
+}
+
+void RoomRegistry::handOver(const QString& room) {
+    const auto it = m_rooms.constFind(room);
+    if (it == m_rooms.cend())
+        return;
+    // Another relay was asked for this room: the balancer sends its members there now (this
+    // relay came back, or a health check flapped). Both leave, so that they meet again there;
+    // the lease is given back once their connections are gone.
+    qCInfo(lcRooms).noquote() << "room" << roomTag(room) << "handed over to another relay";
+    const QList<QPointer<Session>> members{it->a, it->b};
+    for (const QPointer<Session>& session : members) {
+        if (session)
+            session->close(QWebSocketProtocol::CloseCodeGoingAway,
+                           QStringLiteral("room moves to another relay"));
+    }
 }
 
 template <class Job, class Done> void RoomRegistry::ask(Job job, Done done) {

@@ -67,6 +67,7 @@ private:
         QPointer<Session>& slot(char role) { return role == 'a' ? a : b; }
     };
 
+    void handOver(const QString& room);
     void onText(Session* session, const QByteArray& utf8);
     void onBinary(Session* session, const QByteArray& frame);
     void onEnded(Session* session);

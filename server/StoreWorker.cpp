@@ -1,6 +1,9 @@
 #include "server/StoreWorker.h"
 
 #include <QLoggingCategory>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 Q_DECLARE_LOGGING_CATEGORY(lcWorker)
 Q_LOGGING_CATEGORY(lcWorker, "amarel.server.store", QtWarningMsg)
@@ -11,6 +14,7 @@ StoreWorker::StoreWorker(MessageStore& store)
     : m_store(store)
     , m_reachable(store.isReachable())
     , m_totalBytes(store.isOpen() ? store.totalBytes() : 0)
+    , m_eventFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
     , m_thread([this] { loop(); }) {}
 
 StoreWorker::~StoreWorker() {
@@ -19,8 +23,64 @@ StoreWorker::~StoreWorker() {
         m_stopping = true;
         m_posting = false;
     }
-    m_wake.notify_one();
+    wake();
     m_thread.join();
+    if (m_eventFd >= 0)
+        ::close(m_eventFd);
+}
+
+void StoreWorker::wake() {
+    m_wake.notify_one();
+    if (m_eventFd >= 0) {
+        const quint64 one = 1;
+        (void)!::write(m_eventFd, &one, sizeof one);
+    }
+}
+
+void StoreWorker::setWantedHandler(Poster poster,
+                                   std::function<void(const QString& room)> handler) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_wantedPoster = std::move(poster);
+        m_wantedHandler = std::move(handler);
+    }
+    wake();
+}
+
+void StoreWorker::waitForWork(std::unique_lock<std::mutex>& lock) {
+    const int socket = m_wantedHandler && m_eventFd >= 0 ? m_store.wantedSocket() : -1;
+    if (socket < 0) {
+        m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+        return;
+    }
+    lock.unlock();
+    pollfd fds[2] = {{m_eventFd, POLLIN, 0}, {socket, POLLIN, 0}};
+    if (::poll(fds, 2, -1) > 0 && (fds[0].revents & POLLIN)) {
+        quint64 count = 0;
+        (void)!::read(m_eventFd, &count, sizeof count);
+    }
+    deliverWanted();
+    lock.lock();
+}
+
+// Called without the lock held, on the store's thread.
+void StoreWorker::deliverWanted() {
+    Poster poster;
+    std::function<void(const QString&)> handler;
+    {
+        std::lock_guard lock(m_mutex);
+        poster = m_wantedPoster;
+        handler = m_wantedHandler;
+    }
+    if (!handler)
+        return;
+    const QStringList rooms = m_store.wantedRooms();
+    if (rooms.isEmpty())
+        return;
+    post(poster, [handler, rooms] {
+        for (const QString& room : rooms)
+            handler(room);
+    });
 }
 
 void StoreWorker::run(std::function<void(MessageStore&)> job) {
@@ -28,7 +88,7 @@ void StoreWorker::run(std::function<void(MessageStore&)> job) {
         std::lock_guard lock(m_mutex);
         m_queue.push_back(std::move(job));
     }
-    m_wake.notify_one();
+    wake();
 }
 
 void StoreWorker::post(const Poster& poster, std::function<void()> fn) {
@@ -59,10 +119,10 @@ void StoreWorker::probe() {
 void StoreWorker::loop() {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
         if (m_queue.empty()) {
             if (m_stopping)
                 return;
+            waitForWork(lock);
             continue;
         }
         std::function<void(MessageStore&)> job = std::move(m_queue.front());
@@ -75,6 +135,7 @@ void StoreWorker::loop() {
         }
         job(m_store);
         noteReachability();
+        deliverWanted();
         lock.lock();
         m_busy = false;
         if (m_queue.empty()) {

@@ -44,11 +44,16 @@ public:
     qint64 totalBytes() const { return m_totalBytes.load(); }
     // Asks the database whether it answers (again), unless such a question is still queued.
     void probe();
+    // Told through `poster` of each room another relay was asked to serve (shared stores).
+    void setWantedHandler(Poster poster, std::function<void(const QString& room)> handler);
 
 private:
     void post(const Poster& poster, std::function<void()> fn);
     void loop();
     void noteReachability();
+    void waitForWork(std::unique_lock<std::mutex>& lock);
+    void deliverWanted();
+    void wake();
 
     MessageStore& m_store;
     std::mutex m_mutex;
@@ -64,6 +69,10 @@ private:
     // Once a reconnection failed, the calls already queued fail at once; the next call made
     // after the queue ran dry tries again. This bounds the waiting without a timer.
     bool m_mayReconnect = true;
+    Poster m_wantedPoster;
+    std::function<void(const QString&)> m_wantedHandler;
+    // Wakes the thread while it also watches the database's notifications.
+    int m_eventFd = -1;
     std::thread m_thread;
 };
 

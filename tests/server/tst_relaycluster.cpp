@@ -89,41 +89,61 @@ void TestRelayCluster::oneRoomOneNode() {
     QVERIFY(second.start());
     TestClient a;
     QVERIFY(a.join(first.url('a')));
-    // The room is served by the first node: the second refuses, whatever the member.
-    QCOMPARE(rawExchange(second.server->port(), upgradeRequest(second.target('b'))).status, 503);
-    QCOMPARE(rawExchange(second.server->port(), upgradeRequest(second.target('a'))).status, 503);
-    // A wrong secret is still a wrong secret there.
+    // A wrong secret is refused on any node, and moves nothing.
     QCOMPARE(rawExchange(
                  second.server->port(),
                  upgradeRequest("/room/" + kCode.toUtf8() + "/ws?role=a&secret=" + secretOf('c')))
                  .status,
              403);
-    TestClient b;
-    QVERIFY(b.join(first.url('b')));
-    a.sendText(note(QStringLiteral("N1"), QStringLiteral("kept"), true));
-    QVERIFY(b.waitForTexts(2));
-
-    // The first node dies with a note kept for b: its lease goes with its connection.
-    b.close();
-    QVERIFY(a.waitForTexts(3)); // presence
-    a.sendText(note(QStringLiteral("N2"), QStringLiteral("for later"), true));
-    QVERIFY(spinUntil([&] { return storedIds(a).contains(QStringLiteral("N2")); }));
-    first.kill();
+    QVERIFY(a.sync());
+    QVERIFY(!a.closed);
+    // The balancer now sends the room to the second node: refused there while the first
+    // serves it, and the first lets its member go so that both meet on the second.
+    QCOMPARE(rawExchange(second.server->port(), upgradeRequest(second.target('b'))).status, 503);
     QVERIFY(a.waitClosed());
     TestClient a2;
     TestClient b2;
     QVERIFY(spinUntil([&] { return a2.join(second.url('a')); }));
     QVERIFY(b2.join(second.url('b')));
+    a2.sendText(note(QStringLiteral("N1"), QStringLiteral("live"), true));
+    QVERIFY(b2.waitForTexts(2));
+    b2.close(); // without acknowledging
+    QVERIFY(a2.waitForTexts(3));
+    a2.sendText(note(QStringLiteral("N2"), QStringLiteral("for later"), true));
+    QVERIFY(spinUntil([&] { return storedIds(a2).contains(QStringLiteral("N2")); }));
+
+    // The second node dies: its lease goes with its connection to the database.
+    second.kill();
+    QVERIFY(a2.waitClosed());
+    TestClient a3;
+    TestClient b3;
+    QVERIFY(spinUntil([&] { return a3.join(first.url('a')); }));
+    QVERIFY(b3.join(first.url('b')));
     // Both unacknowledged notes come back, once each and in order.
-    QVERIFY(b2.waitForTexts(3));
-    QVERIFY(b2.sync());
-    QCOMPARE(b2.texts.size(), 3);
-    QCOMPARE(b2.msg(1)->id, QStringLiteral("N1"));
-    QCOMPARE(b2.msg(2)->id, QStringLiteral("N2"));
-    // And a node that comes back refuses the room while the other serves it.
+    QVERIFY(b3.waitForTexts(3));
+    QVERIFY(b3.sync());
+    QCOMPARE(b3.texts.size(), 3);
+    QCOMPARE(b3.msg(1)->id, QStringLiteral("N1"));
+    QCOMPARE(b3.msg(2)->id, QStringLiteral("N2"));
+    b3.sendText(QByteArrayLiteral("{\"t\":\"ack\",\"id\":\"N1\"}"));
+    b3.sendText(QByteArrayLiteral("{\"t\":\"ack\",\"id\":\"N2\"}"));
+    QVERIFY(a3.waitForTexts(4)); // welcome, presence, two acks
+
+    // It comes back and the balancer sends the room there again.
     Node back;
     QVERIFY(back.start());
     QCOMPARE(rawExchange(back.server->port(), upgradeRequest(back.target('a'))).status, 503);
+    QVERIFY(a3.waitClosed());
+    QVERIFY(b3.waitClosed());
+    TestClient a4;
+    TestClient b4;
+    QVERIFY(spinUntil([&] { return a4.join(back.url('a')); }));
+    QVERIFY(b4.join(back.url('b')));
+    // Acknowledged notes stay delivered: nothing comes twice.
+    QVERIFY(b4.sync());
+    QCOMPARE(b4.texts.size(), 1);
+    a4.sendBinary(QByteArray(20, 'f'));
+    QVERIFY(b4.waitForBinaries(1));
 }
 
 void TestRelayCluster::databaseOutage() {
