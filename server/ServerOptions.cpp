@@ -192,10 +192,6 @@ ServerOptions::Parsed ServerOptions::parse(const QStringList& arguments) {
             parsed.text = QStringLiteral("--store wants a postgresql:// URL");
             return parsed;
         }
-        if (parser.isSet(db)) {
-            parsed.text = QStringLiteral("--store and --db exclude each other");
-            return parsed;
-        }
     }
 
     qint64 portValue = 0;
