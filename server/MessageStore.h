@@ -77,8 +77,8 @@ public:
         return isOpen();
     }
     virtual void releaseLease(const QString& room) { Q_UNUSED(room); }
-    // Rooms whose lease this store holds and that another relay was asked to serve since the
-    // last call: the balancer now sends their members there.
+    // Rooms this relay should let go since the last call: another relay was asked to serve
+    // them (the balancer now sends their members there), or their lease was lost.
     virtual QStringList wantedRooms() { return {}; }
     // A descriptor that becomes readable when wantedRooms() may have news; -1 when never.
     virtual int wantedSocket() const { return -1; }

@@ -139,8 +139,11 @@ bool PostgresMessageStore::reconnect() {
     // The old session's locks died with it: take them again, or let the room go.
     const QList<QString> held = std::exchange(m_leases, {}).keys();
     for (const QString& room : held) {
-        if (!takeLease(room))
+        if (!takeLease(room)) {
+            // Its members leave, to meet again on the relay that holds it now.
             qCWarning(lcPg) << "a room's lease was taken by another relay during the outage";
+            m_lost.append(room);
+        }
     }
     refreshTotal();
     return true;
@@ -284,7 +287,7 @@ bool PostgresMessageStore::takeLease(const QString& room) {
 }
 
 QStringList PostgresMessageStore::wantedRooms() {
-    QStringList rooms;
+    QStringList rooms = std::exchange(m_lost, {});
     if (!isReachable() || !PQconsumeInput(m_conn))
         return rooms;
     const int self = PQbackendPID(m_conn);

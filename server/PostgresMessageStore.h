@@ -66,6 +66,8 @@ private:
     qint64 m_totalBytes = 0;
     // Leases this connection holds, taken again after a reconnection.
     QHash<QString, qint64> m_leases; // room -> lock key
+    // Rooms whose lease could not be taken again after a reconnection.
+    QStringList m_lost;
 };
 
 } // namespace amarel

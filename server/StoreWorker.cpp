@@ -60,6 +60,8 @@ void StoreWorker::waitForWork(std::unique_lock<std::mutex>& lock) {
         (void)!::read(m_eventFd, &count, sizeof count);
     }
     deliverWanted();
+    // A connection that dropped while idle shows up here first.
+    noteReachability();
     lock.lock();
 }
 
