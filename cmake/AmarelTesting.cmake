@@ -1,13 +1,18 @@
-# amarel_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [DBUS] [PULSE] [TIMEOUT <s>])
+# amarel_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [DBUS] [PULSE] [POSTGRES]
+#                 [TIMEOUT <s>])
 # DBUS runs the test inside a private session bus, PULSE inside a private PulseAudio
-# daemon whose null sink loops back into a microphone (the two can be combined).
+# daemon whose null sink loops back into a microphone (the two can be combined); POSTGRES beside
+# a throwaway PostgreSQL server (scripts/with-postgres.sh).
 function(amarel_add_test)
-  cmake_parse_arguments(T "DBUS;PULSE" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "DBUS;PULSE;POSTGRES" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
   set(cmd $<TARGET_FILE:${T_NAME}>)
   if(T_PULSE)
     list(PREPEND cmd ${PROJECT_SOURCE_DIR}/scripts/with-pulse.sh)
+  endif()
+  if(T_POSTGRES)
+    list(PREPEND cmd ${PROJECT_SOURCE_DIR}/scripts/with-postgres.sh)
   endif()
   if(T_DBUS)
     list(PREPEND cmd ${PROJECT_SOURCE_DIR}/scripts/with-dbus.sh)

@@ -14,6 +14,7 @@ packages=(
   libsoundtouch-dev
   qtkeychain-qt6-dev libsecret-1-0 gnome-keyring
   libsqlite3-dev libsystemd-dev libssl-dev openssl
+  postgresql libpq-dev haproxy
   xvfb xauth pulseaudio pulseaudio-utils dbus dbus-x11
   libbenchmark-dev
   desktop-file-utils appstream systemd

@@ -16,7 +16,8 @@ struct HealthFigures {
 // of exactly "/healthz" over HTTP/1.0 or 1.1.
 bool isHealthRequest(QByteArrayView head);
 
-// A complete 200 response with a one-line JSON body, ending the exchange.
-QByteArray healthResponse(const HealthFigures& figures);
+// A complete response with a one-line JSON body, ending the exchange: 200, or 503 with
+// "store":"down" added while the store cannot be reached.
+QByteArray healthResponse(const HealthFigures& figures, bool storeReachable = true);
 
 } // namespace amarel

@@ -4,19 +4,12 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <memory>
 #include <optional>
 
-struct sqlite3;
-
-namespace amarel {
-class SqlStatement;
-}
-
 namespace amarel {
 
-// Messages kept for an absent member and the secret digest bound to each member, in SQLite.
-// Only prepared statements touch the database; room codes and ids are bound values.
+// Messages kept for an absent member, the acknowledgements waiting for one, and the secret
+// digest bound to each member. One instance is used from one thread at a time.
 class MessageStore {
 public:
     struct Limits {
@@ -38,71 +31,57 @@ public:
         Refusal refusal = Refusal::none;
     };
 
-    MessageStore();
-    ~MessageStore();
-    MessageStore(const MessageStore&) = delete;
-    MessageStore& operator=(const MessageStore&) = delete;
+    virtual ~MessageStore() = default;
 
-    // Creates the file and its folder when missing, readable by the owner only. ":memory:"
-    // keeps nothing on disk.
-    bool open(const QString& path, QString* error = nullptr);
-    // Finishes pending writes (the write-ahead log is folded into the file) and closes.
-    void close();
-    bool isOpen() const { return m_db != nullptr; }
+    virtual bool isOpen() const = 0;
+    // Finishes pending writes and closes.
+    virtual void close() = 0;
+    // False while the database cannot be reached; every call then fails.
+    virtual bool isReachable() const { return isOpen(); }
+    // Tries to reach the database again after a failure; true when it answers.
+    virtual bool reconnect() { return isOpen(); }
+    // Asks the database whether it answers; the answer is also what isReachable() says next.
+    virtual bool check() { return isReachable(); }
 
     // Keeps a message unless it would take its room or the whole store over a limit: what was
     // kept is never dropped to make space.
-    PutResult put(const QString& room, char recipient, const QString& id, const QByteArray& body,
-                  qint64 nowMs, const Limits& limits);
-    bool remove(const QString& room, char recipient, const QString& id);
+    virtual PutResult put(const QString& room, char recipient, const QString& id,
+                          const QByteArray& body, qint64 nowMs, const Limits& limits) = 0;
+    virtual bool remove(const QString& room, char recipient, const QString& id) = 0;
     // Bytes of all kept messages.
-    qint64 totalBytes() const { return m_totalBytes; }
+    virtual qint64 totalBytes() const = 0;
 
     // Acknowledgements waiting for a member who was away, one per id and at most `max` each.
-    bool keepAck(const QString& room, char recipient, const QString& id, qint64 nowMs, int max);
+    virtual bool keepAck(const QString& room, char recipient, const QString& id, qint64 nowMs,
+                         int max) = 0;
     // The member's waiting acknowledgements, oldest first; they are no longer kept.
-    QStringList takeAcks(const QString& room, char recipient);
+    virtual QStringList takeAcks(const QString& room, char recipient) = 0;
     // The member's messages after `afterSequence` and created at or after `notBeforeMs`, oldest
     // first.
-    QList<Stored> fetch(const QString& room, char recipient, qint64 afterSequence,
-                        qint64 notBeforeMs, int limit);
-    int count(const QString& room, char recipient);
+    virtual QList<Stored> fetch(const QString& room, char recipient, qint64 afterSequence,
+                                qint64 notBeforeMs, int limit) = 0;
+    virtual int count(const QString& room, char recipient) = 0;
 
-    std::optional<QByteArray> boundDigest(const QString& room, char role);
-    bool bind(const QString& room, char role, const QByteArray& digest, qint64 nowMs);
-    void touch(const QString& room, char role, qint64 nowMs);
+    virtual std::optional<QByteArray> boundDigest(const QString& room, char role) = 0;
+    virtual bool bind(const QString& room, char role, const QByteArray& digest, qint64 nowMs) = 0;
+    virtual void touch(const QString& room, char role, qint64 nowMs) = 0;
 
     // Deletes messages and acknowledgements created before `beforeMs`, and members not seen
     // since then together with what is kept for them. Returns the number of messages deleted.
-    int pruneOlderThan(qint64 beforeMs);
+    virtual int pruneOlderThan(qint64 beforeMs) = 0;
 
-private:
-    bool exec(const char* sql);
-    bool prepareAll();
-    void logError(const char* what) const;
-    qint64 sumOfSizes();
-
-    sqlite3* m_db = nullptr;
-    qint64 m_totalBytes = 0;
-    std::unique_ptr<SqlStatement> m_insert;
-    std::unique_ptr<SqlStatement> m_exists;
-    std::unique_ptr<SqlStatement> m_roomUsage;
-    std::unique_ptr<SqlStatement> m_totalSize;
-    std::unique_ptr<SqlStatement> m_delete;
-    std::unique_ptr<SqlStatement> m_fetch;
-    std::unique_ptr<SqlStatement> m_count;
-    std::unique_ptr<SqlStatement> m_binding;
-    std::unique_ptr<SqlStatement> m_bind;
-    std::unique_ptr<SqlStatement> m_touch;
-    std::unique_ptr<SqlStatement> m_ackCount;
-    std::unique_ptr<SqlStatement> m_ackInsert;
-    std::unique_ptr<SqlStatement> m_ackList;
-    std::unique_ptr<SqlStatement> m_ackDelete;
-    std::unique_ptr<SqlStatement> m_pruneMessages;
-    std::unique_ptr<SqlStatement> m_pruneOrphans;
-    std::unique_ptr<SqlStatement> m_pruneAcks;
-    std::unique_ptr<SqlStatement> m_pruneOrphanAcks;
-    std::unique_ptr<SqlStatement> m_pruneMembers;
+    // The right to serve a room, exclusive among the relays sharing this store; a store only
+    // one relay uses always grants it. Taking a lease already held succeeds.
+    virtual bool takeLease(const QString& room) {
+        Q_UNUSED(room);
+        return isOpen();
+    }
+    virtual void releaseLease(const QString& room) { Q_UNUSED(room); }
+    // Rooms this relay should let go since the last call: another relay was asked to serve
+    // them (the balancer now sends their members there), or their lease was lost.
+    virtual QStringList wantedRooms() { return {}; }
+    // A descriptor that becomes readable when wantedRooms() may have news; -1 when never.
+    virtual int wantedSocket() const { return -1; }
 };
 
 } // namespace amarel

@@ -48,12 +48,18 @@ RelayServer::RelayServer(MessageStore& store, Config config, Clock& clock, QObje
     , m_config(config)
     , m_clock(clock)
     , m_limitLog(clock)
+    , m_worker(std::make_unique<StoreWorker>(store))
     , m_budget(config.maxQueuedBytes, &m_limitLog)
     , m_admission(std::make_shared<Admission>(config.admission, clock))
     , m_tcp(new RelayListener(this))
     , m_ws(new QWebSocketServer(QStringLiteral("amarel-relay"), QWebSocketServer::NonSecureMode,
                                 this))
-    , m_rooms(store, config.rooms, clock) {
+    , m_rooms(
+          *m_worker,
+          [this](std::function<void()> fn) {
+              QMetaObject::invokeMethod(this, std::move(fn), Qt::QueuedConnection);
+          },
+          config.rooms, clock) {
     m_tcp->setMaxPendingConnections(1024);
     // Qt's default backlog of 50 drops the SYNs of a burst of reconnecting members, which then
     // wait a second for the retry.
@@ -68,6 +74,8 @@ RelayServer::RelayServer(MessageStore& store, Config config, Clock& clock, QObje
 }
 
 RelayServer::~RelayServer() {
+    // What closing sessions hand back is still kept; no answer is posted to a server going away.
+    m_worker->stopPosting();
     // Sessions go before the registry that tracks them.
     qDeleteAll(findChildren<Session*>(Qt::FindDirectChildrenOnly));
 }
@@ -173,8 +181,11 @@ void RelayServer::readRequestHead(QTcpSocket* socket) {
     }
     if (isHealthRequest(data)) {
         disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
-        socket->write(
-            healthResponse({m_rooms.roomCount(), m_rooms.memberCount(), m_store.totalBytes()}));
+        // Answered from what the store last said; the question asked now serves the next check.
+        m_worker->probe();
+        const HealthFigures figures{m_rooms.roomCount(), m_rooms.memberCount(),
+                                    m_worker->totalBytes()};
+        socket->write(healthResponse(figures, m_worker->isReachable()));
         socket->disconnectFromHost();
         return;
     }
@@ -183,18 +194,48 @@ void RelayServer::readRequestHead(QTcpSocket* socket) {
         refuse(socket, check.status);
         return;
     }
-    const std::optional<QByteArray> bound = m_store.boundDigest(check.room.code, check.room.role);
-    if (bound && !digestsEqual(*bound, secretDigest(check.room.secret))) {
-        qCInfo(lcServer).noquote() << "room" << roomTag(check.room.code) << "role"
-                                   << check.room.role << "refused: another secret is bound";
-        refuse(socket, 403);
-        return;
-    }
     disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
+    QPointer<QTcpSocket> guard(socket);
+    const RoomRequest room = check.room;
+    m_rooms.admit(room.code, room.role, secretDigest(room.secret), [this, guard, room](int status) {
+        if (!guard || m_stopping) {
+            if (status == 0)
+                m_rooms.releaseHold(room.code);
+            return;
+        }
+        if (status != 0) {
+            qCInfo(lcServer).noquote()
+                << "room" << roomTag(room.code) << "role" << room.role << "refused with" << status;
+            refuse(guard, status);
+            return;
+        }
+        handOver(guard, room);
+    });
+}
+
+// The room stays held while the connection lives; it outlives the session made from it.
+class RoomHold : public QObject {
+public:
+    RoomHold(RoomRegistry* rooms, QString room, QObject* connection)
+        : QObject(connection)
+        , m_rooms(rooms)
+        , m_room(std::move(room)) {}
+    ~RoomHold() override {
+        if (m_rooms)
+            m_rooms->releaseHold(m_room);
+    }
+
+private:
+    QPointer<RoomRegistry> m_rooms;
+    QString m_room;
+};
+
+void RelayServer::handOver(QTcpSocket* socket, const RoomRequest& room) {
+    new RoomHold(&m_rooms, room.code, socket);
     disconnect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     m_reading.remove(socket);
     const QString key = peerKey(socket->peerAddress(), socket->peerPort());
-    m_accepted.insert(key, Accepted{check.room, socket});
+    m_accepted.insert(key, Accepted{room, socket});
     connect(socket, &QObject::destroyed, this, [this, key, socket] {
         // Only our own entry: the peer's port may since belong to a newer connection.
         const auto it = m_accepted.constFind(key);
@@ -232,16 +273,6 @@ void RelayServer::onWebSocketConnection() {
         }
         socket->setMaxAllowedIncomingFrameSize(kMaxMessageBytes);
         socket->setMaxAllowedIncomingMessageSize(kMaxMessageBytes);
-        // Two first connections with different secrets may both pass the check before either
-        // binds; the later one loses here.
-        const QByteArray digest = secretDigest(room->secret);
-        const std::optional<QByteArray> bound = m_store.boundDigest(room->code, room->role);
-        if (!bound)
-            m_store.bind(room->code, room->role, digest, m_clock.now().toMSecsSinceEpoch());
-        else if (!digestsEqual(*bound, digest)) {
-            socket->close(QWebSocketProtocol::CloseCode(4003), QStringLiteral("secret mismatch"));
-            continue;
-        }
         disconnect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
         m_rooms.attach(new Session(socket, room->code, room->role, m_config.queue, m_clock,
                                    &m_budget, &m_flusher, this));

@@ -6,6 +6,7 @@
 #include "server/QueueBudget.h"
 #include "server/RoomRegistry.h"
 #include "server/SendQueue.h"
+#include "server/StoreWorker.h"
 #include "server/UpgradeRequest.h"
 #include "server/WriteFlusher.h"
 
@@ -59,6 +60,8 @@ public:
     void stop();
 
     RoomRegistry& rooms() { return m_rooms; }
+    // The thread the store's calls run on.
+    StoreWorker& storeWorker() { return *m_worker; }
     Session* member(const QString& room, char role) const { return m_rooms.member(room, role); }
     // TCP connections from `address` the relay holds, in any stage.
     int connectionsFrom(const QHostAddress& address) const {
@@ -76,6 +79,7 @@ private:
     void onTcpConnection();
     void readRequestHead(QTcpSocket* socket);
     void refuse(QTcpSocket* socket, int status);
+    void handOver(QTcpSocket* socket, const RoomRequest& room);
     void onWebSocketConnection();
     void finishStop();
 
@@ -83,6 +87,7 @@ private:
     Config m_config;
     Clock& m_clock;
     LimitLog m_limitLog;
+    std::unique_ptr<StoreWorker> m_worker; // before the registry, which uses it
     QueueBudget m_budget;
     WriteFlusher m_flusher;
     std::shared_ptr<Admission> m_admission; // shared with the sockets that count against it

@@ -29,9 +29,11 @@ QByteArray relayMessage(MsgType type, const std::function<void(Msg&)>& fill) {
 
 } // namespace
 
-RoomRegistry::RoomRegistry(MessageStore& store, Limits limits, Clock& clock, QObject* parent)
+RoomRegistry::RoomRegistry(StoreWorker& store, StoreWorker::Poster poster, Limits limits,
+                           Clock& clock, QObject* parent)
     : QObject(parent)
     , m_store(store)
+    , m_poster(std::move(poster))
     , m_limits(limits)
     , m_clock(clock)
     , m_limitLog(clock)
@@ -43,7 +45,40 @@ RoomRegistry::RoomRegistry(MessageStore& store, Limits limits, Clock& clock, QOb
         m_idleTimer->setCallback([this] { sweepIdle(); });
         m_idleTimer->start(Milliseconds(qMax<qint64>(1, m_limits.idleTimeoutMs / 3)));
     }
+    std::weak_ptr<int> life = m_life;
+    m_store.setWantedHandler(m_poster, [this, life](const QString& room) {
+        if (!life.expired())
+            handOver(room);
+    });
     pruneExpired();
+}
+
+void RoomRegistry::handOver(const QString& room) {
+    const auto it = m_rooms.constFind(room);
+    if (it == m_rooms.cend())
+        return;
+    // Another relay was asked for this room: the balancer sends its members there now (this
+    // relay came back, or a health check flapped). Both leave, so that they meet again there;
+    // the lease is given back once their connections are gone.
+    qCInfo(lcRooms).noquote() << "room" << roomTag(room) << "handed over to another relay";
+    const QList<QPointer<Session>> members{it->a, it->b};
+    for (const QPointer<Session>& session : members) {
+        if (session)
+            session->close(QWebSocketProtocol::CloseCodeGoingAway,
+                           QStringLiteral("room moves to another relay"));
+    }
+}
+
+template <class Job, class Done> void RoomRegistry::ask(Job job, Done done) {
+    std::weak_ptr<int> life = m_life;
+    ++m_asking;
+    m_store.call(m_poster, std::move(job),
+                 [this, life, done = std::move(done)](const auto& result) {
+                     if (life.expired())
+                         return;
+                     --m_asking;
+                     done(result);
+                 });
 }
 
 RoomRegistry::~RoomRegistry() {
@@ -53,6 +88,48 @@ RoomRegistry::~RoomRegistry() {
 
 qint64 RoomRegistry::nowMs() const {
     return m_clock.now().toMSecsSinceEpoch();
+}
+
+void RoomRegistry::admit(const QString& room, char role, const QByteArray& digest,
+                         std::function<void(int status)> done) {
+    // Held from now on, so that a member leaving meanwhile does not give the lease back.
+    ++m_holds[room];
+    const qint64 now = nowMs();
+    ask(
+        [=](MessageStore& store) {
+            std::optional<QByteArray> bound = store.boundDigest(room, role);
+            if (!store.isReachable())
+                return 503;
+            if (bound && !digestsEqual(*bound, digest))
+                return 403;
+            // Another relay serves this room: the member's back-off brings it back, by then
+            // through the relay that does.
+            if (!store.takeLease(room))
+                return 503;
+            if (!bound) {
+                // Two first connections with different secrets: the later one loses here.
+                store.bind(room, role, digest, now);
+                bound = store.boundDigest(room, role);
+                if (!bound)
+                    return 503;
+                if (!digestsEqual(*bound, digest))
+                    return 403;
+            }
+            return 0;
+        },
+        [this, room, done = std::move(done)](int status) {
+            if (status != 0)
+                releaseHold(room);
+            done(status);
+        });
+}
+
+void RoomRegistry::releaseHold(const QString& room) {
+    auto it = m_holds.find(room);
+    if (it == m_holds.end() || --*it > 0)
+        return;
+    m_holds.erase(it);
+    m_store.run([room](MessageStore& store) { store.releaseLease(room); });
 }
 
 Session* RoomRegistry::member(const QString& room, char role) const {
@@ -79,6 +156,7 @@ void RoomRegistry::attach(Session* session) {
     connect(session, &QObject::destroyed, this, [this, session] {
         m_alive.remove(session);
         m_feeds.remove(session);
+        m_waitingPuts.remove(session);
         if (m_alive.isEmpty())
             Q_EMIT allSessionsGone();
     });
@@ -101,7 +179,8 @@ void RoomRegistry::attach(Session* session) {
                                   << "connection replaced";
     }
     m_rooms[room].slot(role) = session;
-    m_store.touch(room, role, nowMs());
+    const qint64 now = nowMs();
+    m_store.run([room, role, now](MessageStore& store) { store.touch(room, role, now); });
 
     Session* partner = openPartner(room, role);
     session->sendText(
@@ -116,37 +195,61 @@ void RoomRegistry::attach(Session* session) {
 }
 
 void RoomRegistry::feedStored(Session* session) {
-    auto it = m_feeds.find(session);
-    if (it == m_feeds.end() || it->running)
-        return;
+    const auto it = m_feeds.find(session);
+    if (it == m_feeds.end() || it->running || !session->isOpen() || !session->hasRoomForText())
+        return; // drained() brings it back once the queue has room
     it->running = true;
-    qint64 cursor = it->cursor;
-    bool done = false;
-    while (!done && session->isOpen() && session->hasRoomForText()) {
-        const QList<MessageStore::Stored> batch = m_store.fetch(
-            session->room(), session->role(), cursor, nowMs() - m_limits.maxAgeMs, kFeedBatch);
-        done = batch.isEmpty();
-        for (const MessageStore::Stored& stored : batch) {
-            if (!session->hasRoomForText() || !session->sendText(stored.body))
-                break;
-            cursor = stored.sequence;
-        }
-    }
-    it = m_feeds.find(session);
+    const QString room = session->room();
+    const char role = session->role();
+    const qint64 cursor = it->cursor;
+    const qint64 notBefore = nowMs() - m_limits.maxAgeMs;
+    QPointer<Session> guard(session);
+    ask([=](MessageStore& store) { return store.fetch(room, role, cursor, notBefore, kFeedBatch); },
+        [this, guard](const QList<MessageStore::Stored>& batch) {
+            if (guard)
+                onFetched(guard, batch);
+        });
+}
+
+void RoomRegistry::onFetched(Session* session, const QList<MessageStore::Stored>& batch) {
+    auto it = m_feeds.find(session);
     if (it == m_feeds.end())
         return;
-    if (done) {
+    if (batch.isEmpty()) {
+        // All read (or the store did not answer: the rest waits for the next connection).
         m_feeds.erase(it);
         session->setNotifyDrained(false);
         return;
     }
+    qint64 cursor = it->cursor;
+    for (const MessageStore::Stored& stored : batch) {
+        if (!session->isOpen() || !session->hasRoomForText() || !session->sendText(stored.body))
+            break;
+        cursor = stored.sequence;
+    }
+    // Still marked running while sending: drained() may come back in between.
+    it = m_feeds.find(session);
+    if (it == m_feeds.end())
+        return;
     it->cursor = cursor;
     it->running = false;
+    feedStored(session);
 }
 
 void RoomRegistry::onText(Session* session, const QByteArray& utf8) {
     if (utf8 == QByteArrayView(kPingText.data(), kPingText.size())) {
-        session->sendText(QByteArray(kPongText.data(), kPongText.size()));
+        const QByteArray pong(kPongText.data(), kPongText.size());
+        if (m_asking == 0) {
+            session->sendText(pong);
+            return;
+        }
+        // Answers still owed from the store come first, as they would without the thread.
+        QPointer<Session> guard(session);
+        ask([](MessageStore&) { return true; },
+            [guard, pong](bool) {
+                if (guard && guard->isOpen())
+                    guard->sendText(pong);
+            });
         return;
     }
     // The relay's own words are not a member's to say: the partner would believe them.
@@ -161,7 +264,8 @@ void RoomRegistry::onText(Session* session, const QByteArray& utf8) {
     const char other = otherRole(role);
     Session* partner = openPartner(room, role);
     if (type == MsgType::ack && msg->id) {
-        m_store.remove(room, role, *msg->id);
+        const QString id = *msg->id;
+        m_store.run([room, role, id](MessageStore& store) { store.remove(room, role, id); });
         if (!partner || !partner->sendText(utf8, *msg->id))
             keepAck(room, other, *msg->id);
         return;
@@ -178,17 +282,44 @@ void RoomRegistry::onText(Session* session, const QByteArray& utf8) {
     }
     // Kept until the recipient acknowledges it, even when it goes out at once: a link that
     // died silently swallows what was written to it.
-    const MessageStore::PutResult kept = put(room, other, id, utf8);
-    // While the partner's backlog is still being read from the store, the new message waits
-    // there behind it.
-    if (kept.ok && !kept.duplicate && m_feeds.contains(partner))
+    if (m_feeds.contains(partner) || m_waitingPuts.value(partner) > 0) {
+        // The partner's backlog is still being read from the store: the new message joins it
+        // there, behind what is older.
+        forwardKept(partner, room, id, utf8);
         return;
-    if (partner->sendText(utf8, kept.ok ? id : QString()))
+    }
+    // Live forwarding does not wait for the store.
+    if (!partner->sendText(utf8, id)) {
+        // The partner could not take it and was closed: it counts as absent now.
+        m_limitLog.reached("--queue-bytes");
+        keep(room, other, id, utf8);
         return;
-    // The partner could not take it and was closed: it counts as absent now.
-    m_limitLog.reached("--queue-bytes");
-    if (kept.ok)
-        answerStored(room, other, id);
+    }
+    put(room, other, id, utf8, [](const MessageStore::PutResult&) {});
+}
+
+void RoomRegistry::forwardKept(Session* partner, const QString& room, const QString& id,
+                               const QByteArray& utf8) {
+    ++m_waitingPuts[partner];
+    QPointer<Session> guard(partner);
+    const char recipient = partner->role();
+    put(room, recipient, id, utf8,
+        [this, guard, room, recipient, id, utf8](const MessageStore::PutResult& kept) {
+            if (guard) {
+                auto it = m_waitingPuts.find(guard);
+                if (it != m_waitingPuts.end() && --*it <= 0)
+                    m_waitingPuts.erase(it);
+            }
+            if (guard && guard->isOpen()) {
+                if (kept.ok && !kept.duplicate && m_feeds.contains(guard))
+                    return; // the feed's next read brings it, in order
+                if (guard->sendText(utf8, kept.ok ? id : QString()))
+                    return;
+                m_limitLog.reached("--queue-bytes");
+            }
+            if (kept.ok)
+                answerStored(room, recipient, id);
+        });
 }
 
 void RoomRegistry::onBinary(Session* session, const QByteArray& frame) {
@@ -196,22 +327,29 @@ void RoomRegistry::onBinary(Session* session, const QByteArray& frame) {
         partner->sendBinary(frame);
 }
 
-MessageStore::PutResult RoomRegistry::put(const QString& room, char recipient, const QString& id,
-                                          const QByteArray& body) {
-    const MessageStore::PutResult result =
-        m_store.put(room, recipient, id, body, nowMs(), m_limits.store);
-    if (result.refusal == MessageStore::Refusal::roomFull)
-        m_limitLog.reached("--room-max-messages or --room-max-bytes");
-    else if (result.refusal == MessageStore::Refusal::storeFull)
-        m_limitLog.reached("--store-max-bytes");
-    return result;
+void RoomRegistry::put(const QString& room, char recipient, const QString& id,
+                       const QByteArray& body,
+                       std::function<void(const MessageStore::PutResult&)> done) {
+    const qint64 now = nowMs();
+    const MessageStore::Limits limits = m_limits.store;
+    ask([=](MessageStore& store) { return store.put(room, recipient, id, body, now, limits); },
+        [this, done = std::move(done)](const MessageStore::PutResult& result) {
+            if (result.refusal == MessageStore::Refusal::roomFull)
+                m_limitLog.reached("--room-max-messages or --room-max-bytes");
+            else if (result.refusal == MessageStore::Refusal::storeFull)
+                m_limitLog.reached("--store-max-bytes");
+            done(result);
+        });
 }
 
 void RoomRegistry::keep(const QString& room, char recipient, const QString& id,
                         const QByteArray& body) {
-    // Refused for space: no "stored", so the sender keeps the message and offers it again.
-    if (put(room, recipient, id, body).ok)
-        answerStored(room, recipient, id);
+    // Refused for space, or the store did not answer: no "stored", so the sender keeps the
+    // message and offers it again.
+    put(room, recipient, id, body, [this, room, recipient, id](const MessageStore::PutResult& r) {
+        if (r.ok)
+            answerStored(room, recipient, id);
+    });
 }
 
 void RoomRegistry::answerStored(const QString& room, char recipient, const QString& id) {
@@ -220,15 +358,32 @@ void RoomRegistry::answerStored(const QString& room, char recipient, const QStri
 }
 
 void RoomRegistry::keepAck(const QString& room, char recipient, const QString& id) {
-    if (!m_store.keepAck(room, recipient, id, nowMs(), m_limits.store.roomMaxMessages))
-        m_limitLog.reached("kept acknowledgements per member (--room-max-messages)");
+    const qint64 now = nowMs();
+    const int max = m_limits.store.roomMaxMessages;
+    ask([=](MessageStore& store) { return store.keepAck(room, recipient, id, now, max); },
+        [this](bool kept) {
+            if (!kept && m_store.isReachable())
+                m_limitLog.reached("kept acknowledgements per member (--room-max-messages)");
+        });
 }
 
 void RoomRegistry::deliverAcks(Session* session) {
-    for (const QString& id : m_store.takeAcks(session->room(), session->role())) {
-        if (!session->sendText(relayMessage(MsgType::ack, [&](Msg& m) { m.id = id; }), id))
-            break; // closed; what it did not take was kept again as it ended
-    }
+    const QString room = session->room();
+    const char role = session->role();
+    QPointer<Session> guard(session);
+    ask([=](MessageStore& store) { return store.takeAcks(room, role); },
+        [this, guard, room, role](const QStringList& ids) {
+            for (qsizetype i = 0; i < ids.size(); ++i) {
+                const QString& id = ids[i];
+                if (guard && guard->isOpen() &&
+                    guard->sendText(relayMessage(MsgType::ack, [&](Msg& m) { m.id = id; }), id))
+                    continue;
+                // Gone meanwhile or closed now: what was not queued is kept again.
+                for (qsizetype j = i; j < ids.size(); ++j)
+                    keepAck(room, role, ids[j]);
+                break;
+            }
+        });
 }
 
 void RoomRegistry::onEnded(Session* session) {
@@ -241,7 +396,8 @@ void RoomRegistry::onEnded(Session* session) {
         it->slot(role) = nullptr;
         wasMember = true;
     }
-    m_store.touch(room, role, nowMs());
+    const qint64 now = nowMs();
+    m_store.run([room, role, now](MessageStore& store) { store.touch(room, role, now); });
     // What never reached the socket is kept like what was sent while the member was away.
     for (const SendQueue::Item& item : session->takeUnsentKept()) {
         const std::optional<Msg> msg = Msg::decode(item.payload);
@@ -268,15 +424,21 @@ void RoomRegistry::closeAll() {
 
 void RoomRegistry::pruneExpired() {
     const qint64 now = nowMs();
+    QList<QPair<QString, char>> present;
     for (auto it = m_rooms.cbegin(); it != m_rooms.cend(); ++it) {
         if (it->a)
-            m_store.touch(it.key(), 'a', now);
+            present.append({it.key(), 'a'});
         if (it->b)
-            m_store.touch(it.key(), 'b', now);
+            present.append({it.key(), 'b'});
     }
-    const int deleted = m_store.pruneOlderThan(now - m_limits.maxAgeMs);
-    if (deleted > 0)
-        qCInfo(lcRooms) << deleted << "kept messages expired";
+    const qint64 before = now - m_limits.maxAgeMs;
+    m_store.run([present, now, before](MessageStore& store) {
+        for (const auto& [room, role] : present)
+            store.touch(room, role, now);
+        const int deleted = store.pruneOlderThan(before);
+        if (deleted > 0)
+            qCInfo(lcRooms) << deleted << "kept messages expired";
+    });
 }
 
 void RoomRegistry::sweepIdle() {

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "server/LimitLog.h"
 #include "server/MessageStore.h"
+#include "server/StoreWorker.h"
 
 #include <QHash>
 #include <QObject>
@@ -26,9 +27,19 @@ public:
         qint64 idleTimeoutMs = 90 * 1000;
     };
 
-    RoomRegistry(MessageStore& store, Limits limits, Clock& clock = Clock::system(),
-                 QObject* parent = nullptr);
+    // Every store call goes through `store`; its answers come back through `poster`, on the
+    // thread this registry lives on.
+    RoomRegistry(StoreWorker& store, StoreWorker::Poster poster, Limits limits,
+                 Clock& clock = Clock::system(), QObject* parent = nullptr);
     ~RoomRegistry() override;
+
+    // Decides whether a member may connect: its secret against the one bound to its role (the
+    // first one seen is bound), then the room's lease. `done` gets 0 to go on, or the HTTP
+    // status to refuse with. On 0 the caller holds the room for that connection and calls
+    // releaseHold() once when the connection is gone, whatever became of it.
+    void admit(const QString& room, char role, const QByteArray& digest,
+               std::function<void(int status)> done);
+    void releaseHold(const QString& room);
 
     // Makes `session` the member of its role in its room (its secret is already checked); an
     // older session of that role is closed without the other member seeing a change.
@@ -56,12 +67,17 @@ private:
         QPointer<Session>& slot(char role) { return role == 'a' ? a : b; }
     };
 
+    void handOver(const QString& room);
     void onText(Session* session, const QByteArray& utf8);
     void onBinary(Session* session, const QByteArray& frame);
     void onEnded(Session* session);
     Session* openPartner(const QString& room, char role) const;
-    MessageStore::PutResult put(const QString& room, char recipient, const QString& id,
-                                const QByteArray& body);
+    template <class Job, class Done> void ask(Job job, Done done);
+    void put(const QString& room, char recipient, const QString& id, const QByteArray& body,
+             std::function<void(const MessageStore::PutResult&)> done);
+    void forwardKept(Session* partner, const QString& room, const QString& id,
+                     const QByteArray& utf8);
+    void onFetched(Session* session, const QList<MessageStore::Stored>& batch);
     // Keeps a message for an absent recipient and tells the sender it was "stored".
     void keep(const QString& room, char recipient, const QString& id, const QByteArray& body);
     void answerStored(const QString& room, char recipient, const QString& id);
@@ -71,7 +87,12 @@ private:
     void sweepIdle();
     qint64 nowMs() const;
 
-    MessageStore& m_store;
+    StoreWorker& m_store;
+    StoreWorker::Poster m_poster;
+    // Answers that arrive after the registry is gone are dropped.
+    std::shared_ptr<int> m_life = std::make_shared<int>(0);
+    // Store calls whose answer has not come back yet.
+    int m_asking = 0;
     Limits m_limits;
     Clock& m_clock;
     LimitLog m_limitLog;
@@ -81,6 +102,10 @@ private:
         bool running = false;
     };
     QHash<Session*, Feed> m_feeds;
+    // Kept messages for a member that wait for the store before they go out, in order.
+    QHash<Session*, int> m_waitingPuts;
+    // Connections admitted or attached per room; the lease is given back at zero.
+    QHash<QString, int> m_holds;
     QSet<Session*> m_alive;
     std::unique_ptr<Timer> m_pruneTimer;
     std::unique_ptr<Timer> m_idleTimer;

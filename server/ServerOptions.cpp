@@ -57,6 +57,12 @@ ServerOptions::Parsed ServerOptions::parse(const QStringList& arguments) {
         QStringLiteral("db"),
         QStringLiteral("SQLite file of kept messages (default %1).").arg(o.databasePath),
         QStringLiteral("path"), o.databasePath);
+    const QCommandLineOption store(
+        QStringLiteral("store"),
+        QStringLiteral("PostgreSQL database shared by several relays (postgresql://user@host/db,"
+                       " parameters such as sslmode=verify-full passed to libpq) instead of the"
+                       " SQLite file of --db."),
+        QStringLiteral("url"));
     const QCommandLineOption roomMessages(
         QStringLiteral("room-max-messages"),
         QStringLiteral("Messages kept per room; the oldest go first (default %1).")
@@ -134,9 +140,10 @@ ServerOptions::Parsed ServerOptions::parse(const QStringList& arguments) {
         QStringLiteral("tls-key"),
         QStringLiteral("PEM private key of --tls-cert, without passphrase; re-read on SIGHUP."),
         QStringLiteral("file"));
-    parser.addOptions({help, host, port, db, roomMessages, roomBytes, maxAge, queueBytes,
-                       queueAudio, idle, storeBytes, unpairedBytes, queuedBytes, perAddress,
-                       upgradeRate, upgradeBurst, eventLoop, tlsCert, tlsKey});
+    parser.addOptions({help,         host,         port,          db,          store,
+                       roomMessages, roomBytes,    maxAge,        queueBytes,  queueAudio,
+                       idle,         storeBytes,   unpairedBytes, queuedBytes, perAddress,
+                       upgradeRate,  upgradeBurst, eventLoop,     tlsCert,     tlsKey});
 
     if (!parser.parse(arguments)) {
         parsed.text = parser.errorText();
@@ -177,6 +184,14 @@ ServerOptions::Parsed ServerOptions::parse(const QStringList& arguments) {
     if (o.databasePath.isEmpty()) {
         parsed.text = QStringLiteral("--db wants a path");
         return parsed;
+    }
+    if (parser.isSet(store)) {
+        o.storeUrl = parser.value(store);
+        if (!o.storeUrl.startsWith(QLatin1String("postgresql://")) &&
+            !o.storeUrl.startsWith(QLatin1String("postgres://"))) {
+            parsed.text = QStringLiteral("--store wants a postgresql:// URL");
+            return parsed;
+        }
     }
 
     qint64 portValue = 0;

@@ -14,6 +14,9 @@ struct ServerOptions {
     QHostAddress host = QHostAddress::LocalHost;
     quint16 port = 8787;
     QString databasePath;
+    // A PostgreSQL connection URI shared by several relays, used instead of the SQLite file
+    // above (which the service always names); empty: that file.
+    QString storeUrl;
     // The event loop: Linux epoll, or Qt's default (poll) for comparison.
     bool epollEventLoop = true;
     // Both set: wss://; neither: plain ws://.

@@ -1,8 +1,9 @@
 #include "server/EpollEventDispatcher.h"
-#include "server/MessageStore.h"
+#include "server/PostgresMessageStore.h"
 #include "server/ProcessSignals.h"
 #include "server/RelayServer.h"
 #include "server/ServerOptions.h"
+#include "server/SqliteMessageStore.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -80,12 +81,21 @@ int main(int argc, char* argv[]) {
     raiseDescriptorLimit();
 
     amarel::ProcessSignals processSignals;
-    amarel::MessageStore store;
-    if (!store.open(options.databasePath, &error)) {
+    std::unique_ptr<amarel::MessageStore> store;
+    if (options.storeUrl.isEmpty()) {
+        auto sqlite = std::make_unique<amarel::SqliteMessageStore>();
+        if (sqlite->open(options.databasePath, &error))
+            store = std::move(sqlite);
+    } else {
+        auto postgres = std::make_unique<amarel::PostgresMessageStore>();
+        if (postgres->open(options.storeUrl, &error))
+            store = std::move(postgres);
+    }
+    if (!store) {
         complain(QStringLiteral("cannot open the store: ") + error);
         return 1;
     }
-    auto server = std::make_unique<amarel::RelayServer>(store, options.config);
+    auto server = std::make_unique<amarel::RelayServer>(*store, options.config);
     server->setTlsConfiguration(std::move(tls));
     if (!server->listen(options.host, options.port, &error)) {
         complain(QStringLiteral("cannot listen: ") + error);
@@ -108,6 +118,6 @@ int main(int argc, char* argv[]) {
     const int code = app.exec();
     // Sessions still closing hand what they owe to the store before it is closed.
     server.reset();
-    store.close();
+    store->close();
     return code;
 }

@@ -2,8 +2,8 @@
 
 #include "platform/testing/VirtualClock.h"
 #include "protocol/Msg.h"
-#include "server/MessageStore.h"
 #include "server/RelayServer.h"
+#include "server/SqliteMessageStore.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -233,8 +233,7 @@ public:
     // Ends the connection with a TCP reset, dropping whatever it never read.
     void reset() {
         const linger hard{1, 0};
-        ::setsockopt(int(m_socket.socketDescriptor()), SOL_SOCKET, SO_LINGER, &hard,
-                     sizeof hard);
+        ::setsockopt(int(m_socket.socketDescriptor()), SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
         m_socket.abort();
     }
 
@@ -304,7 +303,12 @@ public:
     }
 
     RelayServer& server() { return *m_server; }
-    MessageStore& store() { return m_store; }
+    // Read once the store's thread has run every call made so far.
+    MessageStore& store() {
+        if (m_server)
+            m_server->storeWorker().waitIdle();
+        return m_store;
+    }
     QUrl url(const QString& code, char role, const QByteArray& secret) const {
         return roomUrl(m_server->baseUrl(), code, role, secret);
     }
@@ -315,7 +319,7 @@ public:
 private:
     RelayServer::Config m_config;
     QTemporaryDir m_dir;
-    MessageStore m_store;
+    SqliteMessageStore m_store;
     std::unique_ptr<RelayServer> m_server;
     quint16 m_port = 0;
 };

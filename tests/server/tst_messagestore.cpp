@@ -1,10 +1,11 @@
-#include "server/MessageStore.h"
+#include "StoreBackends.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sys/stat.h>
 
 using namespace amarel;
+using namespace amarel::testing;
 
 namespace {
 const QString kRoom = QStringLiteral("ABCD2345");
@@ -23,6 +24,7 @@ class TestMessageStore : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase_data();
     void init();
     void cleanup();
     void keepsPerMemberInOrder();
@@ -37,23 +39,55 @@ private Q_SLOTS:
     void pruneByAge();
     void bindings();
     void hostileTextIsData();
+    void storeLimitAllRooms();
+    void unpairedRoomGetsLittle();
+    void acksWaitInOrder();
+    void leaseIsExclusive();
+    void unreachableDatabase();
 
 private:
+    QString backend() const;
+    std::unique_ptr<MessageStore> reopen(QString* error = nullptr) {
+        return openStore(backend(), *m_dir, error);
+    }
+    QString m_backend;
     QTemporaryDir* m_dir = nullptr;
-    MessageStore* m_store = nullptr;
+    std::unique_ptr<MessageStore> m_store;
     QString path() const { return m_dir->filePath(QStringLiteral("sub/relay.sqlite")); }
 };
 
+// Every case runs against both stores.
+void TestMessageStore::initTestCase_data() {
+    QTest::addColumn<QString>("backend");
+    QTest::newRow("sqlite") << QStringLiteral("sqlite");
+    QTest::newRow("postgresql") << QStringLiteral("postgresql");
+}
+
+QString TestMessageStore::backend() const {
+    return m_backend;
+}
+
 void TestMessageStore::init() {
+    {
+        QFETCH_GLOBAL(QString, backend);
+        m_backend = backend;
+    }
+    if (backend() == QLatin1String("postgresql")) {
+        if (postgresUrl().isEmpty())
+            QSKIP(kNoPostgres);
+        const QString error = resetPostgres();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
     m_dir = new QTemporaryDir;
-    m_store = new MessageStore;
     QString error;
-    QVERIFY2(m_store->open(path(), &error), qPrintable(error));
+    m_store = reopen(&error);
+    QVERIFY2(m_store, qPrintable(error));
 }
 
 void TestMessageStore::cleanup() {
-    delete m_store;
+    m_store.reset();
     delete m_dir;
+    m_dir = nullptr;
 }
 
 void TestMessageStore::keepsPerMemberInOrder() {
@@ -73,11 +107,13 @@ void TestMessageStore::survivesReopen() {
     QVERIFY(m_store->bind(kRoom, 'a', QByteArray(32, '\x01'), kNow));
     m_store->close();
     QVERIFY(!m_store->isOpen());
-    MessageStore reopened;
-    QVERIFY(reopened.open(path()));
-    QCOMPARE(bodies(reopened.fetch(kRoom, 'b', 0, 0, 10)), QStringList{QStringLiteral("kept")});
-    QCOMPARE(reopened.boundDigest(kRoom, 'a'), QByteArray(32, '\x01'));
-    QCOMPARE(QFileInfo(QFileInfo(path()).absolutePath()).permissions() & 0x0077, 0);
+    const std::unique_ptr<MessageStore> reopened = reopen();
+    QVERIFY(reopened);
+    QCOMPARE(bodies(reopened->fetch(kRoom, 'b', 0, 0, 10)), QStringList{QStringLiteral("kept")});
+    QCOMPARE(reopened->boundDigest(kRoom, 'a'), QByteArray(32, '\x01'));
+    QCOMPARE(reopened->totalBytes(), 4);
+    if (backend() == QLatin1String("sqlite"))
+        QCOMPARE(QFileInfo(QFileInfo(path()).absolutePath()).permissions() & 0x0077, 0);
 }
 
 void TestMessageStore::duplicateIdKeptOnce() {
@@ -162,17 +198,19 @@ void TestMessageStore::filesAreOwnerOnly_data() {
 
 void TestMessageStore::filesAreOwnerOnly() {
     QFETCH(bool, fileExisted);
+    if (backend() != QLatin1String("sqlite"))
+        QSKIP("file modes concern the SQLite file only");
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("relay.sqlite"));
     const mode_t before = ::umask(022);
     if (fileExisted) {
-        MessageStore first;
+        SqliteMessageStore first;
         QVERIFY(first.open(file));
         first.close();
         QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner |
                                                 QFile::ReadOther | QFile::ReadGroup));
     }
-    MessageStore store;
+    SqliteMessageStore store;
     const bool opened = store.open(file);
     const bool kept = store.put(kRoom, 'b', QStringLiteral("1"), "secret", kNow, {}).ok;
     ::umask(before);
@@ -219,6 +257,96 @@ void TestMessageStore::hostileTextIsData() {
     QVERIFY(m_store->put(kRoom, 'b', QStringLiteral("1"), "safe", kNow, {}).ok);
     QVERIFY(m_store->remove(room, 'b', id));
     QCOMPARE(m_store->count(kRoom, 'b'), 1);
+}
+
+void TestMessageStore::storeLimitAllRooms() {
+    MessageStore::Limits limits;
+    limits.totalMaxBytes = 25;
+    const QByteArray ten(10, 'x');
+    QVERIFY(m_store->put(QStringLiteral("R1"), 'b', QStringLiteral("1"), ten, kNow, limits).ok);
+    QVERIFY(m_store->put(QStringLiteral("R2"), 'b', QStringLiteral("1"), ten, kNow, limits).ok);
+    const MessageStore::PutResult full =
+        m_store->put(QStringLiteral("R3"), 'b', QStringLiteral("1"), ten, kNow, limits);
+    QVERIFY(!full.ok);
+    QCOMPARE(full.refusal, MessageStore::Refusal::storeFull);
+    QCOMPARE(m_store->totalBytes(), 20);
+    // Space given back by an acknowledgement is usable again.
+    QVERIFY(m_store->remove(QStringLiteral("R1"), 'b', QStringLiteral("1")));
+    QCOMPARE(m_store->totalBytes(), 10);
+    QVERIFY(m_store->put(QStringLiteral("R3"), 'b', QStringLiteral("1"), ten, kNow, limits).ok);
+}
+
+void TestMessageStore::unpairedRoomGetsLittle() {
+    MessageStore::Limits limits;
+    limits.unpairedRoomMaxBytes = 15;
+    const QByteArray ten(10, 'x');
+    QVERIFY(m_store->put(kRoom, 'b', QStringLiteral("1"), ten, kNow, limits).ok);
+    const MessageStore::PutResult refused =
+        m_store->put(kRoom, 'b', QStringLiteral("2"), ten, kNow, limits);
+    QCOMPARE(refused.refusal, MessageStore::Refusal::roomFull);
+    // Once the recipient has connected, the room gets the full allowance.
+    QVERIFY(m_store->bind(kRoom, 'b', QByteArray(32, 'b'), kNow));
+    QVERIFY(m_store->put(kRoom, 'b', QStringLiteral("2"), ten, kNow, limits).ok);
+}
+
+void TestMessageStore::acksWaitInOrder() {
+    QVERIFY(m_store->keepAck(kRoom, 'a', QStringLiteral("n2"), kNow, 3));
+    QVERIFY(m_store->keepAck(kRoom, 'a', QStringLiteral("n1"), kNow, 3));
+    QVERIFY(m_store->keepAck(kRoom, 'a', QStringLiteral("n2"), kNow, 3)); // one per id
+    QVERIFY(m_store->keepAck(kRoom, 'a', QStringLiteral("n3"), kNow + 1, 3));
+    QVERIFY(!m_store->keepAck(kRoom, 'a', QStringLiteral("n4"), kNow + 2, 3));
+    QVERIFY(m_store->keepAck(kRoom, 'b', QStringLiteral("x"), kNow, 3));
+    QCOMPARE(m_store->takeAcks(kRoom, 'a'), (QStringList{"n2", "n1", "n3"}));
+    QCOMPARE(m_store->takeAcks(kRoom, 'a'), QStringList{});
+    QCOMPARE(m_store->takeAcks(kRoom, 'b'), QStringList{"x"});
+}
+
+void TestMessageStore::leaseIsExclusive() {
+    const std::unique_ptr<MessageStore> other = reopen();
+    QVERIFY(other);
+    QVERIFY(m_store->takeLease(kRoom));
+    QVERIFY(m_store->takeLease(kRoom)); // held already
+    if (backend() == QLatin1String("sqlite")) {
+        // One relay per file: nobody to share the room with.
+        QVERIFY(other->takeLease(kRoom));
+        return;
+    }
+    QVERIFY(!other->takeLease(kRoom));
+    QVERIFY(other->takeLease(QStringLiteral("OTHER")));
+    m_store->releaseLease(kRoom);
+    QVERIFY(other->takeLease(kRoom));
+    QVERIFY(!m_store->takeLease(kRoom));
+    // The database gives a lease back by itself when the connection holding it dies.
+    QCOMPARE(postgresAdmin("SELECT pg_terminate_backend(pid) FROM pg_locks"
+                           " WHERE locktype = 'advisory' AND granted"),
+             QString());
+    QTRY_VERIFY(m_store->takeLease(kRoom));
+    QVERIFY(!other->check());
+    QVERIFY(!other->isReachable());
+    QVERIFY(!other->takeLease(QStringLiteral("OTHER")));
+}
+
+void TestMessageStore::unreachableDatabase() {
+    if (backend() == QLatin1String("sqlite"))
+        QSKIP("an embedded file cannot become unreachable");
+    QVERIFY(m_store->put(kRoom, 'b', QStringLiteral("1"), "before", kNow, {}).ok);
+    QVERIFY(m_store->takeLease(kRoom));
+    QVERIFY(postgresControl(QStringLiteral("stop")));
+    const MessageStore::PutResult failed =
+        m_store->put(kRoom, 'b', QStringLiteral("2"), "during", kNow, {});
+    const bool started = postgresControl(QStringLiteral("start"));
+    QVERIFY(started);
+    QVERIFY(!failed.ok);
+    QCOMPARE(failed.refusal, MessageStore::Refusal::failed);
+    QVERIFY(!m_store->isReachable());
+    QVERIFY(m_store->fetch(kRoom, 'b', 0, 0, 10).isEmpty());
+    QVERIFY(m_store->reconnect());
+    QVERIFY(m_store->isReachable());
+    // What was kept before is still there, and the lease was taken again.
+    QCOMPARE(bodies(m_store->fetch(kRoom, 'b', 0, 0, 10)), QStringList{"before"});
+    const std::unique_ptr<MessageStore> other = reopen();
+    QVERIFY(!other->takeLease(kRoom));
+    QVERIFY(m_store->put(kRoom, 'b', QStringLiteral("2"), "after", kNow, {}).ok);
 }
 
 QTEST_APPLESS_MAIN(TestMessageStore)

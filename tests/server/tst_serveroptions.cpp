@@ -39,21 +39,36 @@ void TestServerOptions::defaults() {
     QCOMPARE(o.config.admission.upgradesPerSecond, 20.0);
     QCOMPARE(o.config.admission.upgradeBurst, 40);
     QVERIFY(o.epollEventLoop);
+    QVERIFY(o.storeUrl.isEmpty());
 }
 
 void TestServerOptions::values() {
     const ServerOptions::Parsed parsed = ServerOptions::parse(
-        {QStringLiteral("amarel-relay"), QStringLiteral("--host"), QStringLiteral("::1"),
-         QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--db=/tmp/x.sqlite"),
-         QStringLiteral("--room-max-messages"), QStringLiteral("5"),
-         QStringLiteral("--room-max-bytes"), QStringLiteral("5000000"),
-         QStringLiteral("--max-age-days"), QStringLiteral("2"), QStringLiteral("--queue-bytes"),
-         QStringLiteral("4194304"), QStringLiteral("--queue-audio-bytes"), QStringLiteral("0"),
-         QStringLiteral("--idle-timeout"), QStringLiteral("0"),
-         QStringLiteral("--store-max-bytes=8000000"), QStringLiteral("--unpaired-room-max-bytes=7"),
+        {QStringLiteral("amarel-relay"),
+         QStringLiteral("--host"),
+         QStringLiteral("::1"),
+         QStringLiteral("--port"),
+         QStringLiteral("0"),
+         QStringLiteral("--db=/tmp/x.sqlite"),
+         QStringLiteral("--room-max-messages"),
+         QStringLiteral("5"),
+         QStringLiteral("--room-max-bytes"),
+         QStringLiteral("5000000"),
+         QStringLiteral("--max-age-days"),
+         QStringLiteral("2"),
+         QStringLiteral("--queue-bytes"),
+         QStringLiteral("4194304"),
+         QStringLiteral("--queue-audio-bytes"),
+         QStringLiteral("0"),
+         QStringLiteral("--idle-timeout"),
+         QStringLiteral("0"),
+         QStringLiteral("--store-max-bytes=8000000"),
+         QStringLiteral("--unpaired-room-max-bytes=7"),
          QStringLiteral("--max-queued-bytes=9000000"),
          QStringLiteral("--max-connections-per-address=3"),
-         QStringLiteral("--upgrades-per-second=4"), QStringLiteral("--upgrade-burst=6")});
+         QStringLiteral("--upgrades-per-second=4"),
+         QStringLiteral("--upgrade-burst=6"),
+         QStringLiteral("--store=postgresql://amarel@db/amarel?sslmode=verify-full")});
     QCOMPARE(parsed.outcome, ServerOptions::Outcome::Run);
     const ServerOptions& o = parsed.options;
     QCOMPARE(o.host, QHostAddress(QHostAddress::LocalHostIPv6));
@@ -71,6 +86,8 @@ void TestServerOptions::values() {
     QCOMPARE(o.config.admission.maxConnectionsPerAddress, 3);
     QCOMPARE(o.config.admission.upgradesPerSecond, 4.0);
     QCOMPARE(o.config.admission.upgradeBurst, 6);
+    // Passed to libpq as it is, TLS parameters included.
+    QCOMPARE(o.storeUrl, QStringLiteral("postgresql://amarel@db/amarel?sslmode=verify-full"));
 }
 
 void TestServerOptions::help() {
@@ -100,6 +117,8 @@ void TestServerOptions::errors_data() {
     QTest::newRow("no connection") << QStringList{"--max-connections-per-address", "0"};
     QTest::newRow("no upgrade") << QStringList{"--upgrades-per-second", "0"};
     QTest::newRow("empty db") << QStringList{"--db", ""};
+    QTest::newRow("store not postgresql") << QStringList{"--store", "mysql://db/amarel"};
+    QTest::newRow("store a path") << QStringList{"--store", "/var/lib/relay.sqlite"};
     QTest::newRow("missing value") << QStringList{"--port"};
     QTest::newRow("other event loop") << QStringList{"--event-loop", "select"};
 }

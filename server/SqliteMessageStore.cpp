@@ -1,4 +1,4 @@
-#include "server/MessageStore.h"
+#include "server/SqliteMessageStore.h"
 
 #include "server/SqlStatement.h"
 
@@ -32,13 +32,13 @@ bool restrictToOwner(const QByteArray& file) {
 
 } // namespace
 
-MessageStore::MessageStore() = default;
+SqliteMessageStore::SqliteMessageStore() = default;
 
-MessageStore::~MessageStore() {
+SqliteMessageStore::~SqliteMessageStore() {
     close();
 }
 
-bool MessageStore::open(const QString& path, QString* error) {
+bool SqliteMessageStore::open(const QString& path, QString* error) {
     close();
     if (path != QLatin1String(":memory:")) {
         const QFileInfo info(path);
@@ -100,12 +100,12 @@ bool MessageStore::open(const QString& path, QString* error) {
     return true;
 }
 
-qint64 MessageStore::sumOfSizes() {
+qint64 SqliteMessageStore::sumOfSizes() {
     SqlUse use(*m_totalSize);
     return m_totalSize->step() == SQLITE_ROW ? m_totalSize->int64(0) : 0;
 }
 
-bool MessageStore::prepareAll() {
+bool SqliteMessageStore::prepareAll() {
     auto make = [this](const char* sql) { return std::make_unique<SqlStatement>(m_db, sql); };
     m_insert = make("INSERT INTO messages(room, recipient, id, created_ms, size, body)"
                     " VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
@@ -148,7 +148,7 @@ bool MessageStore::prepareAll() {
     return true;
 }
 
-void MessageStore::close() {
+void SqliteMessageStore::close() {
     for (auto* s :
          {&m_insert, &m_exists, &m_roomUsage, &m_totalSize, &m_delete, &m_fetch, &m_count,
           &m_binding, &m_bind, &m_touch, &m_ackCount, &m_ackInsert, &m_ackList, &m_ackDelete,
@@ -161,20 +161,20 @@ void MessageStore::close() {
     m_totalBytes = 0;
 }
 
-bool MessageStore::exec(const char* sql) {
+bool SqliteMessageStore::exec(const char* sql) {
     if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK)
         return true;
     logError("statement");
     return false;
 }
 
-void MessageStore::logError(const char* what) const {
+void SqliteMessageStore::logError(const char* what) const {
     qCWarning(lcStore) << "sqlite" << what << "failed:" << sqlite3_errmsg(m_db);
 }
 
-MessageStore::PutResult MessageStore::put(const QString& room, char recipient, const QString& id,
-                                          const QByteArray& body, qint64 nowMs,
-                                          const Limits& limits) {
+MessageStore::PutResult SqliteMessageStore::put(const QString& room, char recipient,
+                                                const QString& id, const QByteArray& body,
+                                                qint64 nowMs, const Limits& limits) {
     PutResult result;
     result.refusal = Refusal::failed;
     if (!m_db || !exec("BEGIN IMMEDIATE"))
@@ -229,7 +229,7 @@ MessageStore::PutResult MessageStore::put(const QString& room, char recipient, c
     return result;
 }
 
-bool MessageStore::remove(const QString& room, char recipient, const QString& id) {
+bool SqliteMessageStore::remove(const QString& room, char recipient, const QString& id) {
     if (!m_db)
         return false;
     SqlUse use(*m_delete);
@@ -245,8 +245,8 @@ bool MessageStore::remove(const QString& room, char recipient, const QString& id
     return removed;
 }
 
-bool MessageStore::keepAck(const QString& room, char recipient, const QString& id, qint64 nowMs,
-                           int max) {
+bool SqliteMessageStore::keepAck(const QString& room, char recipient, const QString& id,
+                                 qint64 nowMs, int max) {
     if (!m_db)
         return false;
     {
@@ -264,7 +264,7 @@ bool MessageStore::keepAck(const QString& room, char recipient, const QString& i
     return true;
 }
 
-QStringList MessageStore::takeAcks(const QString& room, char recipient) {
+QStringList SqliteMessageStore::takeAcks(const QString& room, char recipient) {
     QStringList ids;
     if (!m_db)
         return ids;
@@ -283,9 +283,9 @@ QStringList MessageStore::takeAcks(const QString& room, char recipient) {
     return ids;
 }
 
-QList<MessageStore::Stored> MessageStore::fetch(const QString& room, char recipient,
-                                                qint64 afterSequence, qint64 notBeforeMs,
-                                                int limit) {
+QList<MessageStore::Stored> SqliteMessageStore::fetch(const QString& room, char recipient,
+                                                      qint64 afterSequence, qint64 notBeforeMs,
+                                                      int limit) {
     QList<Stored> out;
     if (!m_db)
         return out;
@@ -300,7 +300,7 @@ QList<MessageStore::Stored> MessageStore::fetch(const QString& room, char recipi
     return out;
 }
 
-int MessageStore::count(const QString& room, char recipient) {
+int SqliteMessageStore::count(const QString& room, char recipient) {
     if (!m_db)
         return 0;
     SqlUse use(*m_count);
@@ -308,7 +308,7 @@ int MessageStore::count(const QString& room, char recipient) {
     return m_count->step() == SQLITE_ROW ? int(m_count->int64(0)) : 0;
 }
 
-std::optional<QByteArray> MessageStore::boundDigest(const QString& room, char role) {
+std::optional<QByteArray> SqliteMessageStore::boundDigest(const QString& room, char role) {
     if (!m_db)
         return std::nullopt;
     SqlUse use(*m_binding);
@@ -318,7 +318,8 @@ std::optional<QByteArray> MessageStore::boundDigest(const QString& room, char ro
     return m_binding->blob(0);
 }
 
-bool MessageStore::bind(const QString& room, char role, const QByteArray& digest, qint64 nowMs) {
+bool SqliteMessageStore::bind(const QString& room, char role, const QByteArray& digest,
+                              qint64 nowMs) {
     if (!m_db)
         return false;
     SqlUse use(*m_bind);
@@ -330,7 +331,7 @@ bool MessageStore::bind(const QString& room, char role, const QByteArray& digest
     return sqlite3_changes(m_db) > 0;
 }
 
-void MessageStore::touch(const QString& room, char role, qint64 nowMs) {
+void SqliteMessageStore::touch(const QString& room, char role, qint64 nowMs) {
     if (!m_db)
         return;
     SqlUse use(*m_touch);
@@ -339,7 +340,7 @@ void MessageStore::touch(const QString& room, char role, qint64 nowMs) {
         logError("touch");
 }
 
-int MessageStore::pruneOlderThan(qint64 beforeMs) {
+int SqliteMessageStore::pruneOlderThan(qint64 beforeMs) {
     if (!m_db || !exec("BEGIN IMMEDIATE"))
         return 0;
     int deleted = 0;
