@@ -17,7 +17,7 @@ packages=(
   postgresql libpq-dev haproxy
   xvfb xauth pulseaudio pulseaudio-utils dbus dbus-x11
   libbenchmark-dev
-  desktop-file-utils appstream systemd
+  desktop-file-utils appstream systemd python3
 )
 missing=()
 for p in "${packages[@]}"; do
