@@ -1,0 +1,81 @@
+#pragma once
+
+#include "crypto/Identity.h"
+#include "protocol/Msg.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace amarel {
+
+class Preferences;
+class SecretStore;
+
+// Encryption with the partner: this device's identity key, the partner's pinned key, and what
+// may go out sealed, in the clear or not at all. Knows nothing of the model.
+class EndToEnd {
+public:
+    EndToEnd(Preferences& prefs, SecretStore& secrets, bool enabled);
+
+    // Switched off by the build or the bundle: nothing is offered, sealed or opened.
+    bool enabled() const { return m_enabled; }
+    // Reads this device's identity for the pairing (role "a" or "b"), making and storing one
+    // when there is none. Without a store that keeps it, there is no identity and no offer.
+    void load(const QString& role);
+    // Forgets the identity, the partner's key and every choice (leaving a pairing).
+    void forget();
+
+    enum class Change { none, started, stopped, keyChanged };
+    // What the partner's "hello" offered, pinned on first use.
+    Change partnerHello(const Msg& hello);
+
+    // Messages and frames to the partner go out sealed.
+    bool on() const { return m_keys.has_value() && m_partnerOffers && m_newKey.isEmpty(); }
+    // The partner once offered encryption and does not now (stopped offering, or its key
+    // changed): what the relay keeps for it is not sent in the clear unless allowed.
+    bool stopped() const { return m_enabled && !m_partnerKey.isEmpty() && !on(); }
+    bool keyChanged() const { return !m_newKey.isEmpty(); }
+    bool clearAllowed() const { return m_clearAllowed; }
+    void setClearAllowed(bool allowed);
+    // Pins the changed key the partner now offers.
+    void trustNewKey();
+    // "" until the partner's key is pinned.
+    QString safetyNumber() const;
+
+    // The message as it goes to the relay; nothing when it must wait.
+    std::optional<Msg> outgoing(const Msg& msg) const;
+    QByteArray outgoingFrame(const QByteArray& frame) const;
+
+    enum class Verdict { clear, opened, refused };
+    struct Incoming {
+        Verdict verdict;
+        Msg msg;
+    };
+    Incoming incoming(const Msg& msg);
+    // Nothing for a sealed frame that does not open.
+    std::optional<QByteArray> incomingFrame(const QByteArray& frame);
+    // The same readings without counting: nothing for what would be refused.
+    std::optional<Msg> readable(const Msg& msg) const;
+    std::optional<QByteArray> readableFrame(const QByteArray& frame) const;
+    // Sealed messages and frames refused since the start.
+    int refused() const { return m_refused; }
+
+private:
+    void deriveKeys();
+    void refuse(const char* what);
+
+    Preferences& m_prefs;
+    SecretStore& m_secrets;
+    bool m_enabled;
+    QString m_role;
+    std::optional<e2e::Identity> m_identity;
+    QByteArray m_partnerKey;
+    QByteArray m_newKey;
+    bool m_partnerOffers = false;
+    bool m_clearAllowed = false;
+    std::optional<e2e::SessionKeys> m_keys;
+    int m_refused = 0;
+};
+
+} // namespace amarel
