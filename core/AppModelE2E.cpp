@@ -65,6 +65,8 @@ void AppModel::trustPartnerKey() {
         return;
     m_e2e.trustNewKey();
     encryptionDidChange();
+    // What the partner could not open under its old key comes again.
+    sendState();
     flushPending();
 }
 
@@ -98,6 +100,8 @@ void AppModel::partnerOffered(const Msg& hello) {
         return;
     case EndToEnd::Change::stopped:
         encryptionDidChange();
+        // The partner could not open the states sent since it stopped.
+        sendState();
         //% "%1 stopped encrypting. Notes wait until you allow sending them unencrypted in "
         //% "the settings."
         showToast(localized(QT_TRID_NOOP("toast.encryptionStopped"), partnerDisplayName()));
