@@ -86,7 +86,9 @@ void AppModel::pair(const QString& code, const QString& role) {
     setPaired(true);
     // A fresh identity for every pairing; nothing of an earlier partner is kept.
     m_e2e.forget();
-    loadEncryption();
+    m_e2e.load(role);
+    m_e2e.create();
+    encryptionDidChange();
     setPendingJoinCode(QString());
     start();
 }

@@ -13,6 +13,7 @@ namespace {
 Q_LOGGING_CATEGORY(lcE2E, "amarel.e2e")
 
 const QString identityName = QStringLiteral("identity");
+const QString ownKeyPref = QStringLiteral("ownKey");
 const QString partnerKeyPref = QStringLiteral("partnerKey");
 const QString newKeyPref = QStringLiteral("partnerNewKey");
 const QString offersPref = QStringLiteral("partnerOffers");
@@ -55,43 +56,79 @@ void EndToEnd::load(const QString& role) {
     m_role = role;
     m_identity.reset();
     m_keys.reset();
-    if (!m_enabled)
-        return;
-    if (const std::optional<QString> stored = m_secrets.read(identityName))
-        m_identity = e2e::Identity::fromSecretText(*stored);
-    else if (!m_secrets.lastReadFailed()) {
-        // A key that cannot be kept would change at every start: better none at all.
-        e2e::Identity fresh = e2e::Identity::generate();
-        if (m_secrets.write(identityName, fresh.secretText()))
-            m_identity = fresh;
-    }
+    m_ownKey = keyFromText(m_prefs.string(ownKeyPref).value_or(QString()));
     m_partnerKey = keyFromText(m_prefs.string(partnerKeyPref).value_or(QString()));
     m_newKey = keyFromText(m_prefs.string(newKeyPref).value_or(QString()));
     m_partnerOffers = m_prefs.flag(offersPref);
     m_clearAllowed = m_prefs.flag(clearPref);
-    deriveKeys();
+}
+
+void EndToEnd::create() {
+    m_identity.reset();
+    m_keys.reset();
+    m_ownKey.clear();
+    m_prefs.remove(ownKeyPref);
+    if (m_enabled)
+        makeIdentity();
+}
+
+void EndToEnd::makeIdentity() const {
+    // A key that cannot be kept would change at every start: better none at all.
+    e2e::Identity fresh = e2e::Identity::generate();
+    if (!m_secrets.write(identityName, fresh.secretText()))
+        return;
+    m_identity = fresh;
+    m_ownKey = fresh.publicKey();
+    m_prefs.setString(ownKeyPref, keyText(m_ownKey));
+}
+
+bool EndToEnd::ready() const {
+    if (!m_enabled)
+        return false;
+    if (!m_identity) {
+        const std::optional<QString> stored = m_secrets.read(identityName);
+        if (!stored) {
+            // A pairing made before this device had encryption gets its identity now.
+            if (!m_secrets.lastReadFailed() && m_ownKey.isEmpty())
+                makeIdentity();
+            if (!m_identity)
+                return false;
+        } else if (auto identity = e2e::Identity::fromSecretText(*stored)) {
+            m_identity = *identity;
+            if (m_ownKey != identity->publicKey()) {
+                m_ownKey = identity->publicKey();
+                m_prefs.setString(ownKeyPref, keyText(m_ownKey));
+            }
+        } else {
+            return false;
+        }
+    }
+    if (!m_keys)
+        deriveKeys();
+    return true;
 }
 
 void EndToEnd::forget() {
     m_secrets.remove(identityName);
-    for (const QString& key : {partnerKeyPref, newKeyPref, offersPref, clearPref})
+    for (const QString& key : {ownKeyPref, partnerKeyPref, newKeyPref, offersPref, clearPref})
         m_prefs.remove(key);
     m_identity.reset();
     m_keys.reset();
+    m_ownKey.clear();
     m_partnerKey.clear();
     m_newKey.clear();
     m_partnerOffers = false;
     m_clearAllowed = false;
 }
 
-void EndToEnd::deriveKeys() {
+void EndToEnd::deriveKeys() const {
     m_keys.reset();
     if (m_identity && !m_partnerKey.isEmpty())
         m_keys = e2e::SessionKeys::agree(*m_identity, m_partnerKey, m_role == QLatin1String("a"));
 }
 
 EndToEnd::Change EndToEnd::partnerHello(const Msg& hello) {
-    if (!m_enabled || !m_identity)
+    if (!ready())
         return Change::none;
     const bool wasOn = on();
     const QByteArray key = offeredKey(hello);
@@ -133,21 +170,25 @@ void EndToEnd::trustNewKey() {
 }
 
 QString EndToEnd::safetyNumber() const {
-    if (!m_identity || m_partnerKey.isEmpty())
+    if (m_ownKey.isEmpty() || m_partnerKey.isEmpty())
         return {};
-    return e2e::safetyNumber(m_identity->publicKey(), m_partnerKey);
+    return e2e::safetyNumber(m_ownKey, m_partnerKey);
 }
 
 std::optional<Msg> EndToEnd::outgoing(const Msg& msg) const {
     if (msg.type() == MsgType::hello) {
         Msg hello = msg;
-        if (m_enabled && m_identity)
+        if (ready())
             hello.e2e = QJsonObject{{QStringLiteral("v"), e2e::version},
                                     {QStringLiteral("pk"), keyText(m_identity->publicKey())}};
         return hello;
     }
-    if (on())
+    if (on()) {
+        // Never in the clear while encryption is on and the keyring does not answer.
+        if (!ready() || !m_keys)
+            return std::nullopt;
         return e2e::sealMessage(*m_keys, msg);
+    }
     // What the relay would keep for a partner that stopped offering encryption waits.
     if (stopped() && !m_clearAllowed && msg.store.value_or(false))
         return std::nullopt;
@@ -155,7 +196,9 @@ std::optional<Msg> EndToEnd::outgoing(const Msg& msg) const {
 }
 
 QByteArray EndToEnd::outgoingFrame(const QByteArray& frame) const {
-    return on() ? e2e::sealFrame(*m_keys, frame) : frame;
+    if (!on())
+        return frame;
+    return ready() && m_keys ? e2e::sealFrame(*m_keys, frame) : QByteArray();
 }
 
 std::optional<Msg> EndToEnd::readable(const Msg& msg) const {
@@ -163,7 +206,7 @@ std::optional<Msg> EndToEnd::readable(const Msg& msg) const {
         return msg;
     // Opened with the pinned key even while a changed one waits: the partner we know may
     // still be the one writing.
-    if (!m_keys || isRelayOwn(msg.type()))
+    if (isRelayOwn(msg.type()) || !ready() || !m_keys)
         return std::nullopt;
     return e2e::openMessage(*m_keys, msg);
 }
@@ -171,7 +214,7 @@ std::optional<Msg> EndToEnd::readable(const Msg& msg) const {
 std::optional<QByteArray> EndToEnd::readableFrame(const QByteArray& frame) const {
     if (!e2e::isSealedFrame(frame))
         return frame;
-    if (!m_keys)
+    if (!ready() || !m_keys)
         return std::nullopt;
     return e2e::openFrame(*m_keys, frame);
 }

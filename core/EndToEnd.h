@@ -20,9 +20,12 @@ public:
 
     // Switched off by the build or the bundle: nothing is offered, sealed or opened.
     bool enabled() const { return m_enabled; }
-    // Reads this device's identity for the pairing (role "a" or "b"), making and storing one
-    // when there is none. Without a store that keeps it, there is no identity and no offer.
+    // Reads what is kept of the pairing (role "a" or "b"). The identity's secret half is read
+    // from the secure store only when first needed (a keyring call may block).
     void load(const QString& role);
+    // Makes and stores a fresh identity (at pairing). Without a store that keeps it, there is
+    // no identity and no offer.
+    void create();
     // Forgets the identity, the partner's key and every choice (leaving a pairing).
     void forget();
 
@@ -31,7 +34,10 @@ public:
     Change partnerHello(const Msg& hello);
 
     // Messages and frames to the partner go out sealed.
-    bool on() const { return m_keys.has_value() && m_partnerOffers && m_newKey.isEmpty(); }
+    bool on() const {
+        return m_enabled && !m_ownKey.isEmpty() && !m_partnerKey.isEmpty() && m_partnerOffers &&
+               m_newKey.isEmpty();
+    }
     // The partner once offered encryption and does not now (stopped offering, or its key
     // changed): what the relay keeps for it is not sent in the clear unless allowed.
     bool stopped() const { return m_enabled && !m_partnerKey.isEmpty() && !on(); }
@@ -62,19 +68,24 @@ public:
     int refused() const { return m_refused; }
 
 private:
-    void deriveKeys();
+    // The identity and the keys, read on first use; false while the store cannot give them.
+    bool ready() const;
+    void makeIdentity() const;
+    void deriveKeys() const;
     void refuse(const char* what);
 
     Preferences& m_prefs;
     SecretStore& m_secrets;
     bool m_enabled;
     QString m_role;
-    std::optional<e2e::Identity> m_identity;
+    mutable std::optional<e2e::Identity> m_identity;
+    // The public half of this device's identity, kept in the preferences (it is no secret).
+    mutable QByteArray m_ownKey;
     QByteArray m_partnerKey;
     QByteArray m_newKey;
     bool m_partnerOffers = false;
     bool m_clearAllowed = false;
-    std::optional<e2e::SessionKeys> m_keys;
+    mutable std::optional<e2e::SessionKeys> m_keys;
     int m_refused = 0;
 };
 
