@@ -25,6 +25,10 @@ void AppModel::sendFrameToPartner(const QByteArray& frame) {
 }
 
 void AppModel::refusedSealed(const Msg& msg) {
+    // While a changed key waits for the person's decision, what the relay keeps stays there:
+    // it opens once the key is trusted and the relay delivers it again.
+    if (m_e2e.keyChanged())
+        return;
     // Acknowledged so that the relay does not deliver it again and again.
     if (msg.id && !msg.id->isEmpty() && msg.type() != MsgType::ack)
         ack(*msg.id);

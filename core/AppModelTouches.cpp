@@ -70,6 +70,9 @@ void AppModel::sendNudge(Haptics::Pattern pattern) {
         playHaptic(QStringLiteral("kiss"));
         //% "Sent"
         showToast(localized(QT_TRID_NOOP("toast.nudgeSent")));
+    } else if (m_relay.isConnected() && m_e2e.stopped() && !m_e2e.clearAllowed()) {
+        // Kept back like a note, but a nudge is not kept: say why it did not go.
+        showToast(localized(QT_TRID_NOOP("toast.encryptionStopped"), partnerDisplayName()));
     } else {
         //% "Not connected"
         showToast(localized(QT_TRID_NOOP("toast.notConnected")));

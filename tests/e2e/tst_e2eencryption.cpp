@@ -222,9 +222,13 @@ void TestE2EEncryption::changedKeyIsShownAndNotesWait() {
     QCOMPARE(p.a.model->safetyNumber(), before);
 
     p.a.model->sendNote(QStringLiteral("waits for trust"));
+    // Sealed under the key Ada has not trusted: not shown, and not acknowledged either.
+    p.b.model->sendNote(QStringLiteral("from the new key"));
     QVERIFY(p.run(Milliseconds(500)));
     QCOMPARE(p.a.model->notes().last().status, Note::Status::sending);
-    QVERIFY(p.b.model->notes().isEmpty());
+    QVERIFY(p.b.model->notes().first().text == QStringLiteral("from the new key"));
+    QCOMPARE(p.b.model->notes().first().status, Note::Status::sending);
+    QCOMPARE(p.a.model->notes().size(), 1);
 
     p.a.model->trustPartnerKey();
     QVERIFY(p.a.model->encryptionOn());
@@ -234,6 +238,12 @@ void TestE2EEncryption::changedKeyIsShownAndNotesWait() {
     QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().last().status, Note::Status::delivered, 10000);
     QCOMPARE(p.a.model->safetyNumber(), p.b.model->safetyNumber());
     QVERIFY(p.a.model->safetyNumber() != before);
+    // Bo's note was not lost: it comes again when Ada is next online, and opens now.
+    p.a.relay->disconnect();
+    p.a.relay->connect(relayUrlOf(p.a, p.code, QStringLiteral("a")));
+    QTRY_COMPARE_WITH_TIMEOUT(texts(p.a.model->notes()),
+                              (QStringList{"waits for trust", "from the new key"}), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->notes().first().status, Note::Status::delivered, 10000);
 }
 
 void TestE2EEncryption::partnerThatStopsEncryptingIsTold() {
@@ -247,10 +257,18 @@ void TestE2EEncryption::partnerThatStopsEncryptingIsTold() {
     QCOMPARE(p.a.model->problem(), localized("problem.encryptionStopped"));
     QCOMPARE(p.a.model->toast(), localized("toast.encryptionStopped", QStringLiteral("Bo")));
 
+    // A nudge is not kept: it does not go, and the person is told why.
+    p.a.model->showToast(QString());
+    const qsizetype nudges = p.b.tap->wire.size();
+    p.a.model->sendNudge(Haptics::Pattern::hug);
+    QCOMPARE(p.a.model->toast(), localized("toast.encryptionStopped", QStringLiteral("Bo")));
+    QVERIFY(!p.a.hapticsPlayed().contains(QStringLiteral("kiss")));
     p.a.model->sendNote(QStringLiteral("kept back"));
     QVERIFY(p.run(Milliseconds(500)));
     QCOMPARE(p.a.model->notes().last().status, Note::Status::sending);
     QVERIFY(p.b.model->notes().isEmpty());
+    for (const Msg& msg : p.b.tap->wire.mid(nudges))
+        QVERIFY(msg.t != "nudge" && msg.t != "note");
     // The person allows it: the note goes out, unencrypted.
     p.a.model->setSendClearAllowed(true);
     QTRY_COMPARE_WITH_TIMEOUT(texts(p.b.model->notes()), QStringList{"kept back"}, 10000);
