@@ -85,7 +85,7 @@ void AppModel::pair(const QString& code, const QString& role) {
     setRole(role);
     setPaired(true);
     // A fresh identity for every pairing; nothing of an earlier partner is kept.
-    m_e2e.forget();
+    m_e2e.forget(false);
     m_e2e.load(role);
     m_e2e.create();
     encryptionDidChange();

@@ -108,8 +108,10 @@ bool EndToEnd::ready() const {
     return true;
 }
 
-void EndToEnd::forget() {
-    m_secrets.remove(identityName);
+void EndToEnd::forget(bool secretToo) {
+    // Each keyring call may wait for a keyring that does not answer: none that is not needed.
+    if (secretToo)
+        m_secrets.remove(identityName);
     for (const QString& key : {ownKeyPref, partnerKeyPref, newKeyPref, offersPref, clearPref})
         m_prefs.remove(key);
     m_identity.reset();
@@ -150,7 +152,12 @@ EndToEnd::Change EndToEnd::partnerHello(const Msg& hello) {
     }
     m_partnerOffers = true;
     m_prefs.setBoolean(offersPref, true);
-    return !wasOn && on() ? Change::started : Change::none;
+    if (wasOn || !on())
+        return Change::none;
+    // Allowing the clear was for that one stop; the next one asks again.
+    if (m_clearAllowed)
+        setClearAllowed(false);
+    return Change::started;
 }
 
 void EndToEnd::setClearAllowed(bool allowed) {

@@ -26,8 +26,9 @@ public:
     // Makes and stores a fresh identity (at pairing). Without a store that keeps it, there is
     // no identity and no offer.
     void create();
-    // Forgets the identity, the partner's key and every choice (leaving a pairing).
-    void forget();
+    // Forgets the identity, the partner's key and every choice (leaving a pairing); the
+    // stored secret half too unless it is about to be replaced.
+    void forget(bool secretToo = true);
 
     enum class Change { none, started, stopped, keyChanged };
     // What the partner's "hello" offered, pinned on first use.

@@ -633,5 +633,9 @@
         <source>Your partner stopped encrypting. Notes wait until you allow sending them unencrypted.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="settings.e2e.status">
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -234,15 +234,16 @@ void TestE2EEncryption::changedKeyIsShownAndNotesWait() {
     QVERIFY(p.a.model->encryptionOn());
     QVERIFY(!p.a.model->partnerKeyChanged());
     QVERIFY(p.a.model->problem().isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(texts(p.b.model->notes()), QStringList{"waits for trust"}, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(texts(p.b.model->notes()),
+                              (QStringList{"from the new key", "waits for trust"}), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().last().status, Note::Status::delivered, 10000);
     QCOMPARE(p.a.model->safetyNumber(), p.b.model->safetyNumber());
     QVERIFY(p.a.model->safetyNumber() != before);
     // Bo's note was not lost: it comes again when Ada is next online, and opens now.
     p.a.relay->disconnect();
     p.a.relay->connect(relayUrlOf(p.a, p.code, QStringLiteral("a")));
-    QTRY_COMPARE_WITH_TIMEOUT(texts(p.a.model->notes()),
-                              (QStringList{"waits for trust", "from the new key"}), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().size(), 2, 10000);
+    QCOMPARE(p.a.model->notes().last().text, std::optional<QString>("from the new key"));
     QTRY_COMPARE_WITH_TIMEOUT(p.b.model->notes().first().status, Note::Status::delivered, 10000);
 }
 

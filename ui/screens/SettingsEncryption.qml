@@ -19,8 +19,8 @@ FormSection {
 
     FormRow {
         objectName: "encryptionRow"
-        //% "Encryption"
-        title: qsTrId("settings.e2e")
+        //% "Status"
+        title: qsTrId("settings.e2e.status")
         value: AppModel.encryptionOn
                //% "On"
                ? qsTrId("settings.e2e.on")
