@@ -4,6 +4,7 @@
 #include "audio/MicMode.h"
 #include "core/AppMode.h"
 #include "core/AppServices.h"
+#include "core/EndToEnd.h"
 #include "core/LinkState.h"
 #include "core/Note.h"
 #include "core/NoteListModel.h"
@@ -89,6 +90,15 @@ class AppModel final : public QObject, public RelayClientDelegate {
     Q_PROPERTY(QString playingNote READ playingNote NOTIFY playingNoteChanged)
     Q_PROPERTY(double noteProgress READ noteProgress NOTIFY noteProgressChanged)
     Q_PROPERTY(double noteSpeed READ noteSpeed WRITE setNoteSpeed NOTIFY noteSpeedChanged)
+    // Encryption with the partner: on while what goes to it is sealed; the safety number once
+    // its key is pinned ("" before); the warnings; the choice to send notes unencrypted to a
+    // partner that stopped encrypting.
+    Q_PROPERTY(bool encryptionOn READ encryptionOn NOTIFY encryptionChanged)
+    Q_PROPERTY(QString safetyNumber READ safetyNumber NOTIFY encryptionChanged)
+    Q_PROPERTY(bool partnerKeyChanged READ partnerKeyChanged NOTIFY encryptionChanged)
+    Q_PROPERTY(bool encryptionStopped READ encryptionStopped NOTIFY encryptionChanged)
+    Q_PROPERTY(bool sendClearAllowed READ sendClearAllowed WRITE setSendClearAllowed NOTIFY
+                   encryptionChanged)
 
 public:
     explicit AppModel(AppServices services, QObject* parent = nullptr);
@@ -239,6 +249,19 @@ public:
     // A partner's voice note that has not been played on this device yet.
     bool isUnplayed(const QString& id) const { return m_unplayed.contains(id); }
 
+    // Encryption with the partner.
+    bool encryptionOn() const;
+    QString safetyNumber() const;
+    bool partnerKeyChanged() const;
+    bool encryptionStopped() const;
+    bool sendClearAllowed() const;
+    void setSendClearAllowed(bool allowed);
+    // Takes the partner's changed key as its own from now on.
+    Q_INVOKABLE void trustPartnerKey();
+    const EndToEnd& endToEnd() const { return m_e2e; }
+    // The bundle entry "AmarelE2EEnabled" is not "NO".
+    static bool encryptionSwitchedOn(const BundleInfo& bundle);
+
     // RelayClientDelegate.
     void relayConnectionChanged(bool connected) override;
     void relayReceived(const Msg& msg) override;
@@ -285,6 +308,7 @@ signals:
     void noteProgressChanged();
     void noteSpeedChanged();
     void unplayedChanged(const QString& id);
+    void encryptionChanged();
 
 private:
     void readPreferences();
@@ -335,7 +359,13 @@ private:
     void wireAudioEngine();
     // What the person must know because the program cannot do its work, most serious first;
     // `problem` shows the first present one.
-    enum class Problem { audioFailed, notesNotSaved, secretNotStored };
+    enum class Problem {
+        audioFailed,
+        notesNotSaved,
+        secretNotStored,
+        partnerKeyChanged,
+        encryptionStopped
+    };
     void wireProblems();
     void setProblem(Problem problem, bool present);
     void applyAudioSettings();
@@ -362,6 +392,16 @@ private:
     void flushPending();
     void dispatchToLaterStage(const Msg& msg);
     void heartbeatIntent();
+
+    // Encryption with the partner.
+    bool sendToPartner(const Msg& msg);
+    void sendFrameToPartner(const QByteArray& frame);
+    void refusedSealed(const Msg& msg);
+    void loadEncryption();
+    void forgetEncryption();
+    void encryptionDidChange();
+    void partnerOffered(const Msg& hello);
+    void dispatch(const Msg& msg);
     void setPttStatus(const PushToTalkBridge::Status& status);
 
     // Voice notes played from the notes screen.
@@ -398,6 +438,7 @@ private:
     Notifications* m_notifications;
     IntentCenter* m_intents;
     NoteStore m_noteStore;
+    EndToEnd m_e2e;
 
     // Observable fields, in declaration order.
     bool m_paired = false;
@@ -451,7 +492,7 @@ private:
     bool m_toldKeyring = false;
     NoteListModel* m_noteList = nullptr;
     QString m_problem;
-    std::array<bool, 3> m_problems{};
+    std::array<bool, 5> m_problems{};
     QString m_playingNote;
     double m_noteProgress = 0.0;
     double m_noteSpeed = 1.0;

@@ -18,7 +18,7 @@ void AppModel::wireAudioEngine() {
             self,
             [self, frame = std::move(frame)] {
                 if (self)
-                    self->m_relay.sendAudio(frame);
+                    self->sendFrameToPartner(frame);
             },
             Qt::QueuedConnection);
     };
@@ -122,7 +122,7 @@ void AppModel::startPushToTalk() {
             return;
         Msg msg(MsgType::pttToken);
         msg.text = QString::fromLatin1(token.toHex());
-        self->m_relay.send(msg);
+        self->sendToPartner(msg);
     };
     // The system's own transmissions: no haptics, no cues, never a voice note.
     bridge->onBeginTransmitting = [self] {

@@ -53,9 +53,11 @@ void AppModel::relayReplaced() {
 }
 
 void AppModel::relayReceivedAudio(const QByteArray& frame) {
+    // Opened first, so that a frame that does not open is counted even while muted.
+    const std::optional<QByteArray> clear = m_e2e.incomingFrame(frame);
     // Muting the partner stops playback here; the relay still sends the frames.
-    if (m_speakerOn)
-        receiveFrame(frame);
+    if (clear && m_speakerOn)
+        receiveFrame(*clear);
 }
 
 void AppModel::updateLink() {
@@ -69,7 +71,15 @@ void AppModel::updateLink() {
     syncLive();
 }
 
-void AppModel::relayReceived(const Msg& msg) {
+void AppModel::relayReceived(const Msg& wire) {
+    EndToEnd::Incoming in = m_e2e.incoming(wire);
+    if (in.verdict == EndToEnd::Verdict::refused)
+        refusedSealed(wire);
+    else
+        dispatch(in.msg);
+}
+
+void AppModel::dispatch(const Msg& msg) {
     const MsgType t = msg.type();
     if (t == MsgType::welcome)
         receiveWelcome(msg);
@@ -142,6 +152,7 @@ void AppModel::receiveHello(const Msg& msg) {
         renamePushToTalkPartner();
     updateLink();
     syncLive();
+    partnerOffered(msg);
 }
 
 void AppModel::receiveState(const Msg& msg) {
@@ -197,7 +208,7 @@ void AppModel::sendHello() {
     Msg hello(MsgType::hello);
     hello.name = m_myName;
     hello.tz = m_timeZone.identifier();
-    m_relay.send(hello);
+    sendToPartner(hello);
 }
 
 Msg AppModel::stateMessage() const {
@@ -223,7 +234,7 @@ void AppModel::sendState() {
     if (m_link == LinkState::offline)
         return;
     // Handed to the client even while it is not connected; it then sends nothing.
-    m_relay.send(stateMessage());
+    sendToPartner(stateMessage());
 }
 
 } // namespace amarel

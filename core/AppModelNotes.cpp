@@ -91,14 +91,14 @@ void AppModel::sendNote(const QString& text) {
     addNote(note);
     // Not accepted while disconnected: the note stays sending and goes out at the next
     // connection.
-    m_relay.send(noteMessage(note));
+    sendToPartner(noteMessage(note));
 }
 
 void AppModel::flushPending() {
     // Sending changes no status: only the relay's "stored" or the partner's "ack" does.
     for (const Note& note : std::as_const(m_notes)) {
         if (note.fromMe && note.status == Note::Status::sending)
-            m_relay.send(noteMessage(note));
+            sendToPartner(noteMessage(note));
     }
 }
 
@@ -116,7 +116,7 @@ void AppModel::setStatus(const QString& id, Note::Status status) {
 void AppModel::ack(const QString& id) {
     Msg msg(MsgType::ack);
     msg.id = id;
-    m_relay.send(msg);
+    sendToPartner(msg);
 }
 
 void AppModel::notifyIfNeeded(const QString& body) {

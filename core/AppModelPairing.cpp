@@ -84,6 +84,11 @@ void AppModel::pair(const QString& code, const QString& role) {
     setCode(code);
     setRole(role);
     setPaired(true);
+    // A fresh identity for every pairing; nothing of an earlier partner is kept.
+    m_e2e.forget(false);
+    m_e2e.load(role);
+    m_e2e.create();
+    encryptionDidChange();
     setPendingJoinCode(QString());
     start();
 }
@@ -104,6 +109,7 @@ void AppModel::unpair() {
     for (const char* key : {"code", "role", "partnerName", "partnerTZ"})
         m_prefs.remove(QString::fromLatin1(key));
     m_secrets.remove(secretName);
+    forgetEncryption();
     m_noteStore.save({});
     m_unsavedReceived.clear();
     stopNote();

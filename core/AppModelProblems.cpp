@@ -20,6 +20,13 @@ QString problemText(int problem) {
     case 2:
         //% "The pairing secret could not be stored: pair again once the keyring answers."
         return qtTrId("problem.secret");
+    case 3:
+        //% "Your partner's security key changed. Compare the safety number before you trust it."
+        return qtTrId("problem.partnerKeyChanged");
+    case 4:
+        //% "Your partner stopped encrypting. Notes wait until you allow sending them "
+        //% "unencrypted."
+        return qtTrId("problem.encryptionStopped");
     }
     return {};
 }

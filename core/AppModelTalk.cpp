@@ -172,7 +172,7 @@ void AppModel::stopNoteRecording() {
     note.seconds = recording->seconds;
     addNote(note);
     // Unsent, it stays "sending" and goes out again with the pending notes.
-    m_relay.send(noteMessage(note));
+    sendToPartner(noteMessage(note));
 }
 
 void AppModel::endAllTalk() {

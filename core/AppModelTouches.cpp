@@ -65,11 +65,14 @@ void AppModel::sendNudge(Haptics::Pattern pattern) {
     msg.store = true;
     msg.kind = Haptics::rawValue(pattern);
     // Only what the client took counts as sent; a refused nudge is not kept or retried.
-    if (m_relay.send(msg)) {
+    if (sendToPartner(msg)) {
         // The sender feels a kiss as confirmation, whatever pattern went out.
         playHaptic(QStringLiteral("kiss"));
         //% "Sent"
         showToast(localized(QT_TRID_NOOP("toast.nudgeSent")));
+    } else if (m_relay.isConnected() && m_e2e.stopped() && !m_e2e.clearAllowed()) {
+        // Kept back like a note, but a nudge is not kept: say why it did not go.
+        showToast(localized(QT_TRID_NOOP("toast.encryptionStopped"), partnerDisplayName()));
     } else {
         //% "Not connected"
         showToast(localized(QT_TRID_NOOP("toast.notConnected")));
@@ -104,7 +107,7 @@ void AppModel::sendTouch(double intensity, double sharpness, bool force) {
     Msg msg(MsgType::touch);
     msg.i = roundForWire(intensity);
     msg.s = roundForWire(sharpness);
-    m_relay.send(msg);
+    sendToPartner(msg);
 }
 
 QPointF AppModel::padTouch(double x, double y, double width, double height, bool first) {

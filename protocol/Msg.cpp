@@ -105,6 +105,9 @@ QByteArray Msg::encode() const {
     put(o, "online", online);
     put(o, "i", i);
     put(o, "s", s);
+    if (e2e)
+        o.insert(QLatin1String("e2e"), *e2e);
+    put(o, "enc", enc);
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
@@ -118,16 +121,21 @@ std::optional<Msg> Msg::decode(QByteArrayView json) {
     if (!type.isString())
         return std::nullopt;
     Msg m(type.toString());
-    const bool ok = read(o, "id", m.id) && read(o, "store", m.store) && read(o, "ts", m.ts)
-        && read(o, "text", m.text) && read(o, "kind", m.kind) && read(o, "data", m.data)
-        && read(o, "codec", m.codec) && read(o, "dur", m.dur) && read(o, "name", m.name)
-        && read(o, "tz", m.tz) && read(o, "mic", m.mic) && read(o, "open", m.open)
-        && read(o, "mode", m.mode) && read(o, "spk", m.spk) && read(o, "battery", m.battery)
-        && read(o, "charging", m.charging) && read(o, "micMode", m.micMode)
-        && read(o, "exp", m.exp) && read(o, "partnerOnline", m.partnerOnline)
-        && read(o, "online", m.online) && read(o, "i", m.i) && read(o, "s", m.s);
+    const bool ok = read(o, "id", m.id) && read(o, "store", m.store) && read(o, "ts", m.ts) &&
+                    read(o, "text", m.text) && read(o, "kind", m.kind) && read(o, "data", m.data) &&
+                    read(o, "codec", m.codec) && read(o, "dur", m.dur) && read(o, "name", m.name) &&
+                    read(o, "tz", m.tz) && read(o, "mic", m.mic) && read(o, "open", m.open) &&
+                    read(o, "mode", m.mode) && read(o, "spk", m.spk) &&
+                    read(o, "battery", m.battery) && read(o, "charging", m.charging) &&
+                    read(o, "micMode", m.micMode) && read(o, "exp", m.exp) &&
+                    read(o, "partnerOnline", m.partnerOnline) && read(o, "online", m.online) &&
+                    read(o, "i", m.i) && read(o, "s", m.s);
     if (!ok)
         return std::nullopt;
+    if (const QJsonValue offer = o.value(QLatin1String("e2e")); offer.isObject())
+        m.e2e = offer.toObject();
+    if (const QJsonValue sealed = o.value(QLatin1String("enc")); sealed.isString())
+        m.enc = sealed.toString();
     return m;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QJsonObject>
 #include <QString>
 #include <optional>
 
@@ -35,6 +36,10 @@ struct Msg {
     std::optional<bool> online;
     std::optional<double> i;
     std::optional<double> s;
+    // Two keys beyond the record that partners without encryption ignore: the offer in
+    // "hello" and the sealed original of a message. A value of another kind reads as absent.
+    std::optional<QJsonObject> e2e;
+    std::optional<QString> enc;
 
     Msg() = default;
     explicit Msg(QString type)

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <unistd.h>
+#include <utility>
 
 namespace amarel {
 namespace {
@@ -32,6 +33,8 @@ HeadlessConsole::HeadlessConsole(AppModel& model, Writer writer, QObject* parent
     m_printedPartnerName = m_model.partner().name;
     watchModel();
     watchTalk();
+    // A pairing that was already encrypting before this start says so once.
+    printEncryption();
 }
 
 HeadlessConsole::~HeadlessConsole() = default;
@@ -68,6 +71,17 @@ void HeadlessConsole::watchModel() {
             [this] { print(QStringLiteral("mode"), rawValue(m_model.mode())); });
     connect(&m_model, &AppModel::pairedChanged, this,
             [this] { print(QStringLiteral("paired"), trueFalse(m_model.paired())); });
+    connect(&m_model, &AppModel::encryptionChanged, this, &HeadlessConsole::printEncryption);
+}
+
+void HeadlessConsole::printEncryption() {
+    if (std::exchange(m_printedEncryption, m_model.encryptionOn()) != m_model.encryptionOn())
+        print(QStringLiteral("encryption"), onOff(m_model.encryptionOn()));
+    const QString number = m_model.safetyNumber();
+    if (!number.isEmpty() && std::exchange(m_printedSafetyNumber, number) != number)
+        print(QStringLiteral("safety-number"), number);
+    if (number.isEmpty())
+        m_printedSafetyNumber.clear();
 }
 
 bool HeadlessConsole::create() {

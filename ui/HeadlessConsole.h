@@ -55,6 +55,8 @@ private:
     void watchTalk();
     void printNoteChanges();
     void printMicMode();
+    // "encryption: on|off" when it changes, "safety-number: ..." when one is (newly) known.
+    void printEncryption();
     // Nothing when `command` is none of these; false (after an "error:" line) on bad usage.
     std::optional<bool> executeTalkCommand(const QString& command, const QString& argument);
 
@@ -64,6 +66,8 @@ private:
     int m_fd = -1;
     QByteArray m_pending;
     QString m_printedPartnerName;
+    bool m_printedEncryption = false;
+    QString m_printedSafetyNumber;
     bool m_printedPartnerTalking = false;
     // Status of every note already printed, by id.
     QHash<QString, Note::Status> m_printedNotes;

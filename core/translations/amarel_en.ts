@@ -577,5 +577,65 @@
         <source>Heart</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="header.encrypted">
+        <source>Encrypted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.e2e">
+        <source>Encryption</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.e2e.waiting">
+        <source>Encryption starts once both of you have been online together.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.e2e.footer">
+        <source>Read the safety number to each other. If both match, only the two of you can read what you send.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.e2e.on">
+        <source>On</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.e2e.keyChanged">
+        <source>Key changed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.e2e.off">
+        <source>Off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.e2e.safety">
+        <source>Safety number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.e2e.trust">
+        <source>Trust the new key</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.e2e.sendClear">
+        <source>Send notes unencrypted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="toast.encryptionStopped">
+        <source>%1 stopped encrypting. Notes wait until you allow sending them unencrypted in the settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="toast.partnerKeyChanged">
+        <source>%1&apos;s security key changed. Compare the safety number in the settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="problem.partnerKeyChanged">
+        <source>Your partner&apos;s security key changed. Compare the safety number before you trust it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="problem.encryptionStopped">
+        <source>Your partner stopped encrypting. Notes wait until you allow sending them unencrypted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.e2e.status">
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

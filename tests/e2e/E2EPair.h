@@ -22,7 +22,8 @@ constexpr Milliseconds periodTime{10};
 // A cue is two tones of 70 ms.
 constexpr int cueLength = 2 * 3360;
 
-// Sits between a model's relay client and the model: records what arrives, then hands it on.
+// Sits between a model's relay client and the model: records what arrives as the model reads
+// it (opened when it came sealed; `wire` keeps it as it came), then hands it on.
 class Tap final : public RelayClientDelegate {
 public:
     explicit Tap(AppModel& model)
@@ -32,11 +33,15 @@ public:
         m_model.relayConnectionChanged(connected);
     }
     void relayReceived(const Msg& msg) override {
-        messages.append(msg);
+        wire.append(msg);
+        if (const std::optional<Msg> readable = m_model.endToEnd().readable(msg))
+            messages.append(*readable);
         m_model.relayReceived(msg);
     }
     void relayReceivedAudio(const QByteArray& frame) override {
-        frames.append(frame);
+        wireFrames.append(frame);
+        if (const std::optional<QByteArray> readable = m_model.endToEnd().readableFrame(frame))
+            frames.append(*readable);
         m_model.relayReceivedAudio(frame);
     }
 
@@ -50,14 +55,27 @@ public:
 
     QList<Msg> messages;
     QList<QByteArray> frames;
+    QList<Msg> wire;
+    QList<QByteArray> wireFrames;
 
 private:
     AppModel& m_model;
 };
 
+// The bundle of a side: encryption as the test run asks (AMAREL_TEST_E2E=NO runs every flow
+// with it switched off).
+inline QJsonObject sideInfo(const QString& e2e = QString()) {
+    QJsonObject info = ModelFixture::defaultInfo();
+    info.insert(QStringLiteral("AmarelE2EEnabled"),
+                e2e.isEmpty() ? qEnvironmentVariable("AMAREL_TEST_E2E", QStringLiteral("YES"))
+                              : e2e);
+    return info;
+}
+
 // One side: a model on its doubles, its relay traffic tapped, its speaker recorded.
 struct Side : ModelFixture {
-    Side(const QString& name, const QUrl& relayUrl) {
+    Side(const QString& name, const QUrl& relayUrl, const QString& e2e = QString())
+        : ModelFixture(sideInfo(e2e)) {
         setStoredPreferences({{"name", name}, {"server", relayUrl.toString()}});
         make();
         tap = std::make_unique<Tap>(*model);
@@ -111,9 +129,10 @@ private:
 // both virtual clocks at once; while the two are connected, each period waits until every
 // audio frame sent has arrived, so the network takes no time.
 struct Pair {
-    explicit Pair(const QUrl& relayUrl)
-        : a(QStringLiteral("Ada"), relayUrl)
-        , b(QStringLiteral("Bo"), relayUrl)
+    explicit Pair(const QUrl& relayUrl, const QString& e2eA = QString(),
+                  const QString& e2eB = QString())
+        : a(QStringLiteral("Ada"), relayUrl, e2eA)
+        , b(QStringLiteral("Bo"), relayUrl, e2eB)
         , code(AppModel::generateCode()) {}
 
     // Only `a` pairs: the partner is away.

@@ -39,7 +39,8 @@ void TestMsg::encodeWritesOnlyPresentKeys_data() {
     state.mic = false;
     state.spk = true;
     state.battery = 0;
-    QTest::newRow("false and zero are written") << state << QStringList{"battery", "mic", "spk", "t"};
+    QTest::newRow("false and zero are written")
+        << state << QStringList{"battery", "mic", "spk", "t"};
     Msg hello(QStringLiteral("hello"));
     hello.name = QString();
     QTest::newRow("empty string is present") << hello << QStringList{"name", "t"};
@@ -59,33 +60,47 @@ void TestMsg::decode_data() {
     QTest::addColumn<Msg>("expected");
 
     Msg welcome(QStringLiteral("welcome"));
-    QTest::newRow("null reads as absent") << QByteArray(R"({"t":"welcome","partnerOnline":null})")
-                                          << true << welcome;
+    QTest::newRow("null reads as absent")
+        << QByteArray(R"({"t":"welcome","partnerOnline":null})") << true << welcome;
     Msg touch(QStringLiteral("touch"));
     touch.i = 1.0;
     touch.s = 0.25;
-    QTest::newRow("integer for a double") << QByteArray(R"({"t":"touch","i":1,"s":0.25})") << true
-                                          << touch;
+    QTest::newRow("integer for a double")
+        << QByteArray(R"({"t":"touch","i":1,"s":0.25})") << true << touch;
     Msg unknown(QStringLiteral("somethingNew"));
-    QTest::newRow("unknown type and keys") << QByteArray(R"({"t":"somethingNew","x":[1,{}]})")
-                                           << true << unknown;
+    QTest::newRow("unknown type and keys")
+        << QByteArray(R"({"t":"somethingNew","x":[1,{}]})") << true << unknown;
+    Msg offer(QStringLiteral("hello"));
+    offer.name = QStringLiteral("Ada");
+    offer.e2e = QJsonObject{{"v", 1}, {"pk", "AA=="}};
+    QTest::newRow("encryption offer kept")
+        << QByteArray(R"({"t":"hello","name":"Ada","e2e":{"v":1,"pk":"AA=="}})") << true << offer;
+    Msg sealed(QStringLiteral("note"));
+    sealed.id = QStringLiteral("X");
+    sealed.enc = QStringLiteral("AAAA");
+    QTest::newRow("sealed original kept")
+        << QByteArray(R"({"t":"note","id":"X","enc":"AAAA"})") << true << sealed;
+    // Partners that do not encrypt ignore both keys; their odd values must not lose a hello.
+    Msg oddHello(QStringLiteral("hello"));
+    oddHello.name = QStringLiteral("Bo");
+    QTest::newRow("offer and seal of another kind read as absent")
+        << QByteArray(R"({"t":"hello","name":"Bo","e2e":"yes","enc":5})") << true << oddHello;
     Msg battery(QStringLiteral("state"));
     battery.battery = 42;
     QTest::newRow("whole double for an integer")
         << QByteArray(R"({"t":"state","battery":42.0})") << true << battery;
 
-    QTest::newRow("fraction for an integer") << QByteArray(R"({"t":"state","battery":42.5})")
-                                             << false << Msg();
-    QTest::newRow("string for a boolean") << QByteArray(R"({"t":"state","mic":"true"})") << false
-                                          << Msg();
-    QTest::newRow("number for a string") << QByteArray(R"({"t":"hello","name":7})") << false
-                                         << Msg();
-    QTest::newRow("number for a boolean") << QByteArray(R"({"t":"state","spk":1})") << false
-                                          << Msg();
-    QTest::newRow("object for a double") << QByteArray(R"({"t":"touch","i":{}})") << false
-                                         << Msg();
-    QTest::newRow("integer out of range") << QByteArray(R"({"t":"state","battery":1e300})")
-                                          << false << Msg();
+    QTest::newRow("fraction for an integer")
+        << QByteArray(R"({"t":"state","battery":42.5})") << false << Msg();
+    QTest::newRow("string for a boolean")
+        << QByteArray(R"({"t":"state","mic":"true"})") << false << Msg();
+    QTest::newRow("number for a string")
+        << QByteArray(R"({"t":"hello","name":7})") << false << Msg();
+    QTest::newRow("number for a boolean")
+        << QByteArray(R"({"t":"state","spk":1})") << false << Msg();
+    QTest::newRow("object for a double") << QByteArray(R"({"t":"touch","i":{}})") << false << Msg();
+    QTest::newRow("integer out of range")
+        << QByteArray(R"({"t":"state","battery":1e300})") << false << Msg();
     QTest::newRow("no t") << QByteArray(R"({"id":"x"})") << false << Msg();
     QTest::newRow("t not a string") << QByteArray(R"({"t":5})") << false << Msg();
     QTest::newRow("t null") << QByteArray(R"({"t":null})") << false << Msg();
@@ -137,11 +152,11 @@ void TestMsg::roundTripOfEveryField() {
 
 void TestMsg::hostileInputNeverCrashes_data() {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("deep nesting") << QByteArray(R"({"t":"x","a":)") + QByteArray(100000, '[')
-                                         + QByteArray(100000, ']') + "}";
+    QTest::newRow("deep nesting") << QByteArray(R"({"t":"x","a":)") + QByteArray(100000, '[') +
+                                         QByteArray(100000, ']') + "}";
     QTest::newRow("deep objects") << QByteArray(20000 * 6, 'x').replace("xxxxxx", R"({"a":)");
-    QTest::newRow("huge number") << QByteArray(R"({"t":"touch","i":1)") + QByteArray(400, '0')
-                                        + "}";
+    QTest::newRow("huge number") << QByteArray(R"({"t":"touch","i":1)") + QByteArray(400, '0') +
+                                        "}";
     QTest::newRow("invalid utf-8") << QByteArray("{\"t\":\"\xff\xfe\xc3\"}");
     QTest::newRow("lone surrogate escape") << QByteArray(R"({"t":"\ud800"})");
     QTest::newRow("nul bytes") << QByteArray("{\"t\":\"a\0b\"}", 11);

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -43,6 +44,14 @@ void TestHeadless::createJoinCommandsAndRestart() {
     QTRY_VERIFY_WITH_TIMEOUT(b.has(QStringLiteral("partner: Ada")), 20000);
     QVERIFY(a.has(QStringLiteral("toast: Partner is online")));
     QTRY_VERIFY(b.first(QStringLiteral("partner-state")).contains(QStringLiteral("speaker=true")));
+    // Both offer encryption: it comes on, with the same safety number on both sides.
+    QTRY_VERIFY_WITH_TIMEOUT(a.has(QStringLiteral("encryption: on")), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(b.has(QStringLiteral("encryption: on")), 20000);
+    QVERIFY(!a.has(QStringLiteral("encryption: off")));
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d{5}( \\d{5}){5}$"))
+                .match(a.first(QStringLiteral("safety-number")))
+                .hasMatch());
+    QCOMPARE(b.first(QStringLiteral("safety-number")), a.first(QStringLiteral("safety-number")));
 
     a.command("speaker off");
     QTRY_VERIFY(a.has(QStringLiteral("speaker: off")));

@@ -5,7 +5,8 @@ import Amarel.Theme
 import Amarel.Core
 import Amarel.Present
 
-// The partner's avatar, name and link status, and the settings button.
+// The partner's avatar, name and link status (with a lock while encrypted), and the settings
+// button.
 RowLayout {
     id: root
 
@@ -66,6 +67,16 @@ RowLayout {
                     radius: 4
                     color: root.toneColor
                 }
+            }
+            Symbol {
+                objectName: "encryptionLock"
+                visible: AppModel.encryptionOn
+                name: "lock.fill"
+                font.pixelSize: Theme.footnote
+                color: Theme.muted
+                Accessible.role: Accessible.StaticText
+                //% "Encrypted"
+                Accessible.name: qsTrId("header.encrypted")
             }
             Text {
                 objectName: "statusText"

@@ -6,7 +6,7 @@ import Amarel.Theme
 import Amarel.Core
 import Amarel.Present
 
-// The settings sheet: profile, audio, background, relay, push-to-talk, language, unpairing and version.
+// The settings sheet: profile, encryption, audio, background, relay, push-to-talk, language, unpairing and version.
 // Every control writes the model at once; "Done" only closes the sheet.
 Item {
     id: root
@@ -46,6 +46,10 @@ Item {
             SettingsProfile {
                 Layout.fillWidth: true
                 Layout.topMargin: 8
+            }
+            SettingsEncryption {
+                Layout.fillWidth: true
+                visible: AppModel.paired
             }
             SettingsAudio {
                 Layout.fillWidth: true

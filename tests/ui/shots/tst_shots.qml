@@ -73,7 +73,8 @@ Item {
             shoot("main-waiting");
 
             rig.sendFromRelay('{"t":"welcome","partnerOnline":true}');
-            rig.sendFromRelay('{"t":"hello","name":"Ada","tz":"Europe/Paris"}');
+            // Ada offers encryption: the header shows the lock, the settings the safety number.
+            rig.sendFromRelay('{"t":"hello","name":"Ada","tz":"Europe/Paris","e2e":{"v":1,"pk":"AQIDBAUGBwgJCgsMDQ4PEBESExQVFhcYGRobHB0eHyA="}}');
             rig.sendFromRelay('{"t":"state","battery":80,"charging":false,"spk":false}');
             tryCompare(AppModel, "link", LinkState.Connected, 10000);
             tryCompare(AppModel.partner, "battery", 80, 10000);

@@ -1,0 +1,251 @@
+#include "core/EndToEnd.h"
+
+#include "crypto/Sealing.h"
+#include "platform/Preferences.h"
+#include "platform/SecretStore.h"
+
+#include <QJsonObject>
+#include <QLoggingCategory>
+
+namespace amarel {
+namespace {
+
+Q_LOGGING_CATEGORY(lcE2E, "amarel.e2e")
+
+const QString identityName = QStringLiteral("identity");
+const QString ownKeyPref = QStringLiteral("ownKey");
+const QString partnerKeyPref = QStringLiteral("partnerKey");
+const QString newKeyPref = QStringLiteral("partnerNewKey");
+const QString offersPref = QStringLiteral("partnerOffers");
+const QString clearPref = QStringLiteral("sendClear");
+
+QByteArray keyFromText(const QString& text) {
+    const auto decoded =
+        QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    return decoded && decoded.decoded.size() == e2e::keyBytes ? decoded.decoded : QByteArray();
+}
+
+QString keyText(const QByteArray& key) {
+    return QString::fromLatin1(key.toBase64());
+}
+
+// The partner's key when its hello offers a version this device speaks.
+QByteArray offeredKey(const Msg& hello) {
+    if (!hello.e2e)
+        return {};
+    const QJsonValue v = hello.e2e->value(QLatin1String("v"));
+    const QJsonValue pk = hello.e2e->value(QLatin1String("pk"));
+    if (!v.isDouble() || v.toDouble() != e2e::version || !pk.isString())
+        return {};
+    return keyFromText(pk.toString());
+}
+
+bool isRelayOwn(MsgType type) {
+    return type == MsgType::welcome || type == MsgType::presence || type == MsgType::stored ||
+           type == MsgType::hello;
+}
+
+} // namespace
+
+EndToEnd::EndToEnd(Preferences& prefs, SecretStore& secrets, bool enabled)
+    : m_prefs(prefs)
+    , m_secrets(secrets)
+    , m_enabled(enabled) {}
+
+void EndToEnd::load(const QString& role) {
+    m_role = role;
+    m_identity.reset();
+    m_keys.reset();
+    m_ownKey = keyFromText(m_prefs.string(ownKeyPref).value_or(QString()));
+    m_partnerKey = keyFromText(m_prefs.string(partnerKeyPref).value_or(QString()));
+    m_newKey = keyFromText(m_prefs.string(newKeyPref).value_or(QString()));
+    m_partnerOffers = m_prefs.flag(offersPref);
+    m_clearAllowed = m_prefs.flag(clearPref);
+}
+
+void EndToEnd::create() {
+    m_identity.reset();
+    m_keys.reset();
+    m_ownKey.clear();
+    m_prefs.remove(ownKeyPref);
+    if (m_enabled)
+        makeIdentity();
+}
+
+void EndToEnd::makeIdentity() const {
+    // A key that cannot be kept would change at every start: better none at all.
+    e2e::Identity fresh = e2e::Identity::generate();
+    if (!m_secrets.write(identityName, fresh.secretText()))
+        return;
+    m_identity = fresh;
+    m_ownKey = fresh.publicKey();
+    m_prefs.setString(ownKeyPref, keyText(m_ownKey));
+}
+
+bool EndToEnd::ready() const {
+    if (!m_enabled)
+        return false;
+    if (!m_identity) {
+        const std::optional<QString> stored = m_secrets.read(identityName);
+        if (!stored) {
+            // A pairing made before this device had encryption gets its identity now.
+            if (!m_secrets.lastReadFailed() && m_ownKey.isEmpty())
+                makeIdentity();
+            if (!m_identity)
+                return false;
+        } else if (auto identity = e2e::Identity::fromSecretText(*stored)) {
+            m_identity = *identity;
+            if (m_ownKey != identity->publicKey()) {
+                m_ownKey = identity->publicKey();
+                m_prefs.setString(ownKeyPref, keyText(m_ownKey));
+            }
+        } else {
+            return false;
+        }
+    }
+    if (!m_keys)
+        deriveKeys();
+    return true;
+}
+
+void EndToEnd::forget(bool secretToo) {
+    // Each keyring call may wait for a keyring that does not answer: none that is not needed.
+    if (secretToo)
+        m_secrets.remove(identityName);
+    for (const QString& key : {ownKeyPref, partnerKeyPref, newKeyPref, offersPref, clearPref})
+        m_prefs.remove(key);
+    m_identity.reset();
+    m_keys.reset();
+    m_ownKey.clear();
+    m_partnerKey.clear();
+    m_newKey.clear();
+    m_partnerOffers = false;
+    m_clearAllowed = false;
+}
+
+void EndToEnd::deriveKeys() const {
+    m_keys.reset();
+    if (m_identity && !m_partnerKey.isEmpty())
+        m_keys = e2e::SessionKeys::agree(*m_identity, m_partnerKey, m_role == QLatin1String("a"));
+}
+
+EndToEnd::Change EndToEnd::partnerHello(const Msg& hello) {
+    if (!ready())
+        return Change::none;
+    const bool wasOn = on();
+    const QByteArray key = offeredKey(hello);
+    if (key.isEmpty()) {
+        m_partnerOffers = false;
+        m_prefs.setBoolean(offersPref, false);
+        return wasOn ? Change::stopped : Change::none;
+    }
+    if (m_partnerKey.isEmpty()) {
+        m_partnerKey = key;
+        m_prefs.setString(partnerKeyPref, keyText(key));
+        deriveKeys();
+    } else if (key != m_partnerKey) {
+        // Never taken silently: the person decides after comparing safety numbers.
+        const bool news = key != m_newKey;
+        m_newKey = key;
+        m_prefs.setString(newKeyPref, keyText(key));
+        return news ? Change::keyChanged : Change::none;
+    }
+    m_partnerOffers = true;
+    m_prefs.setBoolean(offersPref, true);
+    if (wasOn || !on())
+        return Change::none;
+    // Allowing the clear was for that one stop; the next one asks again.
+    if (m_clearAllowed)
+        setClearAllowed(false);
+    return Change::started;
+}
+
+void EndToEnd::setClearAllowed(bool allowed) {
+    m_clearAllowed = allowed;
+    m_prefs.setBoolean(clearPref, allowed);
+}
+
+void EndToEnd::trustNewKey() {
+    if (m_newKey.isEmpty())
+        return;
+    m_partnerKey = std::exchange(m_newKey, QByteArray());
+    m_prefs.setString(partnerKeyPref, keyText(m_partnerKey));
+    m_prefs.remove(newKeyPref);
+    m_partnerOffers = true;
+    m_prefs.setBoolean(offersPref, true);
+    deriveKeys();
+}
+
+QString EndToEnd::safetyNumber() const {
+    if (m_ownKey.isEmpty() || m_partnerKey.isEmpty())
+        return {};
+    return e2e::safetyNumber(m_ownKey, m_partnerKey);
+}
+
+std::optional<Msg> EndToEnd::outgoing(const Msg& msg) const {
+    if (msg.type() == MsgType::hello) {
+        Msg hello = msg;
+        if (ready())
+            hello.e2e = QJsonObject{{QStringLiteral("v"), e2e::version},
+                                    {QStringLiteral("pk"), keyText(m_identity->publicKey())}};
+        return hello;
+    }
+    if (on()) {
+        // Never in the clear while encryption is on and the keyring does not answer.
+        if (!ready() || !m_keys)
+            return std::nullopt;
+        return e2e::sealMessage(*m_keys, msg);
+    }
+    // What the relay would keep for a partner that stopped offering encryption waits.
+    if (stopped() && !m_clearAllowed && msg.store.value_or(false))
+        return std::nullopt;
+    return msg;
+}
+
+QByteArray EndToEnd::outgoingFrame(const QByteArray& frame) const {
+    if (!on())
+        return frame;
+    return ready() && m_keys ? e2e::sealFrame(*m_keys, frame) : QByteArray();
+}
+
+std::optional<Msg> EndToEnd::readable(const Msg& msg) const {
+    if (!msg.enc)
+        return msg;
+    // Opened with the pinned key even while a changed one waits: the partner we know may
+    // still be the one writing.
+    if (isRelayOwn(msg.type()) || !ready() || !m_keys)
+        return std::nullopt;
+    return e2e::openMessage(*m_keys, msg);
+}
+
+std::optional<QByteArray> EndToEnd::readableFrame(const QByteArray& frame) const {
+    if (!e2e::isSealedFrame(frame))
+        return frame;
+    if (!ready() || !m_keys)
+        return std::nullopt;
+    return e2e::openFrame(*m_keys, frame);
+}
+
+EndToEnd::Incoming EndToEnd::incoming(const Msg& msg) {
+    std::optional<Msg> inner = readable(msg);
+    if (!inner) {
+        refuse("message");
+        return {Verdict::refused, msg};
+    }
+    return {msg.enc ? Verdict::opened : Verdict::clear, std::move(*inner)};
+}
+
+std::optional<QByteArray> EndToEnd::incomingFrame(const QByteArray& frame) {
+    std::optional<QByteArray> clear = readableFrame(frame);
+    if (!clear)
+        refuse("frame");
+    return clear;
+}
+
+void EndToEnd::refuse(const char* what) {
+    ++m_refused;
+    // Counted without contents.
+    qCInfo(lcE2E, "refused a sealed %s that does not open (%d so far)", what, m_refused);
+}
+
+} // namespace amarel

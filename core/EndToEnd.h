@@ -1,0 +1,93 @@
+#pragma once
+
+#include "crypto/Identity.h"
+#include "protocol/Msg.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace amarel {
+
+class Preferences;
+class SecretStore;
+
+// Encryption with the partner: this device's identity key, the partner's pinned key, and what
+// may go out sealed, in the clear or not at all. Knows nothing of the model.
+class EndToEnd {
+public:
+    EndToEnd(Preferences& prefs, SecretStore& secrets, bool enabled);
+
+    // Switched off by the build or the bundle: nothing is offered, sealed or opened.
+    bool enabled() const { return m_enabled; }
+    // Reads what is kept of the pairing (role "a" or "b"). The identity's secret half is read
+    // from the secure store only when first needed (a keyring call may block).
+    void load(const QString& role);
+    // Makes and stores a fresh identity (at pairing). Without a store that keeps it, there is
+    // no identity and no offer.
+    void create();
+    // Forgets the identity, the partner's key and every choice (leaving a pairing); the
+    // stored secret half too unless it is about to be replaced.
+    void forget(bool secretToo = true);
+
+    enum class Change { none, started, stopped, keyChanged };
+    // What the partner's "hello" offered, pinned on first use.
+    Change partnerHello(const Msg& hello);
+
+    // Messages and frames to the partner go out sealed.
+    bool on() const {
+        return m_enabled && !m_ownKey.isEmpty() && !m_partnerKey.isEmpty() && m_partnerOffers &&
+               m_newKey.isEmpty();
+    }
+    // The partner once offered encryption and does not now (stopped offering, or its key
+    // changed): what the relay keeps for it is not sent in the clear unless allowed.
+    bool stopped() const { return m_enabled && !m_partnerKey.isEmpty() && !on(); }
+    bool keyChanged() const { return !m_newKey.isEmpty(); }
+    bool clearAllowed() const { return m_clearAllowed; }
+    void setClearAllowed(bool allowed);
+    // Pins the changed key the partner now offers.
+    void trustNewKey();
+    // "" until the partner's key is pinned.
+    QString safetyNumber() const;
+
+    // The message as it goes to the relay; nothing when it must wait.
+    std::optional<Msg> outgoing(const Msg& msg) const;
+    QByteArray outgoingFrame(const QByteArray& frame) const;
+
+    enum class Verdict { clear, opened, refused };
+    struct Incoming {
+        Verdict verdict;
+        Msg msg;
+    };
+    Incoming incoming(const Msg& msg);
+    // Nothing for a sealed frame that does not open.
+    std::optional<QByteArray> incomingFrame(const QByteArray& frame);
+    // The same readings without counting: nothing for what would be refused.
+    std::optional<Msg> readable(const Msg& msg) const;
+    std::optional<QByteArray> readableFrame(const QByteArray& frame) const;
+    // Sealed messages and frames refused since the start.
+    int refused() const { return m_refused; }
+
+private:
+    // The identity and the keys, read on first use; false while the store cannot give them.
+    bool ready() const;
+    void makeIdentity() const;
+    void deriveKeys() const;
+    void refuse(const char* what);
+
+    Preferences& m_prefs;
+    SecretStore& m_secrets;
+    bool m_enabled;
+    QString m_role;
+    mutable std::optional<e2e::Identity> m_identity;
+    // The public half of this device's identity, kept in the preferences (it is no secret).
+    mutable QByteArray m_ownKey;
+    QByteArray m_partnerKey;
+    QByteArray m_newKey;
+    bool m_partnerOffers = false;
+    bool m_clearAllowed = false;
+    mutable std::optional<e2e::SessionKeys> m_keys;
+    int m_refused = 0;
+};
+
+} // namespace amarel

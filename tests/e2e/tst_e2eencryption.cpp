@@ -1,0 +1,312 @@
+#include "E2EPair.h"
+#include "RecordingRelay.h"
+#include "core/Localized.h"
+#include "crypto/Identity.h"
+#include "crypto/Sealing.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+using namespace amarel;
+using namespace amarel::e2e;
+
+namespace {
+
+QStringList texts(const QList<Note>& notes) {
+    QStringList out;
+    for (const Note& note : notes)
+        out.append(note.text.value_or(QStringLiteral("-")));
+    return out;
+}
+
+QStringList keysOf(const QByteArray& json) {
+    QStringList keys = QJsonDocument::fromJson(json).object().keys();
+    keys.sort();
+    return keys;
+}
+
+bool subset(const QStringList& keys, const QStringList& allowed) {
+    return std::all_of(keys.begin(), keys.end(),
+                       [&](const QString& k) { return allowed.contains(k); });
+}
+
+// The relay address of a side, as its model builds it.
+QUrl relayUrlOf(Side& side, const QString& code, const QString& role) {
+    return *AppModel::relayURL(side.model->serverURL(), QStringLiteral("relay.example.invalid"),
+                               code, role, side.secrets.read(QStringLiteral("secret")).value());
+}
+
+// The side's program starts again on what it kept (preferences, notes, secrets), with the
+// bundle it is given.
+void restart(Side& side, const QString& e2e) {
+    side.relay->setDelegate(nullptr);
+    side.model.reset();
+    side.tap.reset();
+    side.bundle = BundleInfo(ModelDoubles::writeBundle(side.dir.path(), sideInfo(e2e)));
+    side.make();
+    side.tap = std::make_unique<Tap>(*side.model);
+    side.relay->setDelegate(side.tap.get());
+    side.model->start();
+    side.recordPermission.answerAll();
+}
+
+} // namespace
+
+// Encryption between two of our devices through the real relay, with a recording relay in
+// between that keeps every member message as a relay operator would see it.
+class TestE2EEncryption : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void relaySeesOnlyTypesIdsAndStoreFlags();
+    void mixedPairTalksInTheClear();
+    void changedKeyIsShownAndNotesWait();
+    void partnerThatStopsEncryptingIsTold();
+    void tamperedNoteIsDroppedAndAcknowledged();
+
+private:
+    RelayProcess m_relay;
+};
+
+void TestE2EEncryption::initTestCase() {
+    installTranslations();
+    QVERIFY2(m_relay.start(), m_relay.output().constData());
+}
+
+void TestE2EEncryption::relaySeesOnlyTypesIdsAndStoreFlags() {
+    RecordingRelay recording(m_relay.url());
+    QVERIFY(recording.listen());
+    Pair p(recording.url(), QStringLiteral("YES"), QStringLiteral("YES"));
+    QVERIFY(p.connectBoth());
+    QTRY_VERIFY_WITH_TIMEOUT(p.a.model->encryptionOn() && p.b.model->encryptionOn(), 10000);
+    QVERIFY(!p.a.model->safetyNumber().isEmpty());
+    QCOMPARE(p.a.model->safetyNumber(), p.b.model->safetyNumber());
+    QVERIFY(p.a.model->problem().isEmpty());
+    // Before the first exchange of keys of a new pairing, hellos and states went in the clear.
+    const qsizetype from = recording.seen.size();
+
+    // Online: notes both ways, a nudge, a touch and walkie talk.
+    p.a.model->sendNote(QStringLiteral("live words for Bo"));
+    p.b.model->sendNote(QStringLiteral("live words for Ada"));
+    QTRY_COMPARE_WITH_TIMEOUT(texts(p.b.model->notes()).size(), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(texts(p.a.model->notes()).size(), 2, 10000);
+    QVERIFY(texts(p.b.model->notes()).contains(QStringLiteral("live words for Bo")));
+    QVERIFY(texts(p.a.model->notes()).contains(QStringLiteral("live words for Ada")));
+    const qsizetype hapticsB = p.b.hapticsPlayed().size();
+    p.a.model->sendNudge(Haptics::Pattern::hug);
+    QTRY_COMPARE_WITH_TIMEOUT(p.b.hapticsPlayed().mid(hapticsB), QStringList{QStringLiteral("hug")},
+                              10000);
+    p.a.model->sendTouch(0.75, 0.25, true);
+    QTRY_COMPARE_WITH_TIMEOUT(p.b.tap->received(QStringLiteral("touch")).size(), 1, 10000);
+    QCOMPARE(p.b.tap->received(QStringLiteral("touch")).first().i, std::optional<double>(0.75));
+    p.a.say(testsignals::speechLike(48000));
+    p.a.model->pttPress();
+    QVERIFY(p.run(Milliseconds(1000)));
+    p.a.model->pttRelease();
+    QVERIFY(p.run(Milliseconds(300)));
+    QVERIFY(p.b.tap->frames.size() >= 10);
+    for (const QByteArray& frame : p.b.tap->frames)
+        QCOMPARE(AudioFrame::unpack(frame)->packets.size(), 3);
+    QVERIFY(sound::firstSound(p.b.heard) < p.b.heard.size());
+
+    // Away: what the relay keeps for Bo is sealed too, and still opens after reconnecting.
+    p.b.relay->disconnect();
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->link(), LinkState::waiting, 10000);
+    p.a.model->sendNote(QStringLiteral("words kept while away"));
+    p.a.say(testsignals::speechLike(48000 * 3 / 2));
+    p.a.model->pttPress();
+    QVERIFY(p.a.model->recordingNote());
+    QVERIFY(p.run(Milliseconds(1500)));
+    p.a.model->pttRelease();
+    const Note voice = p.a.model->notes().last();
+    QVERIFY(voice.voice.has_value());
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().last().status, Note::Status::stored, 10000);
+    p.b.relay->connect(relayUrlOf(p.b, p.code, QStringLiteral("b")));
+    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->notes().size(), 4, 10000);
+    QCOMPARE(p.b.model->notes()[2].text, std::optional<QString>("words kept while away"));
+    QCOMPARE(p.b.model->notes()[3].voice, voice.voice);
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().last().status, Note::Status::delivered, 10000);
+    QCOMPARE(p.b.model->endToEnd().refused(), 0);
+    QCOMPARE(p.a.model->endToEnd().refused(), 0);
+
+    // What the relay saw: types, ids and store flags; the hello with its offer; sealed frames.
+    int binaries = 0;
+    int sealedTexts = 0;
+    const QByteArray voiceText = voice.voice->toBase64().mid(40, 40);
+    for (const RecordingRelay::Seen& seen : recording.seen.mid(from)) {
+        for (const char* secret : {"live words", "words kept", "\"kind\"", "\"text\"", "\"mic\""})
+            QVERIFY2(!seen.bytes.contains(secret), seen.bytes.left(200).constData());
+        QVERIFY(!seen.bytes.contains(voiceText));
+        if (seen.binary) {
+            ++binaries;
+            QVERIFY(isSealedFrame(seen.bytes));
+            continue;
+        }
+        if (seen.bytes == "ping")
+            continue;
+        const QStringList keys = keysOf(seen.bytes);
+        const Msg msg = *Msg::decode(seen.bytes);
+        if (msg.t == QLatin1String("hello")) {
+            QVERIFY2(subset(keys, {"t", "name", "tz", "e2e"}), seen.bytes.constData());
+            continue;
+        }
+        QVERIFY2(subset(keys, {"t", "id", "store", "enc"}) && keys.contains("enc"),
+                 seen.bytes.constData());
+        ++sealedTexts;
+    }
+    QVERIFY(binaries >= 10);
+    QVERIFY(sealedTexts >= 8);
+    // No clear Opus packet of what Bo heard went over the relay.
+    for (const QByteArray& frame : std::as_const(p.b.tap->frames)) {
+        const QList<QByteArray> packets = AudioFrame::unpack(frame)->packets;
+        for (const QByteArray& packet : packets)
+            for (const RecordingRelay::Seen& seen : std::as_const(recording.seen))
+                QVERIFY(packet.size() < 8 || !seen.bytes.contains(packet));
+    }
+}
+
+void TestE2EEncryption::mixedPairTalksInTheClear() {
+    RecordingRelay recording(m_relay.url());
+    QVERIFY(recording.listen());
+    Pair p(recording.url(), QStringLiteral("YES"), QStringLiteral("NO"));
+    QVERIFY(p.connectBoth());
+    p.a.model->sendNote(QStringLiteral("to the plain side"));
+    p.b.model->sendNote(QStringLiteral("from the plain side"));
+    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->notes().size(), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().size(), 2, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(p.a.model->notes().first().status == Note::Status::delivered, 10000);
+    p.a.say(testsignals::speechLike(48000));
+    p.a.model->pttPress();
+    QVERIFY(p.run(Milliseconds(800)));
+    p.a.model->pttRelease();
+    QVERIFY(p.run(Milliseconds(200)));
+    QVERIFY(p.b.tap->wireFrames.size() >= 8);
+    QCOMPARE(p.b.tap->wireFrames, p.b.tap->frames);
+
+    QVERIFY(!p.a.model->encryptionOn());
+    QVERIFY(!p.b.model->encryptionOn());
+    QVERIFY(p.a.model->safetyNumber().isEmpty());
+    QVERIFY(p.a.model->problem().isEmpty());
+    QVERIFY(!p.a.model->encryptionStopped());
+    // Nothing sealed; the only trace of encryption is the offer in the side's own hello.
+    for (const RecordingRelay::Seen& seen : std::as_const(recording.seen)) {
+        if (seen.binary) {
+            QVERIFY(!isSealedFrame(seen.bytes));
+            continue;
+        }
+        if (seen.bytes == "ping")
+            continue;
+        const Msg msg = *Msg::decode(seen.bytes);
+        QVERIFY2(!msg.enc, seen.bytes.constData());
+        QVERIFY2(!msg.e2e || (seen.role == "a" && msg.t == "hello"), seen.bytes.constData());
+    }
+    QVERIFY(std::any_of(recording.seen.begin(), recording.seen.end(),
+                        [](const auto& seen) { return seen.bytes.contains("to the plain side"); }));
+}
+
+void TestE2EEncryption::changedKeyIsShownAndNotesWait() {
+    Pair p(m_relay.url(), QStringLiteral("YES"), QStringLiteral("YES"));
+    QVERIFY(p.connectBoth());
+    QTRY_VERIFY_WITH_TIMEOUT(p.a.model->encryptionOn() && p.b.model->encryptionOn(), 10000);
+    const QString before = p.a.model->safetyNumber();
+
+    // Bo's device comes back with another identity key.
+    QVERIFY(p.b.secrets.write(QStringLiteral("identity"), Identity::generate().secretText()));
+    restart(p.b, QStringLiteral("YES"));
+    QTRY_VERIFY_WITH_TIMEOUT(p.a.model->partnerKeyChanged(), 10000);
+    QVERIFY(!p.a.model->encryptionOn());
+    QCOMPARE(p.a.model->problem(), localized("problem.partnerKeyChanged"));
+    QCOMPARE(p.a.model->toast(), localized("toast.partnerKeyChanged", QStringLiteral("Bo")));
+    // Still the pinned key's number until the person trusts the new one.
+    QCOMPARE(p.a.model->safetyNumber(), before);
+
+    p.a.model->sendNote(QStringLiteral("waits for trust"));
+    // Sealed under the key Ada has not trusted: not shown, and not acknowledged either.
+    p.b.model->sendNote(QStringLiteral("from the new key"));
+    QVERIFY(p.run(Milliseconds(500)));
+    QCOMPARE(p.a.model->notes().last().status, Note::Status::sending);
+    QVERIFY(p.b.model->notes().first().text == QStringLiteral("from the new key"));
+    QCOMPARE(p.b.model->notes().first().status, Note::Status::sending);
+    QCOMPARE(p.a.model->notes().size(), 1);
+
+    p.a.model->trustPartnerKey();
+    QVERIFY(p.a.model->encryptionOn());
+    QVERIFY(!p.a.model->partnerKeyChanged());
+    QVERIFY(p.a.model->problem().isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(texts(p.b.model->notes()),
+                              (QStringList{"from the new key", "waits for trust"}), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().last().status, Note::Status::delivered, 10000);
+    QCOMPARE(p.a.model->safetyNumber(), p.b.model->safetyNumber());
+    QVERIFY(p.a.model->safetyNumber() != before);
+    // Bo's note was not lost: it comes again when Ada is next online, and opens now.
+    p.a.relay->disconnect();
+    p.a.relay->connect(relayUrlOf(p.a, p.code, QStringLiteral("a")));
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().size(), 2, 10000);
+    QCOMPARE(p.a.model->notes().last().text, std::optional<QString>("from the new key"));
+    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->notes().first().status, Note::Status::delivered, 10000);
+}
+
+void TestE2EEncryption::partnerThatStopsEncryptingIsTold() {
+    Pair p(m_relay.url(), QStringLiteral("YES"), QStringLiteral("YES"));
+    QVERIFY(p.connectBoth());
+    QTRY_VERIFY_WITH_TIMEOUT(p.a.model->encryptionOn(), 10000);
+
+    restart(p.b, QStringLiteral("NO"));
+    QTRY_VERIFY_WITH_TIMEOUT(p.a.model->encryptionStopped(), 10000);
+    QVERIFY(!p.a.model->encryptionOn());
+    QCOMPARE(p.a.model->problem(), localized("problem.encryptionStopped"));
+    QCOMPARE(p.a.model->toast(), localized("toast.encryptionStopped", QStringLiteral("Bo")));
+
+    // A nudge is not kept: it does not go, and the person is told why.
+    p.a.model->showToast(QString());
+    const qsizetype nudges = p.b.tap->wire.size();
+    p.a.model->sendNudge(Haptics::Pattern::hug);
+    QCOMPARE(p.a.model->toast(), localized("toast.encryptionStopped", QStringLiteral("Bo")));
+    QVERIFY(!p.a.hapticsPlayed().contains(QStringLiteral("kiss")));
+    p.a.model->sendNote(QStringLiteral("kept back"));
+    QVERIFY(p.run(Milliseconds(500)));
+    QCOMPARE(p.a.model->notes().last().status, Note::Status::sending);
+    QVERIFY(p.b.model->notes().isEmpty());
+    for (const Msg& msg : p.b.tap->wire.mid(nudges))
+        QVERIFY(msg.t != "nudge" && msg.t != "note");
+    // The person allows it: the note goes out, unencrypted.
+    p.a.model->setSendClearAllowed(true);
+    QTRY_COMPARE_WITH_TIMEOUT(texts(p.b.model->notes()), QStringList{"kept back"}, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().last().status, Note::Status::delivered, 10000);
+    for (const Msg& msg : p.b.tap->received(QStringLiteral("note")))
+        QCOMPARE(msg.text, std::optional<QString>("kept back"));
+    for (const Msg& msg : std::as_const(p.b.tap->wire))
+        QVERIFY(msg.t != "note" || !msg.enc);
+    // Bo has Ada's state as it is now, in the clear.
+    QTRY_VERIFY_WITH_TIMEOUT(!p.b.tap->received(QStringLiteral("state")).isEmpty(), 10000);
+}
+
+void TestE2EEncryption::tamperedNoteIsDroppedAndAcknowledged() {
+    RecordingRelay recording(m_relay.url());
+    QVERIFY(recording.listen());
+    Pair p(recording.url(), QStringLiteral("YES"), QStringLiteral("YES"));
+    QVERIFY(p.connectBoth());
+    QTRY_VERIFY_WITH_TIMEOUT(p.a.model->encryptionOn() && p.b.model->encryptionOn(), 10000);
+    recording.alterText = [](const QString& role, const QString& text) {
+        std::optional<Msg> msg = Msg::decode(text.toUtf8());
+        if (role != "a" || !msg || msg->t != "note" || !msg->enc)
+            return text;
+        QByteArray box = QByteArray::fromBase64(msg->enc->toLatin1());
+        box[box.size() / 2] = char(box[box.size() / 2] ^ 1);
+        msg->enc = QString::fromLatin1(box.toBase64());
+        return QString::fromUtf8(msg->encode());
+    };
+    p.a.model->sendNote(QStringLiteral("altered on the way"));
+    // Acknowledged so that it is not sent again, but never shown.
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().last().status, Note::Status::delivered, 10000);
+    QCOMPARE(p.b.model->endToEnd().refused(), 1);
+    QVERIFY(p.b.model->notes().isEmpty());
+    recording.alterText = nullptr;
+    p.a.model->sendNote(QStringLiteral("as written"));
+    QTRY_COMPARE_WITH_TIMEOUT(texts(p.b.model->notes()), QStringList{"as written"}, 10000);
+    QCOMPARE(p.b.model->endToEnd().refused(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestE2EEncryption)
+#include "tst_e2eencryption.moc"
