@@ -48,6 +48,11 @@ KeychainSecretStore::~KeychainSecretStore() = default;
 
 KeychainSecretStore::Result KeychainSecretStore::run(Operation operation, const QString& name,
                                                      const QString& value) {
+    if (m_unanswered.valid()) {
+        if (m_unanswered.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return {};
+        m_unanswered = {};
+    }
     auto promise = std::make_shared<std::promise<Result>>();
     std::future<Result> future = promise->get_future();
     const QString service = m_service;
@@ -96,7 +101,8 @@ KeychainSecretStore::Result KeychainSecretStore::run(Operation operation, const 
         },
         Qt::QueuedConnection);
     if (future.wait_for(m_timeout) != std::future_status::ready) {
-        qCInfo(lcSecrets) << "keyring did not answer in time";
+        qCInfo(lcSecrets) << "keyring did not answer in time; the file is used until it does";
+        m_unanswered = std::move(future);
         return {};
     }
     return future.get();

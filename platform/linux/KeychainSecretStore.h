@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <chrono>
+#include <future>
 #include <memory>
 
 namespace amarel {
@@ -39,6 +40,9 @@ private:
     std::chrono::milliseconds m_timeout;
     bool m_inKeyring;
     bool m_lastReadFailed = false;
+    // A call the keyring has not answered yet: its jobs run one at a time, so until it
+    // answers every later call would wait out the timeout too.
+    std::future<Result> m_unanswered;
 };
 
 } // namespace amarel
