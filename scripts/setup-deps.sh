@@ -13,7 +13,7 @@ packages=(
   libopus-dev libspeexdsp-dev libwebrtc-audio-processing-dev libpulse-dev
   libsoundtouch-dev
   qtkeychain-qt6-dev libsecret-1-0 gnome-keyring
-  libsqlite3-dev libsystemd-dev libssl-dev openssl
+  libsqlite3-dev libsystemd-dev libssl-dev openssl libboost-dev
   xvfb xauth pulseaudio pulseaudio-utils dbus dbus-x11
   libbenchmark-dev
   desktop-file-utils appstream systemd

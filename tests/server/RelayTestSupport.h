@@ -233,8 +233,7 @@ public:
     // Ends the connection with a TCP reset, dropping whatever it never read.
     void reset() {
         const linger hard{1, 0};
-        ::setsockopt(int(m_socket.socketDescriptor()), SOL_SOCKET, SO_LINGER, &hard,
-                     sizeof hard);
+        ::setsockopt(int(m_socket.socketDescriptor()), SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
         m_socket.abort();
     }
 
@@ -277,13 +276,24 @@ inline int serverCloseCode(const QByteArray& afterHead) {
 class RelayFixture {
 public:
     explicit RelayFixture(RelayServer::Config config = {})
-        : m_config(config) {}
+        : m_config(config) {
+        // The relay's Asio loop shares this thread: whenever the test turns the Qt loop, the
+        // relay handles what is ready.
+        QObject::connect(&m_pump, &QTimer::timeout, [this] { pump(); });
+        m_pump.start(1);
+    }
     ~RelayFixture() { stop(); }
+
+    void pump() {
+        if (m_io.stopped())
+            m_io.restart();
+        m_io.poll();
+    }
 
     bool start() {
         if (!m_store.open(m_dir.filePath(QStringLiteral("relay.sqlite"))))
             return false;
-        m_server = std::make_unique<RelayServer>(m_store, m_config, clock);
+        m_server = std::make_unique<RelayServer>(m_io, m_store, m_config, clock);
         return m_server->listen(QHostAddress::LocalHost, m_port);
     }
     // Stops gracefully and closes the store, keeping the port for a restart.
@@ -313,6 +323,8 @@ public:
     VirtualClock clock;
 
 private:
+    boost::asio::io_context m_io{1};
+    QTimer m_pump;
     RelayServer::Config m_config;
     QTemporaryDir m_dir;
     MessageStore m_store;

@@ -14,8 +14,6 @@ private Q_SLOTS:
     void help();
     void errors_data();
     void errors();
-    void eventLoopBeforeTheApplication_data();
-    void eventLoopBeforeTheApplication();
 };
 
 void TestServerOptions::defaults() {
@@ -38,22 +36,34 @@ void TestServerOptions::defaults() {
     QCOMPARE(o.config.admission.maxConnectionsPerAddress, 256);
     QCOMPARE(o.config.admission.upgradesPerSecond, 20.0);
     QCOMPARE(o.config.admission.upgradeBurst, 40);
-    QVERIFY(o.epollEventLoop);
 }
 
 void TestServerOptions::values() {
-    const ServerOptions::Parsed parsed = ServerOptions::parse(
-        {QStringLiteral("amarel-relay"), QStringLiteral("--host"), QStringLiteral("::1"),
-         QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--db=/tmp/x.sqlite"),
-         QStringLiteral("--room-max-messages"), QStringLiteral("5"),
-         QStringLiteral("--room-max-bytes"), QStringLiteral("5000000"),
-         QStringLiteral("--max-age-days"), QStringLiteral("2"), QStringLiteral("--queue-bytes"),
-         QStringLiteral("4194304"), QStringLiteral("--queue-audio-bytes"), QStringLiteral("0"),
-         QStringLiteral("--idle-timeout"), QStringLiteral("0"),
-         QStringLiteral("--store-max-bytes=8000000"), QStringLiteral("--unpaired-room-max-bytes=7"),
-         QStringLiteral("--max-queued-bytes=9000000"),
-         QStringLiteral("--max-connections-per-address=3"),
-         QStringLiteral("--upgrades-per-second=4"), QStringLiteral("--upgrade-burst=6")});
+    const ServerOptions::Parsed parsed =
+        ServerOptions::parse({QStringLiteral("amarel-relay"),
+                              QStringLiteral("--host"),
+                              QStringLiteral("::1"),
+                              QStringLiteral("--port"),
+                              QStringLiteral("0"),
+                              QStringLiteral("--db=/tmp/x.sqlite"),
+                              QStringLiteral("--room-max-messages"),
+                              QStringLiteral("5"),
+                              QStringLiteral("--room-max-bytes"),
+                              QStringLiteral("5000000"),
+                              QStringLiteral("--max-age-days"),
+                              QStringLiteral("2"),
+                              QStringLiteral("--queue-bytes"),
+                              QStringLiteral("4194304"),
+                              QStringLiteral("--queue-audio-bytes"),
+                              QStringLiteral("0"),
+                              QStringLiteral("--idle-timeout"),
+                              QStringLiteral("0"),
+                              QStringLiteral("--store-max-bytes=8000000"),
+                              QStringLiteral("--unpaired-room-max-bytes=7"),
+                              QStringLiteral("--max-queued-bytes=9000000"),
+                              QStringLiteral("--max-connections-per-address=3"),
+                              QStringLiteral("--upgrades-per-second=4"),
+                              QStringLiteral("--upgrade-burst=6")});
     QCOMPARE(parsed.outcome, ServerOptions::Outcome::Run);
     const ServerOptions& o = parsed.options;
     QCOMPARE(o.host, QHostAddress(QHostAddress::LocalHostIPv6));
@@ -101,7 +111,6 @@ void TestServerOptions::errors_data() {
     QTest::newRow("no upgrade") << QStringList{"--upgrades-per-second", "0"};
     QTest::newRow("empty db") << QStringList{"--db", ""};
     QTest::newRow("missing value") << QStringList{"--port"};
-    QTest::newRow("other event loop") << QStringList{"--event-loop", "select"};
 }
 
 void TestServerOptions::errors() {
@@ -110,32 +119,6 @@ void TestServerOptions::errors() {
     const ServerOptions::Parsed parsed = ServerOptions::parse(arguments);
     QCOMPARE(parsed.outcome, ServerOptions::Outcome::Error);
     QVERIFY(!parsed.text.isEmpty());
-}
-
-void TestServerOptions::eventLoopBeforeTheApplication_data() {
-    QTest::addColumn<QList<QByteArray>>("arguments");
-    QTest::addColumn<bool>("qt");
-    QTest::newRow("none") << QList<QByteArray>{} << false;
-    QTest::newRow("separate") << QList<QByteArray>{"--port", "0", "--event-loop", "qt"} << true;
-    QTest::newRow("joined") << QList<QByteArray>{"--event-loop=qt"} << true;
-    QTest::newRow("epoll") << QList<QByteArray>{"--event-loop", "epoll"} << false;
-    QTest::newRow("value of another flag") << QList<QByteArray>{"--db", "qt"} << false;
-}
-
-void TestServerOptions::eventLoopBeforeTheApplication() {
-    QFETCH(QList<QByteArray>, arguments);
-    QFETCH(bool, qt);
-    arguments.prepend("amarel-relay");
-    std::vector<char*> argv;
-    for (QByteArray& argument : arguments)
-        argv.push_back(argument.data());
-    QCOMPARE(ServerOptions::wantsQtEventLoop(int(argv.size()), argv.data()), qt);
-    QStringList list;
-    for (const QByteArray& argument : arguments)
-        list.append(QString::fromLatin1(argument));
-    const ServerOptions::Parsed parsed = ServerOptions::parse(list);
-    QCOMPARE(parsed.outcome, ServerOptions::Outcome::Run);
-    QCOMPARE(parsed.options.epollEventLoop, !qt);
 }
 
 QTEST_GUILESS_MAIN(TestServerOptions)
