@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/CorkedStream.h"
 #include "server/Session.h"
 #include "server/UpgradeRequest.h"
 #include "server/WsLink.h"
@@ -15,11 +16,12 @@
 
 namespace amarel {
 
-// A WsLink on Beast's WebSocket stream over `Next`: a TCP socket, or a TLS stream on one.
-template <class Next> class BeastLink final : public WsLink {
+// A WsLink on Beast's WebSocket stream over `Raw`: a TCP socket, or a TLS stream on one, with
+// a layer between them that gathers a burst of messages into one write.
+template <class Raw> class BeastLink final : public WsLink {
 public:
     static constexpr bool kTls =
-        std::is_same_v<Next, boost::asio::ssl::stream<boost::asio::ip::tcp::socket>>;
+        std::is_same_v<Raw, boost::asio::ssl::stream<boost::asio::ip::tcp::socket>>;
 
     template <class... Args>
     explicit BeastLink(Args&&... args)
@@ -39,8 +41,9 @@ public:
     }
 
     void handshakeTls(Step done) override {
+        m_ws.next_layer().anchor(weak_from_this());
         if constexpr (kTls) {
-            m_ws.next_layer().async_handshake(
+            m_ws.next_layer().next_layer().async_handshake(
                 boost::asio::ssl::stream_base::server,
                 [self = shared_from_this(),
                  done = std::move(done)](const boost::system::error_code& ec) { done(ec); });
@@ -121,13 +124,17 @@ public:
                          [self = shared_from_this()](const boost::system::error_code&) {});
     }
 
+    void cork() override { m_ws.next_layer().cork(); }
+    void uncork() override { m_ws.next_layer().uncork(); }
+    qint64 bufferedBytes() const override { return qint64(m_ws.next_layer().bufferedBytes()); }
+
     void abort() override {
         boost::system::error_code ignored;
         boost::beast::get_lowest_layer(m_ws).close(ignored);
     }
 
 private:
-    boost::beast::websocket::stream<Next> m_ws;
+    boost::beast::websocket::stream<CorkedStream<Raw>> m_ws;
 };
 
 } // namespace amarel

@@ -107,9 +107,18 @@ void Session::pump() {
         return;
     if (!m_writing) {
         if (std::optional<SendQueue::Item> item = m_queue.takeFront()) {
+            // What comes in until this write completes joins it: one write to the socket per
+            // burst instead of one per message.
+            if (!m_corked) {
+                m_corked = true;
+                m_link->cork();
+            }
             m_link->out = std::move(item->payload);
             m_writing = true;
             m_link->write(item->binary);
+        } else if (m_corked) {
+            m_corked = false;
+            m_link->uncork();
         }
     }
     account();
@@ -118,7 +127,7 @@ void Session::pump() {
 }
 
 qint64 Session::queuedBytes() const {
-    return m_queue.bytes() + (m_writing ? qint64(m_link->out.size()) : 0);
+    return m_queue.bytes() + (m_writing ? qint64(m_link->out.size()) : 0) + m_link->bufferedBytes();
 }
 
 std::deque<SendQueue::Item> Session::takeUnsentKept() {
@@ -153,6 +162,11 @@ void Session::finish() {
     if (m_ended)
         return;
     m_ended = true;
+    // What was gathered leaves before any close frame.
+    if (m_corked) {
+        m_corked = false;
+        m_link->uncork();
+    }
     account();
     Q_EMIT ended();
 }

@@ -27,7 +27,7 @@ inline constexpr quint16 secretMismatch = 4003;
 // One member's WebSocket: what it sends comes out as signals, one message per read, and the
 // next read starts only once that message has been handed on, so a member that sends faster
 // than the relay forwards waits in TCP, not in the relay's memory. What the relay sends it goes
-// through a bounded queue, one message at a time into the socket.
+// through a bounded queue; what has piled up there leaves in one write.
 class Session : public QObject, private LinkOwner {
     Q_OBJECT
 public:
@@ -53,7 +53,7 @@ public:
     // The read buffer keeps this much between messages; a larger message grows it for itself.
     static constexpr qint64 kReadBufferBytes = 64 * 1024;
 
-    // Bytes waiting in the queue plus the message being written.
+    // Bytes waiting in the queue, the message being written and what the link gathered.
     qint64 queuedBytes() const;
     // What this session last counted against the relay's budget; 0 once it has ended.
     qint64 accountedBytes() const { return m_accounted; }
@@ -70,8 +70,8 @@ public:
     // While set, drained() tells when the queue has room for more text.
     void setNotifyDrained(bool notify) { m_notifyDrained = notify; }
 
-    // How much beyond the queue the socket is handed: one message at a time, so only a single
-    // message larger than this goes past it.
+    // How much beyond the queue is gathered for one write to the socket; a single larger
+    // message goes alone.
     static constexpr qint64 kSocketHighWater = 64 * 1024;
 
 Q_SIGNALS:
@@ -106,6 +106,7 @@ private:
     bool m_ended = false;
     bool m_closing = false;
     bool m_writing = false;
+    bool m_corked = false;
     bool m_pinging = false;
     bool m_notifyDrained = false;
 };

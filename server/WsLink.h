@@ -52,6 +52,12 @@ public:
     virtual void write(bool binary) = 0;
     virtual void ping() = 0;
     virtual void close(quint16 code, const std::string& reason) = 0;
+    // While corked, written messages are gathered and go to the socket together on uncork()
+    // (or once they fill a write).
+    virtual void cork() = 0;
+    virtual void uncork() = 0;
+    // Written messages taken by the link and not yet in the socket.
+    virtual qint64 bufferedBytes() const = 0;
     // Ends the connection at once; pending operations complete with an error.
     virtual void abort() = 0;
 

@@ -287,7 +287,8 @@ public:
     void pump() {
         if (m_io.stopped())
             m_io.restart();
-        m_io.poll();
+        // While the relay has work, the next turn comes at once.
+        m_pump.setInterval(m_io.poll() > 0 ? 0 : 1);
     }
 
     bool start() {
