@@ -233,7 +233,8 @@ public:
     // Ends the connection with a TCP reset, dropping whatever it never read.
     void reset() {
         const linger hard{1, 0};
-        ::setsockopt(int(m_socket.socketDescriptor()), SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+        ::setsockopt(int(m_socket.socketDescriptor()), SOL_SOCKET, SO_LINGER, &hard,
+                     sizeof hard);
         m_socket.abort();
     }
 

@@ -39,31 +39,18 @@ void TestServerOptions::defaults() {
 }
 
 void TestServerOptions::values() {
-    const ServerOptions::Parsed parsed =
-        ServerOptions::parse({QStringLiteral("amarel-relay"),
-                              QStringLiteral("--host"),
-                              QStringLiteral("::1"),
-                              QStringLiteral("--port"),
-                              QStringLiteral("0"),
-                              QStringLiteral("--db=/tmp/x.sqlite"),
-                              QStringLiteral("--room-max-messages"),
-                              QStringLiteral("5"),
-                              QStringLiteral("--room-max-bytes"),
-                              QStringLiteral("5000000"),
-                              QStringLiteral("--max-age-days"),
-                              QStringLiteral("2"),
-                              QStringLiteral("--queue-bytes"),
-                              QStringLiteral("4194304"),
-                              QStringLiteral("--queue-audio-bytes"),
-                              QStringLiteral("0"),
-                              QStringLiteral("--idle-timeout"),
-                              QStringLiteral("0"),
-                              QStringLiteral("--store-max-bytes=8000000"),
-                              QStringLiteral("--unpaired-room-max-bytes=7"),
-                              QStringLiteral("--max-queued-bytes=9000000"),
-                              QStringLiteral("--max-connections-per-address=3"),
-                              QStringLiteral("--upgrades-per-second=4"),
-                              QStringLiteral("--upgrade-burst=6")});
+    const ServerOptions::Parsed parsed = ServerOptions::parse(
+        {QStringLiteral("amarel-relay"), QStringLiteral("--host"), QStringLiteral("::1"),
+         QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--db=/tmp/x.sqlite"),
+         QStringLiteral("--room-max-messages"), QStringLiteral("5"),
+         QStringLiteral("--room-max-bytes"), QStringLiteral("5000000"),
+         QStringLiteral("--max-age-days"), QStringLiteral("2"), QStringLiteral("--queue-bytes"),
+         QStringLiteral("4194304"), QStringLiteral("--queue-audio-bytes"), QStringLiteral("0"),
+         QStringLiteral("--idle-timeout"), QStringLiteral("0"),
+         QStringLiteral("--store-max-bytes=8000000"), QStringLiteral("--unpaired-room-max-bytes=7"),
+         QStringLiteral("--max-queued-bytes=9000000"),
+         QStringLiteral("--max-connections-per-address=3"),
+         QStringLiteral("--upgrades-per-second=4"), QStringLiteral("--upgrade-burst=6")});
     QCOMPARE(parsed.outcome, ServerOptions::Outcome::Run);
     const ServerOptions& o = parsed.options;
     QCOMPARE(o.host, QHostAddress(QHostAddress::LocalHostIPv6));
