@@ -13,7 +13,7 @@ packages=(
   libopus-dev libspeexdsp-dev libwebrtc-audio-processing-dev libpulse-dev
   libsoundtouch-dev
   qtkeychain-qt6-dev libsecret-1-0 gnome-keyring
-  libsodium-dev libsqlite3-dev libsystemd-dev libssl-dev openssl
+  libsodium-dev libsqlite3-dev libsystemd-dev libssl-dev openssl libboost-dev
   postgresql libpq-dev haproxy
   xvfb xauth pulseaudio pulseaudio-utils dbus dbus-x11
   libbenchmark-dev

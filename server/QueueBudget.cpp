@@ -27,7 +27,7 @@ void QueueBudget::enforce() {
             m_log->reached("--max-queued-bytes");
         // Closing releases what the session held (it is no longer open, so it is not picked
         // again).
-        largest->close(QWebSocketProtocol::CloseCode(4001), QStringLiteral("relay queues full"));
+        largest->close(closeCode::queueFull, QStringLiteral("relay queues full"));
     }
     m_enforcing = false;
 }

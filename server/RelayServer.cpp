@@ -1,15 +1,14 @@
 #include "server/RelayServer.h"
 
+#include "server/BeastLink.h"
 #include "server/HealthCheck.h"
 #include "server/MessageStore.h"
-#include "server/RelayListener.h"
 #include "server/RoomSecret.h"
 #include "server/Session.h"
 
 #include <QLoggingCategory>
-#include <QTcpSocket>
-#include <QWebSocket>
-#include <QWebSocketServer>
+#include <QPointer>
+#include <boost/asio/post.hpp>
 
 Q_DECLARE_LOGGING_CATEGORY(lcServer)
 Q_LOGGING_CATEGORY(lcServer, "amarel.server.listener", QtWarningMsg)
@@ -17,56 +16,55 @@ Q_LOGGING_CATEGORY(lcServer, "amarel.server.listener", QtWarningMsg)
 namespace amarel {
 namespace {
 
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
+using TlsStream = asio::ssl::stream<tcp::socket>;
+
 // A client gets this long to send its request head and finish the handshake.
 constexpr Milliseconds kHandshakeTimeout{10000};
 constexpr Milliseconds kStopGrace{2000};
+// After a failed accept (out of descriptors, say), the next try waits this long.
+constexpr Milliseconds kAcceptRetry{100};
 
-// Counts a connection against its address for exactly as long as the socket lives, whoever
-// ends up owning it.
-class AddressLease : public QObject {
-public:
-    AddressLease(std::shared_ptr<Admission> admission, QHostAddress address, QObject* socket)
-        : QObject(socket)
-        , m_admission(std::move(admission))
-        , m_address(std::move(address)) {}
-    ~AddressLease() override { m_admission->release(m_address); }
-
-private:
-    std::shared_ptr<Admission> m_admission;
-    QHostAddress m_address;
-};
-
-QString peerKey(const QHostAddress& address, quint16 port) {
-    return address.toString() + QLatin1Char('|') + QString::number(port);
+QHostAddress toQt(const asio::ip::address& address) {
+    if (address.is_v4())
+        return QHostAddress(address.to_v4().to_uint());
+    const asio::ip::address_v6 v6 = address.to_v6();
+    if (v6.is_v4_mapped())
+        return QHostAddress(asio::ip::make_address_v4(asio::ip::v4_mapped, v6).to_uint());
+    const asio::ip::address_v6::bytes_type bytes = v6.to_bytes();
+    return QHostAddress(bytes.data());
 }
 
 } // namespace
 
-RelayServer::RelayServer(MessageStore& store, Config config, Clock& clock, QObject* parent)
+template <class F> auto RelayServer::guarded(F f) {
+    return [alive = std::weak_ptr<bool>(m_alive), f = std::move(f)](auto&&... args) mutable {
+        if (!alive.expired())
+            f(std::forward<decltype(args)>(args)...);
+    };
+}
+
+RelayServer::RelayServer(asio::io_context& io, MessageStore& store, Config config, Clock& clock,
+                         QObject* parent)
     : QObject(parent)
-    , m_store(store)
+    , m_io(io)
     , m_config(config)
     , m_clock(clock)
     , m_limitLog(clock)
     , m_worker(std::make_unique<StoreWorker>(store))
     , m_budget(config.maxQueuedBytes, &m_limitLog)
     , m_admission(std::make_shared<Admission>(config.admission, clock))
-    , m_tcp(new RelayListener(this))
-    , m_ws(new QWebSocketServer(QStringLiteral("amarel-relay"), QWebSocketServer::NonSecureMode,
-                                this))
+    , m_acceptor(io)
     , m_rooms(
           *m_worker,
-          [this](std::function<void()> fn) {
-              QMetaObject::invokeMethod(this, std::move(fn), Qt::QueuedConnection);
+          [&io, alive = std::weak_ptr<bool>(m_alive)](std::function<void()> fn) {
+              asio::post(io, [alive, fn = std::move(fn)] {
+                  if (!alive.expired())
+                      fn();
+              });
           },
           config.rooms, clock) {
-    m_tcp->setMaxPendingConnections(1024);
-    // Qt's default backlog of 50 drops the SYNs of a burst of reconnecting members, which then
-    // wait a second for the retry.
-    m_tcp->setListenBacklogSize(1024);
-    m_ws->setHandshakeTimeout(int(kHandshakeTimeout.count()));
-    connect(m_tcp, &QTcpServer::newConnection, this, &RelayServer::onTcpConnection);
-    connect(m_ws, &QWebSocketServer::newConnection, this, &RelayServer::onWebSocketConnection);
     connect(&m_rooms, &RoomRegistry::allSessionsGone, this, [this] {
         if (m_stopping)
             finishStop();
@@ -76,17 +74,64 @@ RelayServer::RelayServer(MessageStore& store, Config config, Clock& clock, QObje
 RelayServer::~RelayServer() {
     // What closing sessions hand back is still kept; no answer is posted to a server going away.
     m_worker->stopPosting();
+    *m_alive = false;
+    m_alive.reset();
+    boost::system::error_code ignored;
+    m_acceptor.close(ignored);
+    for (auto& [key, upgrade] : m_upgrades)
+        upgrade.link->abort();
+    m_upgrades.clear();
     // Sessions go before the registry that tracks them.
     qDeleteAll(findChildren<Session*>(Qt::FindDirectChildrenOnly));
 }
 
 bool RelayServer::listen(const QHostAddress& host, quint16 port, QString* error) {
-    m_host = host;
-    if (m_tcp->listen(host, port))
-        return true;
-    if (error)
-        *error = m_tcp->errorString();
-    return false;
+    boost::system::error_code ec;
+    const asio::ip::address address = asio::ip::make_address(host.toString().toStdString(), ec);
+    if (!ec) {
+        const tcp::endpoint endpoint(address, port);
+        m_acceptor.open(endpoint.protocol(), ec);
+        if (!ec)
+            m_acceptor.set_option(tcp::acceptor::reuse_address(true), ec);
+        if (!ec)
+            m_acceptor.bind(endpoint, ec);
+        // A burst of reconnecting members must not lose SYNs to a short backlog.
+        if (!ec)
+            m_acceptor.listen(4096, ec);
+    }
+    if (ec) {
+        if (error)
+            *error = QString::fromStdString(ec.message());
+        boost::system::error_code ignored;
+        m_acceptor.close(ignored);
+        return false;
+    }
+    acceptNext();
+    return true;
+}
+
+quint16 RelayServer::port() const {
+    boost::system::error_code ec;
+    const tcp::endpoint endpoint = m_acceptor.local_endpoint(ec);
+    return ec ? 0 : endpoint.port();
+}
+
+QUrl RelayServer::baseUrl() const {
+    QUrl url;
+    url.setScheme(m_tls ? QStringLiteral("wss") : QStringLiteral("ws"));
+    boost::system::error_code ec;
+    QHostAddress host = toQt(m_acceptor.local_endpoint(ec).address());
+    if (host == QHostAddress::AnyIPv4)
+        host = QHostAddress::LocalHost;
+    else if (host == QHostAddress::AnyIPv6)
+        host = QHostAddress::LocalHostIPv6;
+    url.setHost(host.toString());
+    url.setPort(port());
+    return url;
+}
+
+void RelayServer::setTlsContext(std::shared_ptr<asio::ssl::context> context) {
+    m_tls = std::move(context);
 }
 
 qint64 RelayServer::queuedBytes() const {
@@ -100,200 +145,195 @@ qint64 RelayServer::unreadBytes() const {
     return total;
 }
 
-void RelayServer::setTlsConfiguration(std::optional<QSslConfiguration> config) {
-    m_tcp->setTlsConfiguration(std::move(config));
-}
-
-quint16 RelayServer::port() const {
-    return m_tcp->serverPort();
-}
-
-QUrl RelayServer::baseUrl() const {
-    QUrl url;
-    url.setScheme(m_tcp->isSecure() ? QStringLiteral("wss") : QStringLiteral("ws"));
-    QHostAddress host = m_tcp->serverAddress();
-    if (host == QHostAddress::Any || host == QHostAddress::AnyIPv4)
-        host = QHostAddress::LocalHost;
-    else if (host == QHostAddress::AnyIPv6)
-        host = QHostAddress::LocalHostIPv6;
-    url.setHost(host.toString());
-    url.setPort(port());
-    return url;
-}
-
-void RelayServer::onTcpConnection() {
-    while (QTcpSocket* socket = m_tcp->nextPendingConnection()) {
-        if (m_stopping) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        const QHostAddress address = socket->peerAddress();
-        const Admission::Verdict verdict = m_admission->arrive(address);
-        new AddressLease(m_admission, address, socket);
-        connect(socket, &QObject::destroyed, this, [this, socket] {
-            m_reading.remove(socket);
-            m_refuseWith.remove(socket);
-        });
-        if (verdict == Admission::Verdict::tooManyConnections) {
-            m_limitLog.reached("--max-connections-per-address");
-            // Far over: not even worth an answer.
-            if (m_admission->connections(address) >
-                2 * m_config.admission.maxConnectionsPerAddress) {
-                socket->abort();
-                socket->deleteLater();
-                continue;
+void RelayServer::acceptNext() {
+    m_acceptor.async_accept(
+        guarded([this](const boost::system::error_code& ec, tcp::socket socket) {
+            if (ec == asio::error::operation_aborted || !m_acceptor.is_open())
+                return;
+            if (ec) {
+                qCWarning(lcServer) << "accept failed:" << ec.message().c_str();
+                m_retryAccept = m_clock.createTimer();
+                m_retryAccept->setSingleShot(true);
+                m_retryAccept->setCallback([this] { acceptNext(); });
+                m_retryAccept->start(kAcceptRetry);
+                return;
             }
-        } else if (verdict == Admission::Verdict::tooFast) {
-            m_limitLog.reached("--upgrades-per-second");
-        }
-        if (verdict != Admission::Verdict::admit)
-            m_refuseWith.insert(socket, 429);
-        // Audio frames are small and late ones are worthless: no Nagle delay.
-        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        m_reading.insert(socket);
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readRequestHead(socket); });
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        m_clock.singleShot(kHandshakeTimeout, socket, [this, socket] {
-            if (m_reading.contains(socket))
-                socket->abort();
-        });
-        if (socket->bytesAvailable() > 0)
-            readRequestHead(socket);
-    }
+            onAccepted(std::move(socket));
+            acceptNext();
+        }));
 }
 
-void RelayServer::readRequestHead(QTcpSocket* socket) {
-    // Peek, so that the WebSocket server can read the very same bytes afterwards.
-    const QByteArray data =
-        socket->peek(qMin<qint64>(socket->bytesAvailable(), kMaxRequestHeadBytes + 1));
-    const qsizetype end = data.indexOf("\r\n\r\n");
-    if (end < 0 && data.size() <= kMaxRequestHeadBytes)
+void RelayServer::onAccepted(tcp::socket socket) {
+    boost::system::error_code ec;
+    const tcp::endpoint remote = socket.remote_endpoint(ec);
+    if (ec || m_stopping)
         return;
+    // Audio frames are small and late ones are worthless: no Nagle delay.
+    socket.set_option(tcp::no_delay(true), ec);
+    const QHostAddress address = toQt(remote.address());
+    const Admission::Verdict verdict = m_admission->arrive(address);
+    std::shared_ptr<WsLink> link;
+    if (m_tls) {
+        link = std::make_shared<BeastLink<TlsStream>>(std::move(socket), *m_tls);
+        // The context stays as long as a connection made with it.
+        link->keep(m_tls);
+    } else {
+        link = std::make_shared<BeastLink<tcp::socket>>(std::move(socket));
+    }
+    link->lease(m_admission, address);
+    int refuseWith = 0;
+    if (verdict == Admission::Verdict::tooManyConnections) {
+        m_limitLog.reached("--max-connections-per-address");
+        // Far over: not even worth an answer.
+        if (m_admission->connections(address) > 2 * m_config.admission.maxConnectionsPerAddress) {
+            link->abort();
+            return;
+        }
+        refuseWith = 429;
+    } else if (verdict == Admission::Verdict::tooFast) {
+        m_limitLog.reached("--upgrades-per-second");
+        refuseWith = 429;
+    }
+    WsLink* key = link.get();
+    Upgrade& upgrade = m_upgrades[key];
+    upgrade.link = link;
+    upgrade.refuseWith = refuseWith;
+    upgrade.deadline = m_clock.createTimer();
+    upgrade.deadline->setSingleShot(true);
+    // Cut off, the pending read or handshake fails, and its handler forgets the connection.
+    upgrade.deadline->setCallback([link = link.get()] { link->abort(); });
+    upgrade.deadline->start(kHandshakeTimeout);
+    link->handshakeTls(guarded([this, key](const boost::system::error_code& ec) {
+        if (!m_upgrades.count(key))
+            return;
+        if (ec)
+            m_upgrades.erase(key);
+        else
+            readHead(key);
+    }));
+}
+
+void RelayServer::readHead(WsLink* key) {
+    m_upgrades.at(key).link->readHead(guarded([this, key](const boost::system::error_code& ec) {
+        if (!m_upgrades.count(key))
+            return;
+        if (ec)
+            m_upgrades.erase(key);
+        else
+            judge(key);
+    }));
+}
+
+void RelayServer::judge(WsLink* key) {
+    Upgrade& upgrade = m_upgrades.at(key);
+    const std::string& head = upgrade.link->head;
+    const std::size_t end = head.find("\r\n\r\n");
+    if (end == std::string::npos && head.size() <= std::size_t(kMaxRequestHeadBytes)) {
+        readHead(key);
+        return;
+    }
     // Answered only once the head is in, so that the client reads the answer.
-    if (const int status = m_refuseWith.value(socket)) {
-        refuse(socket, status);
+    if (upgrade.refuseWith != 0) {
+        refuse(key, upgrade.refuseWith);
         return;
     }
-    if (end < 0 || end + 4 > kMaxRequestHeadBytes) {
-        refuse(socket, 431);
+    if (end == std::string::npos || end + 4 > std::size_t(kMaxRequestHeadBytes)) {
+        refuse(key, 431);
         return;
     }
-    if (isHealthRequest(data)) {
-        disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
+    const QByteArrayView request(head.data(), qsizetype(end + 4));
+    if (isHealthRequest(request)) {
         // Answered from what the store last said; the question asked now serves the next check.
         m_worker->probe();
         const HealthFigures figures{m_rooms.roomCount(), m_rooms.memberCount(),
                                     m_worker->totalBytes()};
-        socket->write(healthResponse(figures, m_worker->isReachable()));
-        socket->disconnectFromHost();
+        const QByteArray response = healthResponse(figures, m_worker->isReachable());
+        upgrade.link->answerAndClose(response.toStdString());
+        m_upgrades.erase(key);
         return;
     }
-    const UpgradeCheck check = checkUpgradeRequest(QByteArrayView(data).first(end + 4));
+    const UpgradeCheck check = checkUpgradeRequest(request);
     if (check.status != 0) {
-        refuse(socket, check.status);
+        refuse(key, check.status);
         return;
     }
-    disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
-    QPointer<QTcpSocket> guard(socket);
-    const RoomRequest room = check.room;
-    m_rooms.admit(room.code, room.role, secretDigest(room.secret), [this, guard, room](int status) {
-        if (!guard || m_stopping) {
-            if (status == 0)
-                m_rooms.releaseHold(room.code);
-            return;
-        }
-        if (status != 0) {
-            qCInfo(lcServer).noquote()
-                << "room" << roomTag(room.code) << "role" << room.role << "refused with" << status;
-            refuse(guard, status);
-            return;
-        }
-        handOver(guard, room);
-    });
+    admit(key, check.room);
 }
 
-// The room stays held while the connection lives; it outlives the session made from it.
-class RoomHold : public QObject {
-public:
-    RoomHold(RoomRegistry* rooms, QString room, QObject* connection)
-        : QObject(connection)
-        , m_rooms(rooms)
-        , m_room(std::move(room)) {}
-    ~RoomHold() override {
-        if (m_rooms)
-            m_rooms->releaseHold(m_room);
-    }
-
-private:
-    QPointer<RoomRegistry> m_rooms;
-    QString m_room;
-};
-
-void RelayServer::handOver(QTcpSocket* socket, const RoomRequest& room) {
-    new RoomHold(&m_rooms, room.code, socket);
-    disconnect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    m_reading.remove(socket);
-    const QString key = peerKey(socket->peerAddress(), socket->peerPort());
-    m_accepted.insert(key, Accepted{room, socket});
-    connect(socket, &QObject::destroyed, this, [this, key, socket] {
-        // Only our own entry: the peer's port may since belong to a newer connection.
-        const auto it = m_accepted.constFind(key);
-        if (it != m_accepted.cend() && it->socket == socket)
-            m_accepted.erase(it);
-    });
-    socket->setReadBufferSize(Session::kReadBufferBytes);
-    m_ws->handleConnection(socket);
+void RelayServer::admit(WsLink* key, const RoomRequest& room) {
+    m_rooms.admit(room.code, room.role, secretDigest(room.secret),
+                  [this, alive = std::weak_ptr<bool>(m_alive), key, room,
+                   weak = std::weak_ptr<WsLink>(m_upgrades.at(key).link)](int status) {
+                      // The same connection still waiting: a new one may have its address.
+                      const std::shared_ptr<WsLink> link = weak.lock();
+                      const bool waiting = !alive.expired() && !m_stopping && link &&
+                                           m_upgrades.count(key) && m_upgrades.at(key).link == link;
+                      if (!waiting) {
+                          if (status == 0 && !alive.expired())
+                              m_rooms.releaseHold(room.code);
+                          return;
+                      }
+                      if (status != 0) {
+                          qCInfo(lcServer).noquote() << "room" << roomTag(room.code) << "role"
+                                                     << room.role << "refused with" << status;
+                          refuse(key, status);
+                          return;
+                      }
+                      // The room stays held while the connection lives, session or not.
+                      link->whenGone(
+                          [rooms = QPointer<RoomRegistry>(&m_rooms), code = room.code] {
+                              if (rooms)
+                                  rooms->releaseHold(code);
+                          });
+                      link->accept(
+                          guarded([this, key, room](const boost::system::error_code& ec) {
+                              if (!m_upgrades.count(key))
+                                  return;
+                              if (ec)
+                                  m_upgrades.erase(key);
+                              else
+                                  onUpgraded(key, room);
+                          }));
+                  });
 }
 
-void RelayServer::refuse(QTcpSocket* socket, int status) {
+void RelayServer::refuse(WsLink* key, int status) {
     qCInfo(lcServer) << "upgrade refused with status" << status;
-    disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
-    socket->write(httpRefusal(status));
-    socket->disconnectFromHost();
+    const QByteArray response = httpRefusal(status);
+    m_upgrades.at(key).link->answerAndClose(response.toStdString());
+    m_upgrades.erase(key);
 }
 
-void RelayServer::onWebSocketConnection() {
-    while (QWebSocket* socket = m_ws->nextPendingConnection()) {
-        const auto accepted = m_accepted.find(peerKey(socket->peerAddress(), socket->peerPort()));
-        std::optional<RoomRequest> room;
-        QTcpSocket* transport = nullptr;
-        if (accepted != m_accepted.end()) {
-            room = accepted->room;
-            transport = accepted->socket;
-            // The WebSocket does not own the connection it was made from, which would otherwise
-            // live as long as the listener.
-            connect(socket, &QObject::destroyed, accepted->socket, &QObject::deleteLater);
-            m_accepted.erase(accepted);
-        }
-        connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
-        if (!room || m_stopping) {
-            socket->close(QWebSocketProtocol::CloseCodeGoingAway);
-            continue;
-        }
-        socket->setMaxAllowedIncomingFrameSize(kMaxMessageBytes);
-        socket->setMaxAllowedIncomingMessageSize(kMaxMessageBytes);
-        disconnect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
-        m_rooms.attach(new Session(socket, room->code, room->role, m_config.queue, m_clock,
-                                   &m_budget, &m_flusher, this));
-        m_rooms.member(room->code, room->role)->bindTransport(transport);
+void RelayServer::onUpgraded(WsLink* key, const RoomRequest& room) {
+    const std::shared_ptr<WsLink> link = std::move(m_upgrades.at(key).link);
+    m_upgrades.erase(key);
+    if (m_stopping) {
+        link->close(closeCode::goingAway, {});
+        return;
     }
+    m_rooms.attach(
+        new Session(link, room.code, room.role, m_config.queue, m_clock, &m_budget, this));
 }
 
 void RelayServer::stop() {
     if (m_stopping)
         return;
     m_stopping = true;
-    m_tcp->close();
-    const QList<QTcpSocket*> reading(m_reading.cbegin(), m_reading.cend());
-    for (QTcpSocket* socket : reading)
-        socket->abort();
+    boost::system::error_code ignored;
+    m_acceptor.close(ignored);
+    m_retryAccept.reset();
+    for (auto& [key, upgrade] : m_upgrades)
+        upgrade.link->abort();
+    m_upgrades.clear();
     if (m_rooms.sessionCount() == 0) {
-        QMetaObject::invokeMethod(this, &RelayServer::finishStop, Qt::QueuedConnection);
+        asio::post(m_io, guarded([this] { finishStop(); }));
         return;
     }
     m_rooms.closeAll();
-    m_clock.singleShot(kStopGrace, this, [this] { finishStop(); });
+    m_stopGrace = m_clock.createTimer();
+    m_stopGrace->setSingleShot(true);
+    m_stopGrace->setCallback([this] { finishStop(); });
+    m_stopGrace->start(kStopGrace);
 }
 
 void RelayServer::finishStop() {

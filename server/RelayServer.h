@@ -4,34 +4,29 @@
 #include "server/Admission.h"
 #include "server/LimitLog.h"
 #include "server/QueueBudget.h"
+#include "server/MessageStore.h"
 #include "server/RoomRegistry.h"
 #include "server/SendQueue.h"
 #include "server/StoreWorker.h"
 #include "server/UpgradeRequest.h"
-#include "server/WriteFlusher.h"
 
-#include <QHash>
 #include <QHostAddress>
 #include <QObject>
-#include <QSet>
-#include <QSslConfiguration>
 #include <QUrl>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl/context.hpp>
 #include <memory>
-#include <optional>
-
-class QTcpSocket;
-class QWebSocketServer;
+#include <unordered_map>
 
 namespace amarel {
 
-class MessageStore;
-class RelayListener;
 class Session;
+class WsLink;
 
-// The listener. It reads each HTTP upgrade request itself, so that a wrong address or a wrong
-// secret is answered with a 4xx status before any room data flows (and "GET /healthz" with the
-// relay's counts), and hands the accepted ones to a QWebSocketServer for the WebSocket
-// handshake.
+// The listener on an Asio loop. It reads each HTTP request head itself, so that a wrong address
+// or a wrong secret is answered with a 4xx status before any room data flows (and
+// "GET /healthz" with the relay's counts), and completes the accepted upgrades with Beast.
 class RelayServer : public QObject {
     Q_OBJECT
 public:
@@ -43,8 +38,9 @@ public:
         qint64 maxQueuedBytes = 256LL * 1024 * 1024;
     };
 
-    RelayServer(MessageStore& store, Config config, Clock& clock = Clock::system(),
-                QObject* parent = nullptr);
+    // Everything runs on the thread that runs `io`.
+    RelayServer(boost::asio::io_context& io, MessageStore& store, Config config,
+                Clock& clock = Clock::system(), QObject* parent = nullptr);
     ~RelayServer() override;
 
     bool listen(const QHostAddress& host, quint16 port, QString* error = nullptr);
@@ -52,9 +48,9 @@ public:
     // The address clients put in front of "/room/...", e.g. ws://127.0.0.1:8787, or wss://
     // once TLS is set.
     QUrl baseUrl() const;
-    // Serves wss:// with this certificate and key from the next accepted connection on; the
-    // members already connected keep theirs. Nothing: plain ws://.
-    void setTlsConfiguration(std::optional<QSslConfiguration> config);
+    // Serves wss:// with this context from the next accepted connection on; the members already
+    // connected keep theirs. Nothing: plain ws://.
+    void setTlsContext(std::shared_ptr<boost::asio::ssl::context> context);
 
     // Stops accepting and closes every connection; stopped() follows once they are gone.
     void stop();
@@ -76,35 +72,39 @@ Q_SIGNALS:
     void stopped();
 
 private:
-    void onTcpConnection();
-    void readRequestHead(QTcpSocket* socket);
-    void refuse(QTcpSocket* socket, int status);
-    void handOver(QTcpSocket* socket, const RoomRequest& room);
-    void onWebSocketConnection();
-    void finishStop();
+    struct Upgrade {
+        std::shared_ptr<WsLink> link;
+        std::unique_ptr<Timer> deadline;
+        int refuseWith = 0;
+    };
 
-    MessageStore& m_store;
+    void acceptNext();
+    void onAccepted(boost::asio::ip::tcp::socket socket);
+    void readHead(WsLink* key);
+    void judge(WsLink* key);
+    void refuse(WsLink* key, int status);
+    void admit(WsLink* key, const RoomRequest& room);
+    void onUpgraded(WsLink* key, const RoomRequest& room);
+    void finishStop();
+    // Wraps a handler so that it does nothing once the server is gone.
+    template <class F> auto guarded(F f);
+
+    // First, since the members below hand it to their callbacks.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    boost::asio::io_context& m_io;
     Config m_config;
     Clock& m_clock;
     LimitLog m_limitLog;
     std::unique_ptr<StoreWorker> m_worker; // before the registry, which uses it
     QueueBudget m_budget;
-    WriteFlusher m_flusher;
-    std::shared_ptr<Admission> m_admission; // shared with the sockets that count against it
-    RelayListener* m_tcp;
-    QWebSocketServer* m_ws;
+    std::shared_ptr<Admission> m_admission; // shared with the links that count against it
+    boost::asio::ip::tcp::acceptor m_acceptor;
+    std::shared_ptr<boost::asio::ssl::context> m_tls;
     RoomRegistry m_rooms;
-    QHostAddress m_host;
-    // Requests that passed our checks, by peer address and port, until the handshake is done.
-    struct Accepted {
-        RoomRequest room;
-        QTcpSocket* socket = nullptr; // identity only
-    };
-    QHash<QString, Accepted> m_accepted;
     // Connections still in our part of the handshake.
-    QSet<QTcpSocket*> m_reading;
-    // Connections to be refused with this status once their request head is in.
-    QHash<QTcpSocket*, int> m_refuseWith;
+    std::unordered_map<WsLink*, Upgrade> m_upgrades;
+    std::unique_ptr<Timer> m_retryAccept;
+    std::unique_ptr<Timer> m_stopGrace;
     bool m_stopping = false;
     bool m_stopped = false;
 };

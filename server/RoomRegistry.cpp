@@ -64,7 +64,7 @@ void RoomRegistry::handOver(const QString& room) {
     const QList<QPointer<Session>> members{it->a, it->b};
     for (const QPointer<Session>& session : members) {
         if (session)
-            session->close(QWebSocketProtocol::CloseCodeGoingAway,
+            session->close(closeCode::goingAway,
                            QStringLiteral("room moves to another relay"));
     }
 }
@@ -174,7 +174,7 @@ void RoomRegistry::attach(Session* session) {
         // The older session leaves without a presence change; what it still owed its member is
         // kept and reaches the new session below.
         m_rooms[room].slot(role) = nullptr;
-        older->close(QWebSocketProtocol::CloseCode(4000), QStringLiteral("replaced"));
+        older->close(closeCode::replaced, QStringLiteral("replaced"));
         qCInfo(lcRooms).noquote() << "room" << roomTag(room) << "role" << role
                                   << "connection replaced";
     }
@@ -419,7 +419,7 @@ void RoomRegistry::onEnded(Session* session) {
 void RoomRegistry::closeAll() {
     const QList<Session*> sessions(m_alive.cbegin(), m_alive.cend());
     for (Session* session : sessions)
-        session->close(QWebSocketProtocol::CloseCodeGoingAway, QStringLiteral("relay stopping"));
+        session->close(closeCode::goingAway, QStringLiteral("relay stopping"));
 }
 
 void RoomRegistry::pruneExpired() {
@@ -449,7 +449,7 @@ void RoomRegistry::sweepIdle() {
             continue;
         const qint64 quiet = now - session->lastActivityMs();
         if (quiet >= m_limits.idleTimeoutMs)
-            session->close(QWebSocketProtocol::CloseCode(4002), QStringLiteral("idle"));
+            session->close(closeCode::idle, QStringLiteral("idle"));
         else if (quiet >= m_limits.idleTimeoutMs / 2)
             session->ping();
     }

@@ -22,16 +22,6 @@ QString ServerOptions::defaultDatabasePath() {
            QStringLiteral("/amarel-relay/relay.sqlite");
 }
 
-bool ServerOptions::wantsQtEventLoop(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray arg(argv[i]);
-        if (arg == "--event-loop=qt" ||
-            (arg == "--event-loop" && i + 1 < argc && QByteArray(argv[i + 1]) == "qt"))
-            return true;
-    }
-    return false;
-}
-
 ServerOptions::Parsed ServerOptions::parse(const QStringList& arguments) {
     Parsed parsed;
     ServerOptions& o = parsed.options;
@@ -128,10 +118,6 @@ ServerOptions::Parsed ServerOptions::parse(const QStringList& arguments) {
                        "(default %1).")
             .arg(admission.upgradeBurst),
         QStringLiteral("n"), QString::number(admission.upgradeBurst));
-    const QCommandLineOption eventLoop(
-        QStringLiteral("event-loop"),
-        QStringLiteral("epoll (default) or qt: Qt's own event loop, for comparison."),
-        QStringLiteral("kind"), QStringLiteral("epoll"));
     const QCommandLineOption tlsCert(
         QStringLiteral("tls-cert"),
         QStringLiteral("PEM certificate chain: serve wss:// (with --tls-key); re-read on SIGHUP."),
@@ -140,10 +126,9 @@ ServerOptions::Parsed ServerOptions::parse(const QStringList& arguments) {
         QStringLiteral("tls-key"),
         QStringLiteral("PEM private key of --tls-cert, without passphrase; re-read on SIGHUP."),
         QStringLiteral("file"));
-    parser.addOptions({help,         host,         port,          db,          store,
-                       roomMessages, roomBytes,    maxAge,        queueBytes,  queueAudio,
-                       idle,         storeBytes,   unpairedBytes, queuedBytes, perAddress,
-                       upgradeRate,  upgradeBurst, eventLoop,     tlsCert,     tlsKey});
+    parser.addOptions({help, host, port, db, store, roomMessages, roomBytes, maxAge, queueBytes,
+                       queueAudio, idle, storeBytes, unpairedBytes, queuedBytes, perAddress,
+                       upgradeRate, upgradeBurst, tlsCert, tlsKey});
 
     if (!parser.parse(arguments)) {
         parsed.text = parser.errorText();
@@ -168,12 +153,6 @@ ServerOptions::Parsed ServerOptions::parse(const QStringList& arguments) {
         parsed.text = QStringLiteral("--host wants an IP address");
         return parsed;
     }
-    if (parser.value(eventLoop) != QLatin1String("epoll") &&
-        parser.value(eventLoop) != QLatin1String("qt")) {
-        parsed.text = QStringLiteral("--event-loop wants epoll or qt");
-        return parsed;
-    }
-    o.epollEventLoop = parser.value(eventLoop) == QLatin1String("epoll");
     o.tls.certificatePath = parser.value(tlsCert);
     o.tls.keyPath = parser.value(tlsKey);
     if (o.tls.certificatePath.isEmpty() != o.tls.keyPath.isEmpty()) {

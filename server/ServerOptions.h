@@ -17,8 +17,6 @@ struct ServerOptions {
     // A PostgreSQL connection URI shared by several relays, used instead of the SQLite file
     // above (which the service always names); empty: that file.
     QString storeUrl;
-    // The event loop: Linux epoll, or Qt's default (poll) for comparison.
-    bool epollEventLoop = true;
     // Both set: wss://; neither: plain ws://.
     TlsFiles tls;
     RelayServer::Config config;
@@ -28,9 +26,6 @@ struct ServerOptions {
 
     // `arguments` includes the program name first, as QCoreApplication::arguments() gives it.
     static Parsed parse(const QStringList& arguments);
-    // Whether the arguments ask for Qt's own event loop; readable before the application object
-    // exists, when the dispatcher must be chosen.
-    static bool wantsQtEventLoop(int argc, char** argv);
     // $XDG_DATA_HOME/amarel-relay/relay.sqlite (~/.local/share/amarel-relay/relay.sqlite).
     static QString defaultDatabasePath();
 };

@@ -1,11 +1,9 @@
 #include "server/Session.h"
 
-#include "platform/Clock.h"
 #include "server/QueueBudget.h"
-#include "server/WriteFlusher.h"
 
-#include <QTcpSocket>
-#include <QWebSocket>
+#include <QPointer>
+#include <boost/asio/post.hpp>
 
 namespace amarel {
 namespace {
@@ -13,71 +11,65 @@ namespace {
 constexpr Milliseconds kCloseGrace{5000};
 } // namespace
 
-Session::Session(QWebSocket* socket, QString room, char role, SendQueue::Limits limits,
-                 Clock& clock, QueueBudget* budget, WriteFlusher* flusher, QObject* parent)
+Session::Session(std::shared_ptr<WsLink> link, QString room, char role, SendQueue::Limits limits,
+                 Clock& clock, QueueBudget* budget, QObject* parent)
     : QObject(parent)
-    , m_socket(socket)
+    , m_link(std::move(link))
     , m_room(std::move(room))
     , m_role(role)
     , m_queue(limits)
     , m_clock(clock)
-    , m_budget(budget)
-    , m_flusher(flusher) {
-    m_socket->setParent(this);
+    , m_budget(budget) {
+    m_link->owner = this;
     if (m_budget)
         m_budget->enroll(this);
     touch();
-    connect(m_socket, &QWebSocket::textMessageReceived, this, [this](const QString& text) {
-        touch();
-        if (!m_ended)
-            Q_EMIT textReceived(text.toUtf8());
-    });
-    connect(m_socket, &QWebSocket::binaryMessageReceived, this, [this](const QByteArray& frame) {
-        touch();
-        if (!m_ended)
-            Q_EMIT binaryReceived(frame);
-    });
-    connect(m_socket, &QWebSocket::pong, this, [this] { touch(); });
-    connect(m_socket, &QWebSocket::bytesWritten, this, [this] { pump(); });
-    connect(m_socket, &QWebSocket::disconnected, this, [this] {
-        finish();
-        deleteLater();
-    });
+    m_link->read();
 }
 
 Session::~Session() {
+    m_link->owner = nullptr;
+    m_link->abort();
     if (m_budget) {
         m_budget->leave(this);
         m_budget->change(-m_accounted);
     }
 }
 
-void Session::bindTransport(QTcpSocket* transport) {
-    m_transport = transport;
-    if (!m_transport)
+void Session::linkRead(const boost::system::error_code& ec, bool text) {
+    if (ec) {
+        // The connection is over, whoever ended it.
+        finish();
+        boost::asio::post(m_link->executor,
+                          [session = QPointer<Session>(this)] { delete session.data(); });
         return;
-    // Connected after the WebSocket's own handler: runs once it has taken what it could.
-    connect(m_transport, &QIODevice::readyRead, this, [this] { fitReadBuffer(); });
-    fitReadBuffer();
+    }
+    touch();
+    boost::beast::flat_buffer& in = m_link->in;
+    const auto data = in.cdata();
+    const QByteArray message(static_cast<const char*>(data.data()), qsizetype(data.size()));
+    in.consume(in.size());
+    if (in.capacity() > std::size_t(kReadBufferBytes))
+        in.shrink_to_fit();
+    // Handed on before the next read, which is what holds a fast sender back.
+    if (!m_ended) {
+        if (text)
+            Q_EMIT textReceived(message);
+        else
+            Q_EMIT binaryReceived(message);
+    }
+    m_link->read();
 }
 
-qint64 Session::unreadBytes() const {
-    return m_transport ? m_transport->bytesAvailable() : 0;
-}
-
-void Session::fitReadBuffer() {
-    // The WebSocket takes a frame's payload only once all of it is buffered (it may have taken
-    // the header, at most 14 bytes): a buffer still that full after it ran holds part of a
-    // frame larger than the buffer, which then grows, to the largest frame at most. Otherwise
-    // the buffer stays small.
-    constexpr qint64 kHeader = 14;
-    const qint64 limit = m_transport->readBufferSize();
-    const qint64 unread = m_transport->bytesAvailable();
-    const qint64 largest = kMaxMessageBytes + kHeader;
-    if (unread >= limit - kHeader && limit < largest)
-        m_transport->setReadBufferSize(qMin(largest, limit * 2));
-    else if (unread < kReadBufferBytes && limit != kReadBufferBytes)
-        m_transport->setReadBufferSize(kReadBufferBytes);
+void Session::linkWritten(const boost::system::error_code& ec) {
+    m_writing = false;
+    m_link->out.clear();
+    if (ec) {
+        m_link->abort();
+        account();
+        return;
+    }
+    pump();
 }
 
 void Session::account() {
@@ -96,7 +88,7 @@ bool Session::sendText(QByteArray utf8, QString storeId) {
     if (m_ended)
         return false;
     if (!m_queue.pushText(std::move(utf8), std::move(storeId))) {
-        close(QWebSocketProtocol::CloseCode(4001), QStringLiteral("send queue full"));
+        close(closeCode::queueFull, QStringLiteral("send queue full"));
         return false;
     }
     pump();
@@ -113,26 +105,29 @@ void Session::sendBinary(QByteArray frame) {
 void Session::pump() {
     if (m_ended)
         return;
-    bool sent = false;
-    while (m_socket->bytesToWrite() < kSocketHighWater) {
-        std::optional<SendQueue::Item> item = m_queue.takeFront();
-        if (!item)
-            break;
-        if (item->binary)
-            m_socket->sendBinaryMessage(item->payload);
-        else
-            m_socket->sendTextMessage(QString::fromUtf8(item->payload));
-        sent = true;
+    if (!m_writing) {
+        if (std::optional<SendQueue::Item> item = m_queue.takeFront()) {
+            // What comes in until this write completes joins it: one write to the socket per
+            // burst instead of one per message.
+            if (!m_corked) {
+                m_corked = true;
+                m_link->cork();
+            }
+            m_link->out = std::move(item->payload);
+            m_writing = true;
+            m_link->write(item->binary);
+        } else if (m_corked) {
+            m_corked = false;
+            m_link->uncork();
+        }
     }
-    if (sent && m_flusher && m_transport)
-        m_flusher->schedule(m_transport);
     account();
     if (m_notifyDrained && !m_ended && hasRoomForText())
         Q_EMIT drained();
 }
 
 qint64 Session::queuedBytes() const {
-    return m_queue.bytes() + m_socket->bytesToWrite();
+    return m_queue.bytes() + (m_writing ? qint64(m_link->out.size()) : 0) + m_link->bufferedBytes();
 }
 
 std::deque<SendQueue::Item> Session::takeUnsentKept() {
@@ -145,26 +140,33 @@ std::deque<SendQueue::Item> Session::takeUnsentKept() {
 }
 
 void Session::ping() {
-    if (!m_ended)
-        m_socket->ping();
+    if (m_ended || m_pinging)
+        return;
+    m_pinging = true;
+    m_link->ping();
 }
 
-void Session::close(QWebSocketProtocol::CloseCode code, const QString& reason) {
+void Session::close(quint16 code, const QString& reason) {
     if (m_closing)
         return;
     m_closing = true;
     finish();
-    m_socket->close(code, reason);
-    m_clock.singleShot(kCloseGrace, this, [this] {
-        if (m_socket->state() != QAbstractSocket::UnconnectedState)
-            m_socket->abort();
-    });
+    m_link->close(code, reason.toStdString());
+    m_closeTimer = m_clock.createTimer();
+    m_closeTimer->setSingleShot(true);
+    m_closeTimer->setCallback([link = m_link] { link->abort(); });
+    m_closeTimer->start(kCloseGrace);
 }
 
 void Session::finish() {
     if (m_ended)
         return;
     m_ended = true;
+    // What was gathered leaves before any close frame.
+    if (m_corked) {
+        m_corked = false;
+        m_link->uncork();
+    }
     account();
     Q_EMIT ended();
 }

@@ -1,35 +1,39 @@
 #pragma once
 
+#include "platform/Clock.h"
 #include "server/SendQueue.h"
+#include "server/WsLink.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
-#include <QWebSocketProtocol>
-
-class QTcpSocket;
-class QWebSocket;
+#include <memory>
 
 namespace amarel {
 
-class Clock;
 class QueueBudget;
-class WriteFlusher;
 
 // The largest message a member may send; larger ones end its connection with code 1009.
 inline constexpr qint64 kMaxMessageBytes = 4 * 1024 * 1024;
 
-// One member's WebSocket: what it sends comes out as signals; what the relay sends it goes
-// through a bounded queue and only a little at a time into the socket, so a member that does
-// not read cannot make the relay buffer without bound.
-class Session : public QObject {
+// The close codes the relay sends.
+namespace closeCode {
+inline constexpr quint16 goingAway = 1001;
+inline constexpr quint16 replaced = 4000;
+inline constexpr quint16 queueFull = 4001;
+inline constexpr quint16 idle = 4002;
+inline constexpr quint16 secretMismatch = 4003;
+} // namespace closeCode
+
+// One member's WebSocket: what it sends comes out as signals, one message per read, and the
+// next read starts only once that message has been handed on, so a member that sends faster
+// than the relay forwards waits in TCP, not in the relay's memory. What the relay sends it goes
+// through a bounded queue; what has piled up there leaves in one write.
+class Session : public QObject, private LinkOwner {
     Q_OBJECT
 public:
-    // Takes ownership of `socket`. What it holds counts against `budget` when given; what it
-    // sends is written at the end of the loop's pass through `flusher` when given.
-    Session(QWebSocket* socket, QString room, char role, SendQueue::Limits limits, Clock& clock,
-            QueueBudget* budget = nullptr, WriteFlusher* flusher = nullptr,
-            QObject* parent = nullptr);
+    // What it holds counts against `budget` when given.
+    Session(std::shared_ptr<WsLink> link, QString room, char role, SendQueue::Limits limits,
+            Clock& clock, QueueBudget* budget = nullptr, QObject* parent = nullptr);
     ~Session() override;
 
     const QString& room() const { return m_room; }
@@ -39,19 +43,17 @@ public:
     // False when the text could not be queued: the session has then been closed.
     bool sendText(QByteArray utf8, QString storeId = {});
     void sendBinary(QByteArray frame);
-    // Ends the session with a close frame; the socket is aborted if the peer does not finish
+    // Ends the session with a close frame; the connection is cut if the peer does not finish
     // the closing handshake in time. Emits ended() once.
-    void close(QWebSocketProtocol::CloseCode code, const QString& reason);
+    void close(quint16 code, const QString& reason);
     void ping();
 
-    // The connection under the WebSocket, whose read buffer the session keeps small: a member
-    // that sends faster than the relay forwards then waits in TCP, not in the relay's memory.
-    void bindTransport(QTcpSocket* transport);
-    qint64 unreadBytes() const;
-    // The read buffer holds this much unless one message's frame needs more.
+    // Input read from the socket and not yet made into a message.
+    qint64 unreadBytes() const { return qint64(m_link->in.size()); }
+    // The read buffer keeps this much between messages; a larger message grows it for itself.
     static constexpr qint64 kReadBufferBytes = 64 * 1024;
 
-    // Bytes waiting in the queue plus bytes the socket has not yet written.
+    // Bytes waiting in the queue, the message being written and what the link gathered.
     qint64 queuedBytes() const;
     // What this session last counted against the relay's budget; 0 once it has ended.
     qint64 accountedBytes() const { return m_accounted; }
@@ -68,7 +70,8 @@ public:
     // While set, drained() tells when the queue has room for more text.
     void setNotifyDrained(bool notify) { m_notifyDrained = notify; }
 
-    // How much the socket may hold before the queue stops handing it more.
+    // How much beyond the queue is gathered for one write to the socket; a single larger
+    // message goes alone.
     static constexpr qint64 kSocketHighWater = 64 * 1024;
 
 Q_SIGNALS:
@@ -79,24 +82,32 @@ Q_SIGNALS:
     void ended();
 
 private:
+    void linkRead(const boost::system::error_code& ec, bool text) override;
+    void linkWritten(const boost::system::error_code& ec) override;
+    void linkPinged() override { m_pinging = false; }
+    void linkControl() override { touch(); }
+    // The member is gone for the room as soon as it says so, before its client sees the reply.
+    void linkPeerClosing() override { finish(); }
+
     void pump();
     void finish();
     void touch();
     void account();
-    void fitReadBuffer();
 
-    QWebSocket* m_socket;
-    QPointer<QTcpSocket> m_transport;
+    std::shared_ptr<WsLink> m_link;
     QString m_room;
     char m_role;
     SendQueue m_queue;
     Clock& m_clock;
     QueueBudget* m_budget;
-    WriteFlusher* m_flusher;
+    std::unique_ptr<Timer> m_closeTimer;
     qint64 m_accounted = 0;
     qint64 m_lastActivityMs = 0;
     bool m_ended = false;
     bool m_closing = false;
+    bool m_writing = false;
+    bool m_corked = false;
+    bool m_pinging = false;
     bool m_notifyDrained = false;
 };
 

@@ -1,17 +1,16 @@
 #include "server/TlsFiles.h"
 
 #include <QFile>
-#include <QSslCertificate>
-#include <QSslKey>
-#include <QSslSocket>
-#include <memory>
 #include <openssl/bio.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
+#include <optional>
 
 namespace amarel {
 namespace {
+
+namespace ssl = boost::asio::ssl;
 
 std::optional<QByteArray> readFile(const QString& path, const char* what, QString* error) {
     QFile file(path);
@@ -23,10 +22,8 @@ std::optional<QByteArray> readFile(const QString& path, const char* what, QStrin
     return file.readAll();
 }
 
-// Qt's key object needs the algorithm up front; OpenSSL reads any PEM private key and can tell
-// whether it belongs to the certificate, which Qt would only find out at the first handshake.
-std::optional<QSsl::KeyAlgorithm> checkPair(const QByteArray& certPem, const QByteArray& keyPem,
-                                            QString* error) {
+// Checked up front, with plain messages, rather than at the first handshake.
+bool checkPair(const QByteArray& certPem, const QByteArray& keyPem, QString* error) {
     using Bio = std::unique_ptr<BIO, decltype(&BIO_free)>;
     Bio keyBio(BIO_new_mem_buf(keyPem.constData(), int(keyPem.size())), &BIO_free);
     // An empty passphrase callback: a protected key fails instead of prompting on the terminal.
@@ -36,67 +33,58 @@ std::optional<QSsl::KeyAlgorithm> checkPair(const QByteArray& certPem, const QBy
     if (!key) {
         *error = QStringLiteral("the TLS key file holds no PEM private key (or it needs a "
                                 "passphrase)");
-        return std::nullopt;
+        return false;
     }
     Bio certBio(BIO_new_mem_buf(certPem.constData(), int(certPem.size())), &BIO_free);
     std::unique_ptr<X509, decltype(&X509_free)> cert(
         PEM_read_bio_X509(certBio.get(), nullptr, nullptr, nullptr), &X509_free);
     if (!cert) {
         *error = QStringLiteral("the TLS certificate file holds no PEM certificate");
-        return std::nullopt;
+        return false;
     }
     if (X509_check_private_key(cert.get(), key.get()) != 1) {
         *error = QStringLiteral("the TLS key does not belong to the certificate");
-        return std::nullopt;
+        return false;
     }
-    switch (EVP_PKEY_get_base_id(key.get())) {
-    case EVP_PKEY_RSA:
-        return QSsl::Rsa;
-    case EVP_PKEY_EC:
-        return QSsl::Ec;
-    case EVP_PKEY_DSA:
-        return QSsl::Dsa;
-    default:
-        *error = QStringLiteral("the TLS key is of a kind the relay cannot use (use RSA or EC)");
-        return std::nullopt;
-    }
+    return true;
 }
 
 } // namespace
 
-std::optional<QSslConfiguration> TlsFiles::load(QString* error) const {
+std::shared_ptr<ssl::context> TlsFiles::load(QString* error) const {
     QString ignored;
     if (!error)
         error = &ignored;
     if (certificatePath.isEmpty() || keyPath.isEmpty()) {
         *error = QStringLiteral("--tls-cert and --tls-key go together");
-        return std::nullopt;
-    }
-    if (!QSslSocket::supportsSsl()) {
-        *error = QStringLiteral("TLS is not available: Qt finds no OpenSSL backend");
-        return std::nullopt;
+        return nullptr;
     }
     const std::optional<QByteArray> certPem = readFile(certificatePath, "certificate", error);
     if (!certPem)
-        return std::nullopt;
+        return nullptr;
     const std::optional<QByteArray> keyPem = readFile(keyPath, "key", error);
     if (!keyPem)
-        return std::nullopt;
-    const std::optional<QSsl::KeyAlgorithm> algorithm = checkPair(*certPem, *keyPem, error);
-    if (!algorithm)
-        return std::nullopt;
-    const QList<QSslCertificate> chain = QSslCertificate::fromData(*certPem, QSsl::Pem);
-    const QSslKey key(*keyPem, *algorithm, QSsl::Pem, QSsl::PrivateKey);
-    if (chain.isEmpty() || key.isNull()) {
-        *error = QStringLiteral("the TLS certificate or key cannot be used");
-        return std::nullopt;
+        return nullptr;
+    if (!checkPair(*certPem, *keyPem, error))
+        return nullptr;
+    auto context = std::make_shared<ssl::context>(ssl::context::tls_server);
+    boost::system::error_code ec;
+    context->set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 |
+                             ssl::context::no_sslv3 | ssl::context::no_tlsv1 |
+                             ssl::context::no_tlsv1_1 | ssl::context::single_dh_use,
+                         ec);
+    if (!ec)
+        context->use_certificate_chain(boost::asio::buffer(certPem->data(), certPem->size()), ec);
+    if (!ec)
+        context->use_private_key(boost::asio::buffer(keyPem->data(), keyPem->size()),
+                                 ssl::context::pem, ec);
+    if (ec) {
+        *error = QStringLiteral("the TLS certificate or key cannot be used: ") +
+                 QString::fromStdString(ec.message());
+        return nullptr;
     }
-    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-    config.setLocalCertificateChain(chain);
-    config.setPrivateKey(key);
-    config.setPeerVerifyMode(QSslSocket::VerifyNone);
-    config.setProtocol(QSsl::TlsV1_2OrLater);
-    return config;
+    context->set_verify_mode(ssl::verify_none);
+    return context;
 }
 
 } // namespace amarel

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QSslConfiguration>
 #include <QString>
-#include <optional>
+#include <boost/asio/ssl/context.hpp>
+#include <memory>
 
 namespace amarel {
 
@@ -13,10 +13,10 @@ struct TlsFiles {
 
     bool isSet() const { return !certificatePath.isEmpty() || !keyPath.isEmpty(); }
 
-    // A server configuration, or nothing with what was wrong in `error`: an unreadable file, no
+    // A server context, or nothing with what was wrong in `error`: an unreadable file, no
     // certificate, no private key (a passphrase-protected key counts as none), or a key that
     // does not belong to the first certificate.
-    std::optional<QSslConfiguration> load(QString* error) const;
+    std::shared_ptr<boost::asio::ssl::context> load(QString* error) const;
 };
 
 } // namespace amarel

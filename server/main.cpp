@@ -1,11 +1,13 @@
-#include "server/EpollEventDispatcher.h"
+#include "server/AsioClock.h"
 #include "server/PostgresMessageStore.h"
-#include "server/ProcessSignals.h"
 #include "server/RelayServer.h"
 #include "server/ServerOptions.h"
 #include "server/SqliteMessageStore.h"
 
 #include <QCoreApplication>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/signal_set.hpp>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <sys/resource.h>
@@ -38,22 +40,35 @@ void reloadTls(const amarel::ServerOptions& options, amarel::RelayServer& server
         return;
     }
     QString error;
-    std::optional<QSslConfiguration> config = options.tls.load(&error);
-    if (!config) {
+    std::shared_ptr<boost::asio::ssl::context> context = options.tls.load(&error);
+    if (!context) {
         complain(QStringLiteral("TLS reload failed, keeping the previous certificate: ") + error);
         return;
     }
-    server.setTlsConfiguration(std::move(config));
+    server.setTlsContext(std::move(context));
     say(QStringLiteral("TLS certificate and key reloaded"));
+}
+
+// SIGTERM and SIGINT stop the relay, SIGHUP reloads its certificate; all handled on the loop.
+void handleSignals(boost::asio::signal_set& signalSet, const amarel::ServerOptions& options,
+                   amarel::RelayServer& server) {
+    signalSet.async_wait([&](const boost::system::error_code& ec, int number) {
+        if (ec)
+            return;
+        if (number == SIGHUP) {
+            reloadTls(options, server);
+        } else {
+            sd_notify(0, "STOPPING=1");
+            server.stop();
+        }
+        handleSignals(signalSet, options, server);
+    });
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    // Qt's own dispatchers poll every socket on each pass; with thousands of members that cost
-    // more than the forwarding itself.
-    if (!amarel::ServerOptions::wantsQtEventLoop(argc, argv))
-        amarel::EpollEventDispatcher::install();
+    // Only for the arguments and Qt's text helpers: the relay runs on its Asio loop.
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("amarel-relay"));
 
@@ -70,7 +85,7 @@ int main(int argc, char* argv[]) {
     const amarel::ServerOptions& options = parsed.options;
     QString error;
     // Checked before anything starts: a relay that cannot serve TLS does not start at all.
-    std::optional<QSslConfiguration> tls;
+    std::shared_ptr<boost::asio::ssl::context> tls;
     if (options.tls.isSet()) {
         tls = options.tls.load(&error);
         if (!tls) {
@@ -80,7 +95,9 @@ int main(int argc, char* argv[]) {
     }
     raiseDescriptorLimit();
 
-    amarel::ProcessSignals processSignals;
+    boost::asio::io_context io(1);
+    boost::asio::signal_set signalSet(io, SIGTERM, SIGINT, SIGHUP);
+    amarel::AsioClock clock(io);
     std::unique_ptr<amarel::MessageStore> store;
     if (options.storeUrl.isEmpty()) {
         auto sqlite = std::make_unique<amarel::SqliteMessageStore>();
@@ -95,8 +112,8 @@ int main(int argc, char* argv[]) {
         complain(QStringLiteral("cannot open the store: ") + error);
         return 1;
     }
-    auto server = std::make_unique<amarel::RelayServer>(*store, options.config);
-    server->setTlsConfiguration(std::move(tls));
+    auto server = std::make_unique<amarel::RelayServer>(io, *store, options.config, clock);
+    server->setTlsContext(std::move(tls));
     if (!server->listen(options.host, options.port, &error)) {
         complain(QStringLiteral("cannot listen: ") + error);
         return 1;
@@ -108,16 +125,14 @@ int main(int argc, char* argv[]) {
     // A no-op unless systemd started us with Type=notify.
     sd_notify(0, "READY=1");
 
-    QObject::connect(&processSignals, &amarel::ProcessSignals::stopRequested, server.get(), [&] {
-        sd_notify(0, "STOPPING=1");
-        server->stop();
+    handleSignals(signalSet, options, *server);
+    QObject::connect(server.get(), &amarel::RelayServer::stopped, [&] {
+        signalSet.cancel();
+        io.stop();
     });
-    QObject::connect(&processSignals, &amarel::ProcessSignals::reloadRequested, server.get(),
-                     [&] { reloadTls(options, *server); });
-    QObject::connect(server.get(), &amarel::RelayServer::stopped, &app, &QCoreApplication::quit);
-    const int code = app.exec();
+    io.run();
     // Sessions still closing hand what they owe to the store before it is closed.
     server.reset();
     store->close();
-    return code;
+    return 0;
 }

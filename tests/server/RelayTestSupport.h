@@ -271,6 +271,28 @@ inline int serverCloseCode(const QByteArray& afterHead) {
     return 0;
 }
 
+// A relay's Asio loop sharing the test's thread: whenever the test turns the Qt loop, the relay
+// handles what is ready.
+class AsioPump {
+public:
+    AsioPump() {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { pump(); });
+        m_timer.start(1);
+    }
+    boost::asio::io_context& io() { return m_io; }
+
+private:
+    void pump() {
+        if (m_io.stopped())
+            m_io.restart();
+        // While the relay has work, the next turn comes at once.
+        m_timer.setInterval(m_io.poll() > 0 ? 0 : 1);
+    }
+
+    boost::asio::io_context m_io{1};
+    QTimer m_timer;
+};
+
 // An in-process relay on a loopback port, with its store in a temporary folder and time on a
 // virtual clock.
 class RelayFixture {
@@ -282,7 +304,7 @@ public:
     bool start() {
         if (!m_store.open(m_dir.filePath(QStringLiteral("relay.sqlite"))))
             return false;
-        m_server = std::make_unique<RelayServer>(m_store, m_config, clock);
+        m_server = std::make_unique<RelayServer>(m_pump.io(), m_store, m_config, clock);
         return m_server->listen(QHostAddress::LocalHost, m_port);
     }
     // Stops gracefully and closes the store, keeping the port for a restart.
@@ -317,6 +339,7 @@ public:
     VirtualClock clock;
 
 private:
+    AsioPump m_pump;
     RelayServer::Config m_config;
     QTemporaryDir m_dir;
     SqliteMessageStore m_store;

@@ -15,6 +15,7 @@ const QByteArray kSecretB = secretOf('b');
 
 // One relay node on the shared PostgreSQL database.
 struct Node {
+    AsioPump pump;
     VirtualClock clock;
     PostgresMessageStore store;
     std::unique_ptr<RelayServer> server;
@@ -25,7 +26,7 @@ struct Node {
             qWarning() << error;
             return false;
         }
-        server = std::make_unique<RelayServer>(store, RelayServer::Config{}, clock);
+        server = std::make_unique<RelayServer>(pump.io(), store, RelayServer::Config{}, clock);
         return server->listen(QHostAddress::LocalHost, 0);
     }
     // Gone at once, as when its process is killed: the database sees the connection close.

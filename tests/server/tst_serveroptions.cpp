@@ -14,8 +14,6 @@ private Q_SLOTS:
     void help();
     void errors_data();
     void errors();
-    void eventLoopBeforeTheApplication_data();
-    void eventLoopBeforeTheApplication();
 };
 
 void TestServerOptions::defaults() {
@@ -38,7 +36,6 @@ void TestServerOptions::defaults() {
     QCOMPARE(o.config.admission.maxConnectionsPerAddress, 256);
     QCOMPARE(o.config.admission.upgradesPerSecond, 20.0);
     QCOMPARE(o.config.admission.upgradeBurst, 40);
-    QVERIFY(o.epollEventLoop);
     QVERIFY(o.storeUrl.isEmpty());
 }
 
@@ -120,7 +117,6 @@ void TestServerOptions::errors_data() {
     QTest::newRow("store not postgresql") << QStringList{"--store", "mysql://db/amarel"};
     QTest::newRow("store a path") << QStringList{"--store", "/var/lib/relay.sqlite"};
     QTest::newRow("missing value") << QStringList{"--port"};
-    QTest::newRow("other event loop") << QStringList{"--event-loop", "select"};
 }
 
 void TestServerOptions::errors() {
@@ -129,32 +125,6 @@ void TestServerOptions::errors() {
     const ServerOptions::Parsed parsed = ServerOptions::parse(arguments);
     QCOMPARE(parsed.outcome, ServerOptions::Outcome::Error);
     QVERIFY(!parsed.text.isEmpty());
-}
-
-void TestServerOptions::eventLoopBeforeTheApplication_data() {
-    QTest::addColumn<QList<QByteArray>>("arguments");
-    QTest::addColumn<bool>("qt");
-    QTest::newRow("none") << QList<QByteArray>{} << false;
-    QTest::newRow("separate") << QList<QByteArray>{"--port", "0", "--event-loop", "qt"} << true;
-    QTest::newRow("joined") << QList<QByteArray>{"--event-loop=qt"} << true;
-    QTest::newRow("epoll") << QList<QByteArray>{"--event-loop", "epoll"} << false;
-    QTest::newRow("value of another flag") << QList<QByteArray>{"--db", "qt"} << false;
-}
-
-void TestServerOptions::eventLoopBeforeTheApplication() {
-    QFETCH(QList<QByteArray>, arguments);
-    QFETCH(bool, qt);
-    arguments.prepend("amarel-relay");
-    std::vector<char*> argv;
-    for (QByteArray& argument : arguments)
-        argv.push_back(argument.data());
-    QCOMPARE(ServerOptions::wantsQtEventLoop(int(argv.size()), argv.data()), qt);
-    QStringList list;
-    for (const QByteArray& argument : arguments)
-        list.append(QString::fromLatin1(argument));
-    const ServerOptions::Parsed parsed = ServerOptions::parse(list);
-    QCOMPARE(parsed.outcome, ServerOptions::Outcome::Run);
-    QCOMPARE(parsed.options.epollEventLoop, !qt);
 }
 
 QTEST_GUILESS_MAIN(TestServerOptions)

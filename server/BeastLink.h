@@ -1,0 +1,140 @@
+#pragma once
+
+#include "server/CorkedStream.h"
+#include "server/Session.h"
+#include "server/UpgradeRequest.h"
+#include "server/WsLink.h"
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl/stream.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/http/empty_body.hpp>
+#include <boost/beast/http/parser.hpp>
+#include <boost/beast/websocket/ssl.hpp>
+#include <boost/beast/websocket/stream.hpp>
+#include <type_traits>
+
+namespace amarel {
+
+// A WsLink on Beast's WebSocket stream over `Raw`: a TCP socket, or a TLS stream on one, with
+// a layer between them that gathers a burst of messages into one write.
+template <class Raw> class BeastLink final : public WsLink {
+public:
+    static constexpr bool kTls =
+        std::is_same_v<Raw, boost::asio::ssl::stream<boost::asio::ip::tcp::socket>>;
+
+    template <class... Args>
+    explicit BeastLink(Args&&... args)
+        : m_ws(std::forward<Args>(args)...) {
+        namespace websocket = boost::beast::websocket;
+        executor = m_ws.get_executor();
+        m_ws.read_message_max(std::size_t(kMaxMessageBytes));
+        m_ws.auto_fragment(false);
+        m_ws.control_callback([this](websocket::frame_type kind, boost::beast::string_view) {
+            if (!owner)
+                return;
+            if (kind == websocket::frame_type::close)
+                owner->linkPeerClosing();
+            else
+                owner->linkControl();
+        });
+    }
+
+    void handshakeTls(Step done) override {
+        m_ws.next_layer().anchor(weak_from_this());
+        if constexpr (kTls) {
+            m_ws.next_layer().next_layer().async_handshake(
+                boost::asio::ssl::stream_base::server,
+                [self = shared_from_this(),
+                 done = std::move(done)](const boost::system::error_code& ec) { done(ec); });
+        } else {
+            done({});
+        }
+    }
+
+    void readHead(Step done) override {
+        constexpr std::size_t kChunk = 2048;
+        const std::size_t before = head.size();
+        head.resize(before + kChunk);
+        m_ws.next_layer().async_read_some(
+            boost::asio::buffer(head.data() + before, kChunk),
+            [self = shared_from_this(), before,
+             done = std::move(done)](const boost::system::error_code& ec, std::size_t n) {
+                self->head.resize(before + n);
+                done(ec);
+            });
+    }
+
+    void answerAndClose(std::string response) override {
+        head = std::move(response);
+        boost::asio::async_write(m_ws.next_layer(), boost::asio::buffer(head),
+                                 [self = shared_from_this()](const boost::system::error_code&,
+                                                             std::size_t) { self->abort(); });
+    }
+
+    void accept(Step done) override {
+        namespace http = boost::beast::http;
+        auto parser = std::make_shared<http::request_parser<http::empty_body>>();
+        parser->header_limit(std::uint32_t(kMaxRequestHeadBytes));
+        boost::system::error_code ec;
+        parser->put(boost::asio::buffer(head), ec);
+        if (!ec && !parser->is_header_done())
+            ec = http::error::need_more;
+        if (ec) {
+            done(ec);
+            return;
+        }
+        m_ws.async_accept(parser->get(),
+                          [self = shared_from_this(), parser,
+                           done = std::move(done)](const boost::system::error_code& ec) {
+                              self->head.clear();
+                              self->head.shrink_to_fit();
+                              done(ec);
+                          });
+    }
+
+    void read() override {
+        m_ws.async_read(in, [this, self = shared_from_this()](const boost::system::error_code& ec,
+                                                              std::size_t) {
+            if (owner)
+                owner->linkRead(ec, m_ws.got_text());
+        });
+    }
+
+    void write(bool binary) override {
+        m_ws.binary(binary);
+        m_ws.async_write(
+            boost::asio::const_buffer(out.constData(), std::size_t(out.size())),
+            [this, self = shared_from_this()](const boost::system::error_code& ec, std::size_t) {
+                if (owner)
+                    owner->linkWritten(ec);
+            });
+    }
+
+    void ping() override {
+        m_ws.async_ping({}, [this, self = shared_from_this()](const boost::system::error_code&) {
+            if (owner)
+                owner->linkPinged();
+        });
+    }
+
+    void close(quint16 code, const std::string& reason) override {
+        m_ws.async_close(boost::beast::websocket::close_reason(
+                             boost::beast::websocket::close_code(code), reason),
+                         [self = shared_from_this()](const boost::system::error_code&) {});
+    }
+
+    void cork() override { m_ws.next_layer().cork(); }
+    void uncork() override { m_ws.next_layer().uncork(); }
+    qint64 bufferedBytes() const override { return qint64(m_ws.next_layer().bufferedBytes()); }
+
+    void abort() override {
+        boost::system::error_code ignored;
+        boost::beast::get_lowest_layer(m_ws).close(ignored);
+    }
+
+private:
+    boost::beast::websocket::stream<CorkedStream<Raw>> m_ws;
+};
+
+} // namespace amarel

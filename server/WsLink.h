@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <boost/asio/any_io_executor.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/system/error_code.hpp>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace amarel {
+
+class Admission;
+
+// Where a link reports the outcome of its WebSocket operations.
+class LinkOwner {
+public:
+    virtual void linkRead(const boost::system::error_code& ec, bool text) = 0;
+    virtual void linkWritten(const boost::system::error_code& ec) = 0;
+    virtual void linkPinged() = 0;
+    // A ping or pong frame from the peer.
+    virtual void linkControl() = 0;
+    // The peer's close frame arrived; the closing handshake and the read's end follow.
+    virtual void linkPeerClosing() = 0;
+
+protected:
+    ~LinkOwner() = default;
+};
+
+// One client connection, over TCP or TLS: first the raw HTTP request head, read by the relay
+// itself, then the WebSocket. Pending operations hold the link alive; results go to `owner`
+// while it is set.
+class WsLink : public std::enable_shared_from_this<WsLink> {
+public:
+    using Step = std::function<void(const boost::system::error_code&)>;
+
+    virtual ~WsLink();
+
+    // Before the upgrade.
+    virtual void handshakeTls(Step done) = 0;
+    // Appends what arrives to `head`.
+    virtual void readHead(Step done) = 0;
+    // Writes a complete HTTP response and ends the connection.
+    virtual void answerAndClose(std::string response) = 0;
+    // Completes the upgrade asked for in `head`, which the relay has already checked.
+    virtual void accept(Step done) = 0;
+
+    // After the upgrade, at most one of each at a time. read() takes one message into `in`;
+    // write() sends `out`.
+    virtual void read() = 0;
+    virtual void write(bool binary) = 0;
+    virtual void ping() = 0;
+    virtual void close(quint16 code, const std::string& reason) = 0;
+    // While corked, written messages are gathered and go to the socket together on uncork()
+    // (or once they fill a write).
+    virtual void cork() = 0;
+    virtual void uncork() = 0;
+    // Written messages taken by the link and not yet in the socket.
+    virtual qint64 bufferedBytes() const = 0;
+    // Ends the connection at once; pending operations complete with an error.
+    virtual void abort() = 0;
+
+    // Counts the connection against its address for exactly as long as the link lives.
+    void lease(std::shared_ptr<Admission> admission, QHostAddress address);
+    const QHostAddress& peer() const { return m_peer; }
+    // Keeps `object` (the TLS context the link was made with) alive as long as the link.
+    void keep(std::shared_ptr<void> object) { m_kept = std::move(object); }
+    // Runs `fn` when the link is gone, whatever became of the connection.
+    void whenGone(std::function<void()> fn) { m_gone = std::move(fn); }
+
+    boost::asio::any_io_executor executor;
+    LinkOwner* owner = nullptr;
+    std::string head;
+    boost::beast::flat_buffer in;
+    QByteArray out;
+
+private:
+    std::shared_ptr<void> m_kept;
+    std::function<void()> m_gone;
+    std::shared_ptr<Admission> m_admission;
+    QHostAddress m_peer;
+};
+
+} // namespace amarel
