@@ -21,13 +21,14 @@ namespace amarel {
 template <class Raw> class BeastLink final : public WsLink {
 public:
     static constexpr bool kTls =
-        std::is_same_v<Raw, boost::asio::ssl::stream<boost::asio::ip::tcp::socket>>;
+        std::is_same_v<Raw, boost::asio::ssl::stream<TcpSocket>>;
 
-    template <class... Args>
-    explicit BeastLink(Args&&... args)
-        : m_ws(std::forward<Args>(args)...) {
+    // `more`: what the TLS stream wants beside the socket.
+    template <class... More>
+    explicit BeastLink(TcpSocket socket, More&&... more)
+        : WsLink(socket.get_executor())
+        , m_ws(std::move(socket), std::forward<More>(more)...) {
         namespace websocket = boost::beast::websocket;
-        executor = m_ws.get_executor();
         m_ws.read_message_max(std::size_t(kMaxMessageBytes));
         m_ws.auto_fragment(false);
         m_ws.control_callback([this](websocket::frame_type kind, boost::beast::string_view) {

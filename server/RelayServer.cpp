@@ -18,7 +18,7 @@ namespace {
 
 namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
-using TlsStream = asio::ssl::stream<tcp::socket>;
+using TlsStream = asio::ssl::stream<TcpSocket>;
 
 // A client gets this long to send its request head and finish the handshake.
 constexpr Milliseconds kHandshakeTimeout{10000};
@@ -55,7 +55,7 @@ RelayServer::RelayServer(asio::io_context& io, MessageStore& store, Config confi
     , m_worker(std::make_unique<StoreWorker>(store))
     , m_budget(config.maxQueuedBytes, &m_limitLog)
     , m_admission(std::make_shared<Admission>(config.admission, clock))
-    , m_acceptor(io)
+    , m_acceptor(io.get_executor())
     , m_rooms(
           *m_worker,
           [&io, alive = std::weak_ptr<bool>(m_alive)](std::function<void()> fn) {
@@ -147,7 +147,7 @@ qint64 RelayServer::unreadBytes() const {
 
 void RelayServer::acceptNext() {
     m_acceptor.async_accept(
-        guarded([this](const boost::system::error_code& ec, tcp::socket socket) {
+        guarded([this](const boost::system::error_code& ec, TcpSocket socket) {
             if (ec == asio::error::operation_aborted || !m_acceptor.is_open())
                 return;
             if (ec) {
@@ -163,7 +163,7 @@ void RelayServer::acceptNext() {
         }));
 }
 
-void RelayServer::onAccepted(tcp::socket socket) {
+void RelayServer::onAccepted(TcpSocket socket) {
     boost::system::error_code ec;
     const tcp::endpoint remote = socket.remote_endpoint(ec);
     if (ec || m_stopping)
@@ -178,7 +178,7 @@ void RelayServer::onAccepted(tcp::socket socket) {
         // The context stays as long as a connection made with it.
         link->keep(m_tls);
     } else {
-        link = std::make_shared<BeastLink<tcp::socket>>(std::move(socket));
+        link = std::make_shared<BeastLink<TcpSocket>>(std::move(socket));
     }
     link->lease(m_admission, address);
     int refuseWith = 0;

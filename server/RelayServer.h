@@ -9,6 +9,7 @@
 #include "server/SendQueue.h"
 #include "server/StoreWorker.h"
 #include "server/UpgradeRequest.h"
+#include "server/WsLink.h"
 
 #include <QHostAddress>
 #include <QObject>
@@ -79,7 +80,7 @@ private:
     };
 
     void acceptNext();
-    void onAccepted(boost::asio::ip::tcp::socket socket);
+    void onAccepted(TcpSocket socket);
     void readHead(WsLink* key);
     void judge(WsLink* key);
     void refuse(WsLink* key, int status);
@@ -98,7 +99,7 @@ private:
     std::unique_ptr<StoreWorker> m_worker; // before the registry, which uses it
     QueueBudget m_budget;
     std::shared_ptr<Admission> m_admission; // shared with the links that count against it
-    boost::asio::ip::tcp::acceptor m_acceptor;
+    TcpAcceptor m_acceptor;
     std::shared_ptr<boost::asio::ssl::context> m_tls;
     RoomRegistry m_rooms;
     // Connections still in our part of the handshake.

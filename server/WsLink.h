@@ -2,7 +2,8 @@
 
 #include <QByteArray>
 #include <QHostAddress>
-#include <boost/asio/any_io_executor.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/system/error_code.hpp>
 #include <functional>
@@ -12,6 +13,12 @@
 namespace amarel {
 
 class Admission;
+
+// The loop's own executor type rather than the type-erased default: copying and destroying an
+// erased executor cost several percent of the relay's time per message.
+using LoopExecutor = boost::asio::io_context::executor_type;
+using TcpSocket = boost::asio::basic_stream_socket<boost::asio::ip::tcp, LoopExecutor>;
+using TcpAcceptor = boost::asio::basic_socket_acceptor<boost::asio::ip::tcp, LoopExecutor>;
 
 // Where a link reports the outcome of its WebSocket operations.
 class LinkOwner {
@@ -35,6 +42,8 @@ class WsLink : public std::enable_shared_from_this<WsLink> {
 public:
     using Step = std::function<void(const boost::system::error_code&)>;
 
+    explicit WsLink(LoopExecutor executor)
+        : executor(std::move(executor)) {}
     virtual ~WsLink();
 
     // Before the upgrade.
@@ -69,7 +78,7 @@ public:
     // Runs `fn` when the link is gone, whatever became of the connection.
     void whenGone(std::function<void()> fn) { m_gone = std::move(fn); }
 
-    boost::asio::any_io_executor executor;
+    LoopExecutor executor;
     LinkOwner* owner = nullptr;
     std::string head;
     boost::beast::flat_buffer in;
