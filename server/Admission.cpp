@@ -9,6 +9,7 @@ constexpr qsizetype kBucketsBeforeSweep = 4096;
 } // namespace
 
 Admission::Verdict Admission::arrive(const QHostAddress& address) {
+    std::lock_guard lock(m_mutex);
     int& count = m_connections[address];
     ++count;
     if (count > m_limits.maxConnectionsPerAddress)
@@ -16,7 +17,13 @@ Admission::Verdict Admission::arrive(const QHostAddress& address) {
     return takeToken(address) ? Verdict::admit : Verdict::tooFast;
 }
 
+void Admission::hold(const QHostAddress& address) {
+    std::lock_guard lock(m_mutex);
+    ++m_connections[address];
+}
+
 void Admission::release(const QHostAddress& address) {
+    std::lock_guard lock(m_mutex);
     const auto it = m_connections.find(address);
     if (it == m_connections.end())
         return;

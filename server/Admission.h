@@ -2,13 +2,15 @@
 
 #include <QHash>
 #include <QHostAddress>
+#include <mutex>
 
 namespace amarel {
 
 class Clock;
 
 // Who may open a connection: at most so many at once from one address, and upgrades from one
-// address at a steady rate with a burst (a token bucket per address).
+// address at a steady rate with a burst (a token bucket per address). Shared by the relay's
+// loops, so every call takes a lock (once per connection, never per message).
 class Admission {
 public:
     struct Limits {
@@ -25,9 +27,14 @@ public:
     // A new TCP connection from `address`. Every connection, admitted or not, is counted until
     // released.
     Verdict arrive(const QHostAddress& address);
+    // One more connection from `address` without a new upgrade: one that moves to another loop.
+    void hold(const QHostAddress& address);
     void release(const QHostAddress& address);
 
-    int connections(const QHostAddress& address) const { return m_connections.value(address); }
+    int connections(const QHostAddress& address) const {
+        std::lock_guard lock(m_mutex);
+        return m_connections.value(address);
+    }
 
 private:
     bool takeToken(const QHostAddress& address);
@@ -36,6 +43,7 @@ private:
         double tokens = 0;
         qint64 updatedMs = 0;
     };
+    mutable std::mutex m_mutex;
     Limits m_limits;
     Clock& m_clock;
     QHash<QHostAddress, int> m_connections;

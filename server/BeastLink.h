@@ -134,6 +134,21 @@ public:
         boost::beast::get_lowest_layer(m_ws).close(ignored);
     }
 
+    int releaseSocket(boost::asio::ip::tcp& protocol) override {
+        if constexpr (kTls) {
+            return -1;
+        } else {
+            TcpSocket& socket = m_ws.next_layer().next_layer();
+            boost::system::error_code ec;
+            const boost::asio::ip::tcp::endpoint local = socket.local_endpoint(ec);
+            if (ec)
+                return -1;
+            protocol = local.protocol();
+            const int fd = socket.release(ec);
+            return ec ? -1 : fd;
+        }
+    }
+
 private:
     boost::beast::websocket::stream<CorkedStream<Raw>> m_ws;
 };

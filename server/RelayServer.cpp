@@ -9,6 +9,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <boost/asio/post.hpp>
+#include <unistd.h>
 
 Q_DECLARE_LOGGING_CATEGORY(lcServer)
 Q_LOGGING_CATEGORY(lcServer, "amarel.server.listener", QtWarningMsg)
@@ -25,6 +26,8 @@ constexpr Milliseconds kHandshakeTimeout{10000};
 constexpr Milliseconds kStopGrace{2000};
 // After a failed accept (out of descriptors, say), the next try waits this long.
 constexpr Milliseconds kAcceptRetry{100};
+// How old the other loops' figures in a health answer may be.
+constexpr Milliseconds kPublishInterval{1000};
 
 QHostAddress toQt(const asio::ip::address& address) {
     if (address.is_v4())
@@ -47,14 +50,21 @@ template <class F> auto RelayServer::guarded(F f) {
 
 RelayServer::RelayServer(asio::io_context& io, MessageStore& store, Config config, Clock& clock,
                          QObject* parent)
-    : QObject(parent)
-    , m_io(io)
+    : RelayServer(io, std::make_shared<StoreWorker>(store), config, clock, nullptr, 0) {
+    setParent(parent);
+}
+
+RelayServer::RelayServer(asio::io_context& io, std::shared_ptr<StoreWorker> worker, Config config,
+                         Clock& clock, std::shared_ptr<LoopGroup> group, int index)
+    : m_io(io)
     , m_config(config)
     , m_clock(clock)
     , m_limitLog(clock)
-    , m_worker(std::make_unique<StoreWorker>(store))
+    , m_worker(std::move(worker))
+    , m_group(std::move(group))
     , m_budget(config.maxQueuedBytes, &m_limitLog)
-    , m_admission(std::make_shared<Admission>(config.admission, clock))
+    , m_admission(m_group ? m_group->admission
+                          : std::make_shared<Admission>(config.admission, clock))
     , m_acceptor(io.get_executor())
     , m_rooms(
           *m_worker,
@@ -69,11 +79,19 @@ RelayServer::RelayServer(asio::io_context& io, MessageStore& store, Config confi
         if (m_stopping)
             finishStop();
     });
+    if (m_group) {
+        m_group->servers.at(std::size_t(index)) = this;
+        m_publishTimer = m_clock.createTimer();
+        m_publishTimer->setCallback([this] { publishFigures(); });
+        m_publishTimer->start(kPublishInterval);
+    }
 }
 
 RelayServer::~RelayServer() {
     // What closing sessions hand back is still kept; no answer is posted to a server going away.
-    m_worker->stopPosting();
+    // A worker shared by several loops is stopped by their owner.
+    if (m_worker.use_count() == 1)
+        m_worker->stopPosting();
     *m_alive = false;
     m_alive.reset();
     boost::system::error_code ignored;
@@ -93,6 +111,10 @@ bool RelayServer::listen(const QHostAddress& host, quint16 port, QString* error)
         m_acceptor.open(endpoint.protocol(), ec);
         if (!ec)
             m_acceptor.set_option(tcp::acceptor::reuse_address(true), ec);
+        // The group's loops listen on one port; the kernel spreads new connections over them.
+        using ReusePort = asio::detail::socket_option::boolean<SOL_SOCKET, SO_REUSEPORT>;
+        if (!ec && m_group)
+            m_acceptor.set_option(ReusePort(true), ec);
         if (!ec)
             m_acceptor.bind(endpoint, ec);
         // A burst of reconnecting members must not lose SYNs to a short backlog.
@@ -195,14 +217,7 @@ void RelayServer::onAccepted(TcpSocket socket) {
         refuseWith = 429;
     }
     WsLink* key = link.get();
-    Upgrade& upgrade = m_upgrades[key];
-    upgrade.link = link;
-    upgrade.refuseWith = refuseWith;
-    upgrade.deadline = m_clock.createTimer();
-    upgrade.deadline->setSingleShot(true);
-    // Cut off, the pending read or handshake fails, and its handler forgets the connection.
-    upgrade.deadline->setCallback([link = link.get()] { link->abort(); });
-    upgrade.deadline->start(kHandshakeTimeout);
+    track(link, refuseWith);
     link->handshakeTls(guarded([this, key](const boost::system::error_code& ec) {
         if (!m_upgrades.count(key))
             return;
@@ -211,6 +226,19 @@ void RelayServer::onAccepted(TcpSocket socket) {
         else
             readHead(key);
     }));
+}
+
+RelayServer::Upgrade& RelayServer::track(std::shared_ptr<WsLink> link, int refuseWith) {
+    WsLink* key = link.get();
+    Upgrade& upgrade = m_upgrades[key];
+    upgrade.link = std::move(link);
+    upgrade.refuseWith = refuseWith;
+    upgrade.deadline = m_clock.createTimer();
+    upgrade.deadline->setSingleShot(true);
+    // Cut off, the pending read or handshake fails, and its handler forgets the connection.
+    upgrade.deadline->setCallback([key] { key->abort(); });
+    upgrade.deadline->start(kHandshakeTimeout);
+    return upgrade;
 }
 
 void RelayServer::readHead(WsLink* key) {
@@ -245,9 +273,7 @@ void RelayServer::judge(WsLink* key) {
     if (isHealthRequest(request)) {
         // Answered from what the store last said; the question asked now serves the next check.
         m_worker->probe();
-        const HealthFigures figures{m_rooms.roomCount(), m_rooms.memberCount(),
-                                    m_worker->totalBytes()};
-        const QByteArray response = healthResponse(figures, m_worker->isReachable());
+        const QByteArray response = healthResponse(healthFigures(), m_worker->isReachable());
         upgrade.link->answerAndClose(response.toStdString());
         m_upgrades.erase(key);
         return;
@@ -257,7 +283,74 @@ void RelayServer::judge(WsLink* key) {
         refuse(key, check.status);
         return;
     }
+    RelayServer* owner = ownerOf(check.room.code);
+    if (owner != this && moveTo(owner, key))
+        return;
     admit(key, check.room);
+}
+
+RelayServer* RelayServer::ownerOf(const QString& room) const {
+    if (!m_group || m_group->servers.size() < 2)
+        return const_cast<RelayServer*>(this);
+    return m_group->servers[qHash(room) % m_group->servers.size()];
+}
+
+bool RelayServer::moveTo(RelayServer* owner, WsLink* key) {
+    Upgrade& upgrade = m_upgrades.at(key);
+    tcp protocol = tcp::v4();
+    const int fd = upgrade.link->releaseSocket(protocol);
+    // TLS stays where its handshake was made; its room is then served by this loop.
+    if (fd < 0)
+        return false;
+    std::string head = std::move(upgrade.link->head);
+    const QHostAddress address = upgrade.link->peer();
+    // Registered with the owner's loop from here: that is safe from any thread.
+    TcpSocket socket(owner->m_io.get_executor());
+    boost::system::error_code ec;
+    socket.assign(protocol, fd, ec);
+    m_upgrades.erase(key);
+    if (ec) {
+        ::close(fd);
+        return true;
+    }
+    asio::post(owner->m_io, [owner, alive = std::weak_ptr<bool>(owner->m_alive),
+                             socket = std::move(socket), head = std::move(head),
+                             address]() mutable {
+        if (!alive.expired())
+            owner->adopt(std::move(socket), std::move(head), address);
+    });
+    return true;
+}
+
+void RelayServer::adopt(TcpSocket socket, std::string head, const QHostAddress& address) {
+    if (m_stopping)
+        return;
+    ++m_movedIn;
+    m_admission->hold(address);
+    auto link = std::make_shared<BeastLink<TcpSocket>>(std::move(socket));
+    link->lease(m_admission, address);
+    link->head = std::move(head);
+    WsLink* key = link.get();
+    track(std::move(link), 0);
+    judge(key);
+}
+
+HealthFigures RelayServer::healthFigures() const {
+    HealthFigures figures{m_rooms.roomCount(), m_rooms.memberCount(), m_worker->totalBytes()};
+    if (m_group) {
+        for (const RelayServer* other : m_group->servers) {
+            if (other && other != this) {
+                figures.rooms += other->m_publishedRooms.load();
+                figures.members += other->m_publishedMembers.load();
+            }
+        }
+    }
+    return figures;
+}
+
+void RelayServer::publishFigures() {
+    m_publishedRooms = m_rooms.roomCount();
+    m_publishedMembers = m_rooms.memberCount();
 }
 
 void RelayServer::admit(WsLink* key, const RoomRequest& room) {

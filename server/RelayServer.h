@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "server/Admission.h"
+#include "server/HealthCheck.h"
 #include "server/LimitLog.h"
 #include "server/QueueBudget.h"
 #include "server/MessageStore.h"
@@ -17,12 +18,28 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/context.hpp>
+#include <atomic>
 #include <memory>
+#include <vector>
 #include <unordered_map>
 
 namespace amarel {
 
+class RelayServer;
 class Session;
+
+// The relay's loops, one RelayServer on its own thread each, listening on one port shared with
+// SO_REUSEPORT. Each room is served by exactly one of them, so that its two members never
+// cross threads: a member that arrives on another loop moves there with its socket.
+struct LoopGroup {
+    LoopGroup(int size, std::shared_ptr<Admission> admission)
+        : servers(std::size_t(size), nullptr)
+        , admission(std::move(admission)) {}
+    // Each server fills its slot before any loop runs.
+    std::vector<RelayServer*> servers;
+    // The limits per address count the connections of every loop.
+    std::shared_ptr<Admission> admission;
+};
 class WsLink;
 
 // The listener on an Asio loop. It reads each HTTP request head itself, so that a wrong address
@@ -42,6 +59,10 @@ public:
     // Everything runs on the thread that runs `io`.
     RelayServer(boost::asio::io_context& io, MessageStore& store, Config config,
                 Clock& clock = Clock::system(), QObject* parent = nullptr);
+    // One of several loops on one store, as member `index` of `group`; made on the thread that
+    // will run `io`, and given the group before listen().
+    RelayServer(boost::asio::io_context& io, std::shared_ptr<StoreWorker> worker, Config config,
+                Clock& clock, std::shared_ptr<LoopGroup> group, int index);
     ~RelayServer() override;
 
     bool listen(const QHostAddress& host, quint16 port, QString* error = nullptr);
@@ -55,6 +76,8 @@ public:
 
     // Stops accepting and closes every connection; stopped() follows once they are gone.
     void stop();
+    // Members that arrived on another loop of the group and moved here.
+    int movedIn() const { return m_movedIn; }
 
     RoomRegistry& rooms() { return m_rooms; }
     // The thread the store's calls run on.
@@ -81,6 +104,14 @@ private:
 
     void acceptNext();
     void onAccepted(TcpSocket socket);
+    // Follows the connection through our part of the handshake.
+    Upgrade& track(std::shared_ptr<WsLink> link, int refuseWith);
+    RelayServer* ownerOf(const QString& room) const;
+    // Hands the connection, its head already read, to the loop that serves its room.
+    bool moveTo(RelayServer* owner, WsLink* key);
+    void adopt(TcpSocket socket, std::string head, const QHostAddress& address);
+    HealthFigures healthFigures() const;
+    void publishFigures();
     void readHead(WsLink* key);
     void judge(WsLink* key);
     void refuse(WsLink* key, int status);
@@ -96,7 +127,13 @@ private:
     Config m_config;
     Clock& m_clock;
     LimitLog m_limitLog;
-    std::unique_ptr<StoreWorker> m_worker; // before the registry, which uses it
+    std::shared_ptr<StoreWorker> m_worker; // before the registry, which uses it
+    std::shared_ptr<LoopGroup> m_group;
+    // This loop's rooms and members, for the other loops' health answers.
+    std::atomic<int> m_publishedRooms{0};
+    std::atomic<int> m_publishedMembers{0};
+    std::unique_ptr<Timer> m_publishTimer;
+    int m_movedIn = 0;
     QueueBudget m_budget;
     std::shared_ptr<Admission> m_admission; // shared with the links that count against it
     TcpAcceptor m_acceptor;

@@ -46,7 +46,7 @@ RoomRegistry::RoomRegistry(StoreWorker& store, StoreWorker::Poster poster, Limit
         m_idleTimer->start(Milliseconds(qMax<qint64>(1, m_limits.idleTimeoutMs / 3)));
     }
     std::weak_ptr<int> life = m_life;
-    m_store.setWantedHandler(m_poster, [this, life](const QString& room) {
+    m_store.addWantedHandler(m_poster, [this, life](const QString& room) {
         if (!life.expired())
             handOver(room);
     });

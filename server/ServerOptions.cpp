@@ -118,6 +118,11 @@ ServerOptions::Parsed ServerOptions::parse(const QStringList& arguments) {
                        "(default %1).")
             .arg(admission.upgradeBurst),
         QStringLiteral("n"), QString::number(admission.upgradeBurst));
+    const QCommandLineOption loops(
+        QStringLiteral("loops"),
+        QStringLiteral("Event loops, one thread each, sharing the port; each room is served by "
+                       "one of them (default 0: one per core). Serving wss:// runs one."),
+        QStringLiteral("n"), QString::number(o.loops));
     const QCommandLineOption tlsCert(
         QStringLiteral("tls-cert"),
         QStringLiteral("PEM certificate chain: serve wss:// (with --tls-key); re-read on SIGHUP."),
@@ -128,7 +133,7 @@ ServerOptions::Parsed ServerOptions::parse(const QStringList& arguments) {
         QStringLiteral("file"));
     parser.addOptions({help, host, port, db, store, roomMessages, roomBytes, maxAge, queueBytes,
                        queueAudio, idle, storeBytes, unpairedBytes, queuedBytes, perAddress,
-                       upgradeRate, upgradeBurst, tlsCert, tlsKey});
+                       upgradeRate, upgradeBurst, loops, tlsCert, tlsKey});
 
     if (!parser.parse(arguments)) {
         parsed.text = parser.errorText();
@@ -180,6 +185,7 @@ ServerOptions::Parsed ServerOptions::parse(const QStringList& arguments) {
     qint64 connections = 0;
     qint64 upgradesPerSecond = 0;
     qint64 burst = 0;
+    qint64 loopCount = 0;
     const Integer integers[] = {
         {&port, 0, 65535, &portValue},
         {&roomMessages, 1, 1'000'000'000, &messages},
@@ -197,6 +203,7 @@ ServerOptions::Parsed ServerOptions::parse(const QStringList& arguments) {
         {&perAddress, 1, 1'000'000, &connections},
         {&upgradeRate, 1, 1'000'000, &upgradesPerSecond},
         {&upgradeBurst, 1, 1'000'000, &burst},
+        {&loops, 0, 64, &loopCount},
     };
     for (const Integer& integer : integers) {
         bool ok = false;
@@ -217,6 +224,7 @@ ServerOptions::Parsed ServerOptions::parse(const QStringList& arguments) {
     admission.maxConnectionsPerAddress = int(connections);
     admission.upgradesPerSecond = double(upgradesPerSecond);
     admission.upgradeBurst = int(burst);
+    o.loops = int(loopCount);
     parsed.outcome = Outcome::Run;
     return parsed;
 }

@@ -17,6 +17,8 @@ struct ServerOptions {
     // A PostgreSQL connection URI shared by several relays, used instead of the SQLite file
     // above (which the service always names); empty: that file.
     QString storeUrl;
+    // Event loops, a thread each; 0: one per core. With TLS the relay runs one.
+    int loops = 0;
     // Both set: wss://; neither: plain ws://.
     TlsFiles tls;
     RelayServer::Config config;

@@ -37,18 +37,17 @@ void StoreWorker::wake() {
     }
 }
 
-void StoreWorker::setWantedHandler(Poster poster,
+void StoreWorker::addWantedHandler(Poster poster,
                                    std::function<void(const QString& room)> handler) {
     {
         std::lock_guard lock(m_mutex);
-        m_wantedPoster = std::move(poster);
-        m_wantedHandler = std::move(handler);
+        m_wanted.push_back({std::move(poster), std::move(handler)});
     }
     wake();
 }
 
 void StoreWorker::waitForWork(std::unique_lock<std::mutex>& lock) {
-    const int socket = m_wantedHandler && m_eventFd >= 0 ? m_store.wantedSocket() : -1;
+    const int socket = !m_wanted.empty() && m_eventFd >= 0 ? m_store.wantedSocket() : -1;
     if (socket < 0) {
         m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
         return;
@@ -67,22 +66,22 @@ void StoreWorker::waitForWork(std::unique_lock<std::mutex>& lock) {
 
 // Called without the lock held, on the store's thread.
 void StoreWorker::deliverWanted() {
-    Poster poster;
-    std::function<void(const QString&)> handler;
+    std::vector<WantedHandler> wanted;
     {
         std::lock_guard lock(m_mutex);
-        poster = m_wantedPoster;
-        handler = m_wantedHandler;
+        wanted = m_wanted;
     }
-    if (!handler)
+    if (wanted.empty())
         return;
     const QStringList rooms = m_store.wantedRooms();
     if (rooms.isEmpty())
         return;
-    post(poster, [handler, rooms] {
-        for (const QString& room : rooms)
-            handler(room);
-    });
+    for (const WantedHandler& each : wanted) {
+        post(each.poster, [handler = each.handler, rooms] {
+            for (const QString& room : rooms)
+                handler(room);
+        });
+    }
 }
 
 void StoreWorker::run(std::function<void(MessageStore&)> job) {

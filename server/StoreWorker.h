@@ -8,6 +8,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace amarel {
 
@@ -44,8 +45,9 @@ public:
     qint64 totalBytes() const { return m_totalBytes.load(); }
     // Asks the database whether it answers (again), unless such a question is still queued.
     void probe();
-    // Told through `poster` of each room another relay was asked to serve (shared stores).
-    void setWantedHandler(Poster poster, std::function<void(const QString& room)> handler);
+    // Told through `poster` of each room another relay was asked to serve (shared stores). Each
+    // of the relay's loops adds its own; a loop ignores rooms it does not serve.
+    void addWantedHandler(Poster poster, std::function<void(const QString& room)> handler);
 
 private:
     void post(const Poster& poster, std::function<void()> fn);
@@ -69,8 +71,11 @@ private:
     // Once a reconnection failed, the calls already queued fail at once; the next call made
     // after the queue ran dry tries again. This bounds the waiting without a timer.
     bool m_mayReconnect = true;
-    Poster m_wantedPoster;
-    std::function<void(const QString&)> m_wantedHandler;
+    struct WantedHandler {
+        Poster poster;
+        std::function<void(const QString&)> handler;
+    };
+    std::vector<WantedHandler> m_wanted;
     // Wakes the thread while it also watches the database's notifications.
     int m_eventFd = -1;
     std::thread m_thread;

@@ -69,6 +69,9 @@ public:
     virtual qint64 bufferedBytes() const = 0;
     // Ends the connection at once; pending operations complete with an error.
     virtual void abort() = 0;
+    // Before the upgrade, with nothing pending: gives up the plain TCP socket so that another
+    // loop can carry on with it; -1 when the link cannot part with it (TLS).
+    virtual int releaseSocket(boost::asio::ip::tcp& protocol) = 0;
 
     // Counts the connection against its address for exactly as long as the link lives.
     void lease(std::shared_ptr<Admission> admission, QHostAddress address);

@@ -2,14 +2,21 @@
 #include "server/PostgresMessageStore.h"
 #include "server/RelayServer.h"
 #include "server/ServerOptions.h"
+#include "server/Session.h"
 #include "server/SqliteMessageStore.h"
 
 #include <QCoreApplication>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/signal_set.hpp>
+#include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <functional>
+#include <future>
 #include <memory>
+#include <thread>
+#include <vector>
 #include <sys/resource.h>
 #include <systemd/sd-daemon.h>
 
@@ -51,7 +58,7 @@ void reloadTls(const amarel::ServerOptions& options, amarel::RelayServer& server
 
 // SIGTERM and SIGINT stop the relay, SIGHUP reloads its certificate; all handled on the loop.
 void handleSignals(boost::asio::signal_set& signalSet, const amarel::ServerOptions& options,
-                   amarel::RelayServer& server) {
+                   amarel::RelayServer& server, const std::function<void()>& stopAll) {
     signalSet.async_wait([&](const boost::system::error_code& ec, int number) {
         if (ec)
             return;
@@ -59,9 +66,9 @@ void handleSignals(boost::asio::signal_set& signalSet, const amarel::ServerOptio
             reloadTls(options, server);
         } else {
             sd_notify(0, "STOPPING=1");
-            server.stop();
+            stopAll();
         }
-        handleSignals(signalSet, options, server);
+        handleSignals(signalSet, options, server, stopAll);
     });
 }
 
@@ -95,9 +102,6 @@ int main(int argc, char* argv[]) {
     }
     raiseDescriptorLimit();
 
-    boost::asio::io_context io(1);
-    boost::asio::signal_set signalSet(io, SIGTERM, SIGINT, SIGHUP);
-    amarel::AsioClock clock(io);
     std::unique_ptr<amarel::MessageStore> store;
     if (options.storeUrl.isEmpty()) {
         auto sqlite = std::make_unique<amarel::SqliteMessageStore>();
@@ -112,27 +116,108 @@ int main(int argc, char* argv[]) {
         complain(QStringLiteral("cannot open the store: ") + error);
         return 1;
     }
-    auto server = std::make_unique<amarel::RelayServer>(io, *store, options.config, clock);
-    server->setTlsContext(std::move(tls));
-    if (!server->listen(options.host, options.port, &error)) {
+
+    // A TLS connection cannot move to another loop once its handshake is made, so wss:// runs
+    // on one; put TLS in front of the relay to use more cores.
+    const int loopCount =
+        options.tls.isSet()
+            ? 1
+            : (options.loops > 0 ? options.loops
+                                 : int(std::clamp(std::thread::hardware_concurrency(), 1U, 16U)));
+    struct Loop {
+        boost::asio::io_context io{1};
+        amarel::AsioClock clock{io};
+        std::unique_ptr<amarel::RelayServer> server;
+        std::thread thread;
+    };
+    std::vector<std::unique_ptr<Loop>> loops;
+    for (int i = 0; i < loopCount; ++i)
+        loops.push_back(std::make_unique<Loop>());
+    Loop& first = *loops.front();
+    amarel::RelayServer::Config config = options.config;
+    config.maxQueuedBytes = std::max(amarel::kMaxMessageBytes, config.maxQueuedBytes / loopCount);
+    auto worker = std::make_shared<amarel::StoreWorker>(*store);
+    auto group = std::make_shared<amarel::LoopGroup>(
+        loopCount, std::make_shared<amarel::Admission>(config.admission, first.clock));
+    boost::asio::signal_set signalSet(first.io, SIGTERM, SIGINT, SIGHUP);
+
+    // Once every loop has stopped, all of them end.
+    std::atomic<int> stoppedLoops{0};
+    const auto onStopped = [&] {
+        if (++stoppedLoops < loopCount)
+            return;
+        boost::asio::post(first.io, [&] {
+            signalSet.cancel();
+            for (const auto& loop : loops)
+                loop->io.stop();
+        });
+    };
+    first.server = std::make_unique<amarel::RelayServer>(first.io, worker, config, first.clock,
+                                                         group, 0);
+    QObject::connect(first.server.get(), &amarel::RelayServer::stopped, onStopped);
+    first.server->setTlsContext(std::move(tls));
+    if (!first.server->listen(options.host, options.port, &error)) {
         complain(QStringLiteral("cannot listen: ") + error);
         return 1;
     }
-    say(QStringLiteral("listening on ") + server->baseUrl().toString());
-    if (!options.tls.isSet())
-        say(QStringLiteral("serving plain ws:// (no --tls-cert/--tls-key); phones accept it "
-                           "only on a local address"));
-    // A no-op unless systemd started us with Type=notify.
-    sd_notify(0, "READY=1");
-
-    handleSignals(signalSet, options, *server);
-    QObject::connect(server.get(), &amarel::RelayServer::stopped, [&] {
-        signalSet.cancel();
-        io.stop();
-    });
-    io.run();
-    // Sessions still closing hand what they owe to the store before it is closed.
-    server.reset();
+    // The other loops are made on their own threads, where their objects live, and wait until
+    // all are listening.
+    const quint16 port = first.server->port();
+    std::promise<void> go;
+    const std::shared_future<void> started = go.get_future().share();
+    std::vector<std::future<QString>> listening;
+    for (int i = 1; i < loopCount; ++i) {
+        std::promise<QString> ready;
+        listening.push_back(ready.get_future());
+        Loop& loop = *loops[std::size_t(i)];
+        loop.thread = std::thread([&, i, ready = std::move(ready)]() mutable {
+            loop.server = std::make_unique<amarel::RelayServer>(loop.io, worker, config,
+                                                                loop.clock, group, i);
+            QObject::connect(loop.server.get(), &amarel::RelayServer::stopped, onStopped);
+            QString why;
+            ready.set_value(loop.server->listen(options.host, port, &why) ? QString() : why);
+            started.wait();
+            loop.io.run();
+            loop.server.reset();
+        });
+    }
+    for (std::future<QString>& each : listening) {
+        const QString why = each.get();
+        if (!why.isEmpty() && error.isEmpty())
+            error = why;
+    }
+    const std::function<void()> stopAll = [&] {
+        for (const auto& loop : loops) {
+            amarel::RelayServer* server = loop->server.get();
+            boost::asio::post(loop->io, [server] { server->stop(); });
+        }
+    };
+    if (!error.isEmpty()) {
+        complain(QStringLiteral("cannot listen: ") + error);
+        for (const auto& loop : loops)
+            loop->io.stop();
+    } else {
+        say(QStringLiteral("listening on ") + first.server->baseUrl().toString());
+        say(QStringLiteral("%1 event loop(s)").arg(loopCount));
+        if (!options.tls.isSet())
+            say(QStringLiteral("serving plain ws:// (no --tls-cert/--tls-key); phones accept it "
+                               "only on a local address"));
+        // A no-op unless systemd started us with Type=notify.
+        sd_notify(0, "READY=1");
+        handleSignals(signalSet, options, *first.server, stopAll);
+    }
+    go.set_value();
+    if (error.isEmpty())
+        first.io.run();
+    // No answer is posted to a loop that no longer runs; sessions still closing hand what
+    // they owe to the store before it is closed.
+    worker->stopPosting();
+    for (const auto& loop : loops) {
+        if (loop->thread.joinable())
+            loop->thread.join();
+    }
+    first.server.reset();
+    worker.reset();
     store->close();
-    return 0;
+    return error.isEmpty() ? 0 : 1;
 }

@@ -37,6 +37,7 @@ void TestServerOptions::defaults() {
     QCOMPARE(o.config.admission.upgradesPerSecond, 20.0);
     QCOMPARE(o.config.admission.upgradeBurst, 40);
     QVERIFY(o.storeUrl.isEmpty());
+    QCOMPARE(o.loops, 0);
 }
 
 void TestServerOptions::values() {
@@ -65,11 +66,13 @@ void TestServerOptions::values() {
          QStringLiteral("--max-connections-per-address=3"),
          QStringLiteral("--upgrades-per-second=4"),
          QStringLiteral("--upgrade-burst=6"),
+         QStringLiteral("--loops=3"),
          QStringLiteral("--store=postgresql://amarel@db/amarel?sslmode=verify-full")});
     QCOMPARE(parsed.outcome, ServerOptions::Outcome::Run);
     const ServerOptions& o = parsed.options;
     QCOMPARE(o.host, QHostAddress(QHostAddress::LocalHostIPv6));
     QCOMPARE(o.port, quint16(0));
+    QCOMPARE(o.loops, 3);
     QCOMPARE(o.databasePath, QStringLiteral("/tmp/x.sqlite"));
     QCOMPARE(o.config.rooms.store.roomMaxMessages, 5);
     QCOMPARE(o.config.rooms.store.roomMaxBytes, 5000000);
@@ -117,6 +120,8 @@ void TestServerOptions::errors_data() {
     QTest::newRow("store not postgresql") << QStringList{"--store", "mysql://db/amarel"};
     QTest::newRow("store a path") << QStringList{"--store", "/var/lib/relay.sqlite"};
     QTest::newRow("missing value") << QStringList{"--port"};
+    QTest::newRow("negative loops") << QStringList{"--loops", "-1"};
+    QTest::newRow("too many loops") << QStringList{"--loops", "65"};
 }
 
 void TestServerOptions::errors() {
