@@ -657,7 +657,7 @@ void TestRelayServer::stopClosesMembersAndKeepsMessages() {
     QCOMPARE(b.msg(1)->text, QStringLiteral("kept"));
 }
 
-// The suite runs twice: on Qt's own event loop and, as amarel-relay does, on epoll.
+// The suite runs twice: its clients on Qt's own event loop and on epoll.
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariable("AMAREL_TEST_EVENT_LOOP") == QLatin1String("epoll"))
         QCoreApplication::setEventDispatcher(new EpollEventDispatcher);
