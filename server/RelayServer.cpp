@@ -48,6 +48,17 @@ template <class F> auto RelayServer::guarded(F f) {
     };
 }
 
+template <class Next> auto RelayServer::step(WsLink* key, Next next) {
+    return guarded([this, key, next = std::move(next)](const boost::system::error_code& ec) {
+        if (!m_upgrades.count(key))
+            return;
+        if (ec)
+            m_upgrades.erase(key);
+        else
+            next();
+    });
+}
+
 RelayServer::RelayServer(asio::io_context& io, MessageStore& store, Config config, Clock& clock,
                          QObject* parent)
     : RelayServer(io, std::make_shared<StoreWorker>(store), config, clock, nullptr, 0) {
@@ -218,14 +229,7 @@ void RelayServer::onAccepted(TcpSocket socket) {
     }
     WsLink* key = link.get();
     track(link, refuseWith);
-    link->handshakeTls(guarded([this, key](const boost::system::error_code& ec) {
-        if (!m_upgrades.count(key))
-            return;
-        if (ec)
-            m_upgrades.erase(key);
-        else
-            readHead(key);
-    }));
+    link->handshakeTls(step(key, [this, key] { readHead(key); }));
 }
 
 RelayServer::Upgrade& RelayServer::track(std::shared_ptr<WsLink> link, int refuseWith) {
@@ -242,14 +246,7 @@ RelayServer::Upgrade& RelayServer::track(std::shared_ptr<WsLink> link, int refus
 }
 
 void RelayServer::readHead(WsLink* key) {
-    m_upgrades.at(key).link->readHead(guarded([this, key](const boost::system::error_code& ec) {
-        if (!m_upgrades.count(key))
-            return;
-        if (ec)
-            m_upgrades.erase(key);
-        else
-            judge(key);
-    }));
+    m_upgrades.at(key).link->readHead(step(key, [this, key] { judge(key); }));
 }
 
 void RelayServer::judge(WsLink* key) {
@@ -378,15 +375,7 @@ void RelayServer::admit(WsLink* key, const RoomRequest& room) {
                               if (rooms)
                                   rooms->releaseHold(code);
                           });
-                      link->accept(
-                          guarded([this, key, room](const boost::system::error_code& ec) {
-                              if (!m_upgrades.count(key))
-                                  return;
-                              if (ec)
-                                  m_upgrades.erase(key);
-                              else
-                                  onUpgraded(key, room);
-                          }));
+                      link->accept(step(key, [this, key, room] { onUpgraded(key, room); }));
                   });
 }
 

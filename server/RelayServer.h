@@ -120,6 +120,9 @@ private:
     void finishStop();
     // Wraps a handler so that it does nothing once the server is gone.
     template <class F> auto guarded(F f);
+    // The handler of one step of our part of the handshake: a connection that failed is
+    // forgotten, one still followed goes on with `next`.
+    template <class Next> auto step(WsLink* key, Next next);
 
     // First, since the members below hand it to their callbacks.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
