@@ -73,6 +73,7 @@ RelayServer::RelayServer(asio::io_context& io, std::shared_ptr<StoreWorker> work
     , m_limitLog(clock)
     , m_worker(std::move(worker))
     , m_group(std::move(group))
+    , m_index(index)
     , m_budget(config.maxQueuedBytes, &m_limitLog)
     , m_admission(m_group ? m_group->admission
                           : std::make_shared<Admission>(config.admission, clock))
@@ -119,7 +120,18 @@ bool RelayServer::listen(const QHostAddress& host, quint16 port, QString* error)
     const asio::ip::address address = asio::ip::make_address(host.toString().toStdString(), ec);
     if (!ec) {
         const tcp::endpoint endpoint(address, port);
-        m_acceptor.open(endpoint.protocol(), ec);
+        // A shared port would also let another relay started on it take half the members, so
+        // the first loop makes sure that the port is free before its group shares it.
+        if (m_group && m_index == 0 && port != 0) {
+            TcpAcceptor probe(m_io.get_executor());
+            probe.open(endpoint.protocol(), ec);
+            if (!ec)
+                probe.set_option(tcp::acceptor::reuse_address(true), ec);
+            if (!ec)
+                probe.bind(endpoint, ec);
+        }
+        if (!ec)
+            m_acceptor.open(endpoint.protocol(), ec);
         if (!ec)
             m_acceptor.set_option(tcp::acceptor::reuse_address(true), ec);
         // The group's loops listen on one port; the kernel spreads new connections over them.

@@ -132,6 +132,7 @@ private:
     LimitLog m_limitLog;
     std::shared_ptr<StoreWorker> m_worker; // before the registry, which uses it
     std::shared_ptr<LoopGroup> m_group;
+    int m_index = 0;
     // This loop's rooms and members, for the other loops' health answers.
     std::atomic<int> m_publishedRooms{0};
     std::atomic<int> m_publishedMembers{0};

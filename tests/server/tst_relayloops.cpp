@@ -13,6 +13,7 @@ class TestRelayLoops : public QObject {
 
 private Q_SLOTS:
     void eachRoomIsServedByOneLoop();
+    void anotherRelayCannotShareThePort();
 };
 
 void TestRelayLoops::eachRoomIsServedByOneLoop() {
@@ -66,6 +67,32 @@ void TestRelayLoops::eachRoomIsServedByOneLoop() {
         server->stop();
         QVERIFY(stopped.count() > 0 || stopped.wait(kWaitMs));
     }
+}
+
+// The loops share their port with each other only: a second relay started on it fails to listen
+// instead of silently taking half of the members, whose partners it would never see.
+void TestRelayLoops::anotherRelayCannotShareThePort() {
+    QTemporaryDir dir;
+    SqliteMessageStore store;
+    QVERIFY(store.open(dir.filePath(QStringLiteral("relay.sqlite"))));
+    AsioPump pump;
+    VirtualClock clock;
+    auto worker = std::make_shared<StoreWorker>(store);
+    RelayServer::Config config;
+    const auto groupOf = [&] {
+        return std::make_shared<LoopGroup>(2, std::make_shared<Admission>(config.admission, clock));
+    };
+    const auto running = groupOf();
+    RelayServer first(pump.io(), worker, config, clock, running, 0);
+    RelayServer second(pump.io(), worker, config, clock, running, 1);
+    QVERIFY(first.listen(QHostAddress::LocalHost, 0));
+    QVERIFY(second.listen(QHostAddress::LocalHost, first.port()));
+
+    const auto other = groupOf();
+    RelayServer intruder(pump.io(), worker, config, clock, other, 0);
+    QString error;
+    QVERIFY(!intruder.listen(QHostAddress::LocalHost, first.port(), &error));
+    QVERIFY(!error.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestRelayLoops)
