@@ -63,6 +63,7 @@ RelayServer::RelayServer(asio::io_context& io, MessageStore& store, Config confi
                          QObject* parent)
     : RelayServer(io, std::make_shared<StoreWorker>(store), config, clock, nullptr, 0) {
     setParent(parent);
+    m_ownsWorker = true;
 }
 
 RelayServer::RelayServer(asio::io_context& io, std::shared_ptr<StoreWorker> worker, Config config,
@@ -102,7 +103,7 @@ RelayServer::RelayServer(asio::io_context& io, std::shared_ptr<StoreWorker> work
 RelayServer::~RelayServer() {
     // What closing sessions hand back is still kept; no answer is posted to a server going away.
     // A worker shared by several loops is stopped by their owner.
-    if (m_worker.use_count() == 1)
+    if (m_ownsWorker)
         m_worker->stopPosting();
     *m_alive = false;
     m_alive.reset();

@@ -131,6 +131,7 @@ private:
     Clock& m_clock;
     LimitLog m_limitLog;
     std::shared_ptr<StoreWorker> m_worker; // before the registry, which uses it
+    bool m_ownsWorker = false;
     std::shared_ptr<LoopGroup> m_group;
     int m_index = 0;
     // This loop's rooms and members, for the other loops' health answers.
