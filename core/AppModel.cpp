@@ -122,6 +122,7 @@ void AppModel::readPreferences() {
                     ? int(*bitRate)
                     : defaultBitRate;
     m_partner.name = m_prefs.string(keyPartnerName).value_or(QString());
+    m_pairingEnded = m_paired && m_prefs.flag(QStringLiteral("partnerLeft"));
     m_partner.tz = m_prefs.string(keyPartnerTZ);
 }
 
@@ -144,8 +145,12 @@ void AppModel::observeBattery() {
 
 void AppModel::setMyName(const QString& name) {
     m_prefs.setString(keyName, name);
-    if (std::exchange(m_myName, name) != name)
-        emit myNameChanged();
+    if (std::exchange(m_myName, name) == name)
+        return;
+    emit myNameChanged();
+    // The partner sees the new name now, not at the next reconnection.
+    if (m_relay.isConnected())
+        sendHello();
 }
 
 void AppModel::setServerURL(const QString& url) {
@@ -292,6 +297,7 @@ void AppModel::start() {
 
     startPushToTalk();
     startMicPoll();
+    watchJoinedCode();
 }
 
 void AppModel::scenePhaseChanged(ScenePhase phase) {

@@ -83,6 +83,12 @@ class AppModel final : public QObject, public RelayClientDelegate {
     Q_PROPERTY(bool micModeMismatch READ micModeMismatch NOTIFY micModeMismatchChanged)
     // What keeps the program from working as it should, for the person ("" when nothing).
     Q_PROPERTY(QString problem READ problem NOTIFY problemChanged)
+    // Why the relay cannot be reached, while it cannot; "" otherwise.
+    Q_PROPERTY(QString linkProblem READ linkProblem NOTIFY linkProblemChanged)
+    // The partner unpaired on its side: nobody reads this room any more.
+    Q_PROPERTY(bool pairingEnded READ pairingEnded NOTIFY pairingEndedChanged)
+    // This device joined with a code that nobody has opened for two minutes.
+    Q_PROPERTY(bool codeUnanswered READ codeUnanswered NOTIFY codeUnansweredChanged)
     Q_PROPERTY(bool notesVisible READ notesVisible WRITE setNotesVisible NOTIFY notesVisibleChanged)
     // The audio engine's voice gate, read under the engine's lock.
     Q_PROPERTY(bool smartGate READ smartGate NOTIFY smartGateChanged)
@@ -170,6 +176,14 @@ public:
     PushToTalkBridge::Status pttStatus() const { return m_pttStatus; }
     bool smartGate() const { return m_audio.smartGate(); }
     QString problem() const { return m_problem; }
+    QString linkProblem() const { return m_linkProblem; }
+    bool pairingEnded() const { return m_pairingEnded; }
+    bool codeUnanswered() const { return m_codeUnanswered; }
+    // Tries the relay again now instead of after the back-off.
+    Q_INVOKABLE void retryNow();
+    // The window closed and the program keeps listening: said once, in a notification, with
+    // how to quit.
+    void keptRunningInBackground();
 
     // Plain state.
     bool isForeground() const { return m_isForeground; }
@@ -190,6 +204,13 @@ public:
     // Pairing and join links.
     static QString generateCode();
     static QString normalize(const QString& code);
+    // The code in pasted text: from a join link, a group "XXXX-XXXX" or eight code characters
+    // standing alone; "" when it holds none.
+    static QString findCode(const QString& text);
+    // Why a typed relay address cannot be used, "" when it can: a ws:// or wss:// address
+    // with a host (a bare host means wss://), plain ws:// only to this computer or the home
+    // network.
+    static QString serverAddressProblem(const QString& serverURL);
     Q_INVOKABLE void pair(const QString& code, const QString& role);
     Q_INVOKABLE void unpair();
     void handle(const QUrl& url);
@@ -223,7 +244,10 @@ public:
     bool micModeMismatch() const;
 
     // Notes, nudges and touches.
-    Q_INVOKABLE void sendNote(const QString& text);
+    // Sends what fits in one note (500 characters, 8 KiB) and gives back the rest, which the
+    // draft keeps: nothing typed is dropped.
+    Q_INVOKABLE QString sendNote(const QString& text);
+    static NoteDraft noteDraft(const QString& text);
     void sendNudge(Haptics::Pattern pattern);
     // By the pattern's raw name ("heartbeat"); a name of no pattern sends nothing.
     Q_INVOKABLE void sendNudge(const QString& patternName);
@@ -267,6 +291,7 @@ public:
     void relayReceived(const Msg& msg) override;
     void relayReceivedAudio(const QByteArray& frame) override;
     void relayReplaced() override;
+    void relayFailed(const RelayFailure& failure) override;
 
 signals:
     void pairedChanged();
@@ -303,6 +328,9 @@ signals:
     void micModeMismatchChanged();
     void notesVisibleChanged();
     void problemChanged();
+    void linkProblemChanged();
+    void pairingEndedChanged();
+    void codeUnansweredChanged();
     void smartGateChanged();
     void playingNoteChanged();
     void noteProgressChanged();
@@ -368,6 +396,11 @@ private:
     };
     void wireProblems();
     void setProblem(Problem problem, bool present);
+    void setLinkProblem(const QString& text);
+    void setPairingEnded(bool ended);
+    void setCodeUnanswered(bool unanswered);
+    void receiveBye(const Msg& msg);
+    void watchJoinedCode();
     void applyAudioSettings();
     void silenceAudio();
     void endLiveActivities();
@@ -492,6 +525,10 @@ private:
     bool m_toldKeyring = false;
     NoteListModel* m_noteList = nullptr;
     QString m_problem;
+    QString m_linkProblem;
+    bool m_pairingEnded = false;
+    bool m_codeUnanswered = false;
+    std::unique_ptr<Timer> m_joinWait;
     std::array<bool, 5> m_problems{};
     QString m_playingNote;
     double m_noteProgress = 0.0;

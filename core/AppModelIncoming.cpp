@@ -32,6 +32,7 @@ bool isTimeZoneIdentifier(const QString& tz) {
 
 void AppModel::relayConnectionChanged(bool connected) {
     if (connected) {
+        setLinkProblem({});
         updateLink();
         sendHello();
         sendState();
@@ -122,6 +123,7 @@ void AppModel::receivePresence(const Msg& msg) {
     }
     partner.online = true;
     setPartner(partner);
+    setCodeUnanswered(false);
     updateLink();
     if (wasOnline)
         return;
@@ -138,6 +140,12 @@ void AppModel::receivePresence(const Msg& msg) {
 void AppModel::receiveHello(const Msg& msg) {
     PartnerInfo partner = m_partner;
     partner.online = true;
+    setCodeUnanswered(false);
+    // Whoever says hello in this room is still paired with us: an earlier "bye" did not hold.
+    if (m_pairingEnded) {
+        m_prefs.remove(QStringLiteral("partnerLeft"));
+        setPairingEnded(false);
+    }
     if (msg.name && !msg.name->isEmpty()) {
         partner.name = leftCharacters(*msg.name, partnerNameLength, partnerNameBytes);
         m_prefs.setString(QStringLiteral("partnerName"), partner.name);

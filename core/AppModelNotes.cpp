@@ -8,6 +8,7 @@
 #include "core/Localized.h"
 #include "platform/Clock.h"
 #include "platform/Notifications.h"
+#include "platform/Preferences.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,20 +79,32 @@ Msg AppModel::noteMessage(const Note& note) const {
     return msg;
 }
 
-void AppModel::sendNote(const QString& text) {
+QString AppModel::sendNote(const QString& text) {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
-        return;
+        return text;
+    // The partner keeps no more than this of a note; the rest waits for the next one.
+    const QString head = leftCharacters(trimmed, noteLength, receivedNoteBytes);
     Note note;
     note.id = freshId();
     note.fromMe = true;
-    note.text = leftCharacters(trimmed, noteLength);
+    note.text = head;
     note.ts = m_clock.now();
     note.status = Note::Status::sending;
     addNote(note);
     // Not accepted while disconnected: the note stays sending and goes out at the next
     // connection.
     sendToPartner(noteMessage(note));
+    return trimmed.mid(head.size());
+}
+
+NoteDraft AppModel::noteDraft(const QString& text) {
+    const QString trimmed = text.trimmed();
+    NoteDraft draft;
+    draft.characters = characterCount(trimmed);
+    draft.limit = noteLength;
+    draft.over = leftCharacters(trimmed, noteLength, receivedNoteBytes).size() < trimmed.size();
+    return draft;
 }
 
 void AppModel::flushPending() {
@@ -111,6 +124,18 @@ void AppModel::setStatus(const QString& id, Note::Status status) {
     found->status = status;
     saveNotes();
     emit notesChanged();
+}
+
+void AppModel::keptRunningInBackground() {
+    static const QString keyToldBackground = QStringLiteral("bgToldOnce");
+    if (!m_notifications || m_prefs.flag(keyToldBackground))
+        return;
+    m_prefs.setBoolean(keyToldBackground, true);
+    //% "Amarel keeps listening"
+    const QString title = localized(QT_TRID_NOOP("notify.background.title"));
+    //% "%1 can still reach you. To quit, press Ctrl+Q in the window or use Quit in the settings."
+    const QString body = localized(QT_TRID_NOOP("notify.background.body"), partnerDisplayName());
+    m_notifications->post(QStringLiteral("amarel.background"), title, body);
 }
 
 void AppModel::ack(const QString& id) {
@@ -206,6 +231,8 @@ void AppModel::dispatchToLaterStage(const Msg& msg) {
     } else if (t == MsgType::stored) {
         if (msg.id)
             setStatus(*msg.id, Note::Status::stored);
+    } else if (t == MsgType::bye) {
+        receiveBye(msg);
     }
     // Any other type is ignored.
 }

@@ -1,14 +1,17 @@
 #include "core/AppModel.h"
 
 #include "core/Characters.h"
+#include "core/FreshId.h"
 #include "core/Localized.h"
 #include "platform/BundleInfo.h"
 #include "platform/Clock.h"
 #include "platform/Preferences.h"
 #include "platform/SecretStore.h"
 
+#include <QHostAddress>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTextBoundaryFinder>
 #include <QUrlQuery>
 #include <QUuid>
@@ -72,6 +75,41 @@ QString AppModel::normalize(const QString& code) {
     return kept;
 }
 
+QString AppModel::findCode(const QString& text) {
+    // A join link names its code outright.
+    static const QRegularExpression link(QStringLiteral(R"(amarel://join\?(?:[^\s]*&)?code=([^&\s#]+))"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch fromLink = link.match(text);
+    if (fromLink.hasMatch()) {
+        const QString code = normalize(QUrl::fromPercentEncoding(fromLink.captured(1).toUtf8()));
+        if (characterCount(code) == codeLength)
+            return code;
+    }
+    // Two groups of four as the screens show a code, standing apart from other words.
+    static const QRegularExpression group(
+        QStringLiteral(R"((?<![\p{L}\p{N}])([\p{L}\p{N}]{4})-([\p{L}\p{N}]{4})(?![\p{L}\p{N}-]))"));
+    const QRegularExpressionMatch fromGroup = group.match(text);
+    if (fromGroup.hasMatch())
+        return normalize(fromGroup.captured(1) + fromGroup.captured(2));
+    // Eight characters of the alphabet standing alone. Among words ("whatever" is one), only
+    // a run written as codes are, in capitals or with a digit.
+    static const QRegularExpression word(QStringLiteral(R"([\p{L}\p{N}]+)"));
+    const QString trimmed = text.trimmed();
+    for (auto it = word.globalMatch(text); it.hasNext();) {
+        const QString run = it.next().captured(0);
+        if (run.size() != codeLength)
+            continue;
+        const QString upper = run.toUpper();
+        const bool fromAlphabet = std::all_of(upper.begin(), upper.end(),
+                                              [](QChar c) { return alphabet.contains(c); });
+        const bool written = run == upper || std::any_of(run.begin(), run.end(),
+                                                         [](QChar c) { return c.isDigit(); });
+        if (fromAlphabet && (written || run == trimmed))
+            return upper;
+    }
+    return {};
+}
+
 QString AppModel::joinLink(const QString& code) {
     return QStringLiteral("amarel://join?code=") + code;
 }
@@ -97,8 +135,17 @@ void AppModel::unpair() {
     // Every talk state ends first, so nothing of it carries over to a new pairing; the
     // partner still hears that we stopped.
     endAllTalk();
+    // The partner learns that nobody is left in the room (kept by the relay while it is away);
+    // it leaves before the connection closes.
+    if (m_relay.isConnected() && !m_pairingEnded) {
+        Msg bye(MsgType::bye);
+        bye.id = freshId();
+        bye.store = true;
+        sendToPartner(bye);
+    }
     // When the connection was open the client first reports its loss (partner offline).
     m_relay.disconnect();
+    setLinkProblem({});
     silenceAudio();
     endLiveActivities();
     if (m_micPoll)
@@ -106,8 +153,12 @@ void AppModel::unpair() {
     if (m_secretRetry)
         m_secretRetry->stop();
     m_secretBackoff = 1.0;
-    for (const char* key : {"code", "role", "partnerName", "partnerTZ"})
+    for (const char* key : {"code", "role", "partnerName", "partnerTZ", "partnerLeft"})
         m_prefs.remove(QString::fromLatin1(key));
+    setPairingEnded(false);
+    if (m_joinWait)
+        m_joinWait->stop();
+    setCodeUnanswered(false);
     m_secrets.remove(secretName);
     forgetEncryption();
     m_noteStore.save({});
@@ -122,6 +173,45 @@ void AppModel::unpair() {
     setPaired(false);
     m_started = false;
     setLink(LinkState::offline);
+}
+
+void AppModel::receiveBye(const Msg& msg) {
+    // Acknowledged like a note, so that a relay that kept it lets it go.
+    if (msg.id && !msg.id->isEmpty())
+        ack(*msg.id);
+    if (m_pairingEnded)
+        return;
+    m_prefs.setBoolean(QStringLiteral("partnerLeft"), true);
+    setPairingEnded(true);
+    //% "%1 ended the pairing"
+    showToast(localized(QT_TRID_NOOP("toast.pairingEnded"), partnerDisplayName()));
+}
+
+void AppModel::setPairingEnded(bool ended) {
+    if (std::exchange(m_pairingEnded, ended) != ended)
+        emit pairingEndedChanged();
+}
+
+void AppModel::setCodeUnanswered(bool unanswered) {
+    if (std::exchange(m_codeUnanswered, unanswered) != unanswered)
+        emit codeUnansweredChanged();
+}
+
+void AppModel::watchJoinedCode() {
+    // Only the joiner waits on someone else's code: the creator knows it made it.
+    if (m_role != QLatin1String("b") || !m_partner.name.isEmpty())
+        return;
+    if (!m_joinWait) {
+        m_joinWait = m_clock.createTimer();
+        m_joinWait->setSingleShot(true);
+        QPointer<AppModel> self(this);
+        m_joinWait->setCallback([self] {
+            if (self && self->m_paired && self->m_partner.name.isEmpty() &&
+                !self->m_partner.online)
+                self->setCodeUnanswered(true);
+        });
+    }
+    m_joinWait->start(Milliseconds(120'000));
 }
 
 void AppModel::handle(const QString& urlText) {
@@ -157,9 +247,14 @@ void AppModel::connectRelay() {
     // The secret is read only once the address is known to be usable.
     const QString trimmed = m_serverURL.trimmed();
     const QString host = placeholder.isString() ? placeholder.toString() : QString();
-    if (trimmed.isEmpty() || (!host.isEmpty() && trimmed.contains(host))) {
+    setLinkProblem({});
+    QString addressProblem = serverAddressProblem(trimmed);
+    if (addressProblem.isEmpty() && !host.isEmpty() && trimmed.contains(host))
+        addressProblem = localized(QT_TRID_NOOP("server.invalid"));
+    if (!addressProblem.isEmpty()) {
         //% "The relay address is not valid. Check it in the settings."
         showToast(localized(QT_TRID_NOOP("toast.badServer")));
+        setLinkProblem(addressProblem);
         return;
     }
     const std::optional<QString> secret = readSecretMigrating(m_secrets, m_prefs, secretName);
@@ -193,6 +288,61 @@ void AppModel::retrySecretLater() {
     const double delay = m_secretBackoff;
     m_secretBackoff = std::min(m_secretBackoff * 2.0, RelayClient::MaximumBackoff);
     m_secretRetry->start(Milliseconds(qint64(delay * 1000.0)));
+}
+
+namespace {
+
+// This computer or the home network: where a relay may be reached without TLS.
+bool localHost(const QString& host) {
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
+        host.endsWith(QLatin1String(".localhost"), Qt::CaseInsensitive))
+        return true;
+    QHostAddress address;
+    if (!address.setAddress(host))
+        return false;
+    bool mapped = false;
+    const QHostAddress v4(address.toIPv4Address(&mapped));
+    if (mapped)
+        address = v4;
+    static const auto local = {
+        QHostAddress::parseSubnet(QStringLiteral("127.0.0.0/8")),
+        QHostAddress::parseSubnet(QStringLiteral("10.0.0.0/8")),
+        QHostAddress::parseSubnet(QStringLiteral("172.16.0.0/12")),
+        QHostAddress::parseSubnet(QStringLiteral("192.168.0.0/16")),
+        QHostAddress::parseSubnet(QStringLiteral("169.254.0.0/16")),
+        QHostAddress::parseSubnet(QStringLiteral("::1/128")),
+        QHostAddress::parseSubnet(QStringLiteral("fe80::/10")),
+        QHostAddress::parseSubnet(QStringLiteral("fc00::/7")),
+    };
+    return std::any_of(local.begin(), local.end(),
+                       [&address](const auto& net) { return address.isInSubnet(net); });
+}
+
+} // namespace
+
+QString AppModel::serverAddressProblem(const QString& serverURL) {
+    const QString text = serverURL.trimmed();
+    if (text.isEmpty())
+        //% "Enter the address of a relay server. Both of you must use the same one."
+        return localized(QT_TRID_NOOP("server.missing"));
+    //% "This is not a relay address. It looks like wss://relay.example.org"
+    const QString notAnAddress = localized(QT_TRID_NOOP("server.invalid"));
+    if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); }))
+        return notAnAddress;
+    const qsizetype schemeEnd = text.indexOf(QLatin1String("://"));
+    // As typed: the relay URL replaces only lower-case schemes.
+    const QString scheme = schemeEnd < 0 ? QStringLiteral("wss") : text.left(schemeEnd);
+    const QUrl url(schemeEnd < 0 ? QStringLiteral("wss://") + text : text, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty())
+        return notAnAddress;
+    const bool plain = scheme == QLatin1String("ws") || scheme == QLatin1String("http");
+    if (!plain && scheme != QLatin1String("wss") && scheme != QLatin1String("https"))
+        //% "A relay address begins with wss:// (or ws:// on this computer or your home network)."
+        return localized(QT_TRID_NOOP("server.scheme"));
+    if (plain && !localHost(url.host()))
+        //% "Unencrypted ws:// is only for this computer or your home network: use wss://%1"
+        return localized(QT_TRID_NOOP("server.plain"), url.host());
+    return {};
 }
 
 std::optional<QUrl> AppModel::relayURL(const QString& serverURL, const QString& placeholderHost,

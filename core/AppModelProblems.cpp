@@ -31,7 +31,59 @@ QString problemText(int problem) {
     return {};
 }
 
+QString linkProblemText(const RelayFailure& failure, const QString& host) {
+    switch (failure.kind) {
+    case RelayFailure::Kind::none:
+        return {};
+    case RelayFailure::Kind::offline:
+        //% "No network. Amarel connects as soon as the network is back."
+        return localized(QT_TRID_NOOP("link.offline"));
+    case RelayFailure::Kind::tls:
+        //% "The secure connection to %1 failed: its certificate is not trusted."
+        return localized(QT_TRID_NOOP("link.tls"), host);
+    case RelayFailure::Kind::unreachable:
+        //% "Cannot reach the relay at %1. Check the address and that it is running."
+        return localized(QT_TRID_NOOP("link.unreachable"), host);
+    case RelayFailure::Kind::refused:
+        break;
+    }
+    const QString status = QString::number(failure.httpStatus);
+    switch (failure.httpStatus) {
+    case 403:
+        //% "The relay refused this device (403): another device holds its place in this "
+        //% "pairing. Pair again to talk from here."
+        return localized(QT_TRID_NOOP("link.refused403"));
+    case 429:
+    case 503:
+        //% "The relay is busy (%1). Amarel tries again shortly."
+        return localized(QT_TRID_NOOP("link.busy"), status);
+    case 404:
+        //% "This server has no relay rooms (404): check the relay address."
+        return localized(QT_TRID_NOOP("link.notRelay"));
+    default:
+        //% "The relay refused the connection (HTTP %1)."
+        return localized(QT_TRID_NOOP("link.refused"), status);
+    }
+}
+
 } // namespace
+
+void AppModel::relayFailed(const RelayFailure& failure) {
+    const QString host = QUrl(relayURL(m_serverURL, {}, {}, {}, {}).value_or(QUrl())).host();
+    setLinkProblem(linkProblemText(failure, host));
+}
+
+void AppModel::setLinkProblem(const QString& text) {
+    if (text == m_linkProblem)
+        return;
+    m_linkProblem = text;
+    emit linkProblemChanged();
+}
+
+void AppModel::retryNow() {
+    if (m_started && m_paired)
+        m_relay.kick();
+}
 
 void AppModel::wireProblems() {
     QPointer<AppModel> self(this);

@@ -70,6 +70,12 @@ void AppModel::pttPress() {
         toggleLock();
         return;
     }
+    // A talk gesture that cannot reach a microphone says why instead of doing nothing.
+    if (m_problems[size_t(Problem::audioFailed)]) {
+        //% "No microphone available: the sound server is not running or has no input."
+        showToast(localized(QT_TRID_NOOP("toast.noMicrophone")));
+        return;
+    }
     // A joined system channel begins through its own callback, which sets pttDown.
     if (m_ptt && m_ptt->requestBeginTransmitting())
         return;

@@ -28,6 +28,14 @@ struct Note {
 
 char* toString(const Note& note);
 
+// A draft as the note field counts it: characters as a person counts them, and whether it
+// holds more than one note takes (the rest stays in the draft when it is sent).
+struct NoteDraft {
+    qsizetype characters = 0;
+    qsizetype limit = 0;
+    bool over = false;
+};
+
 } // namespace amarel
 
 Q_DECLARE_METATYPE(amarel::Note)

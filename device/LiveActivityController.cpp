@@ -86,7 +86,9 @@ void LiveActivityController::requestAnswered(quint64 request, const QString& par
         m_activity = *id;
         m_last = state;
         m_lastName = partnerName;
-    } else {
+        m_lastError.clear();
+    } else if (error != std::exchange(m_lastError, error)) {
+        // Once per cause: with no widget running every state change would fail alike.
         const QByteArray line = "[live] request failed: " + error.toUtf8() + '\n';
         std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
         std::fflush(stderr);

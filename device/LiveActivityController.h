@@ -50,6 +50,8 @@ private:
     std::optional<QString> m_activity;
     std::optional<ContentState> m_last;
     QString m_lastName;
+    // The last failure written to the console; "" after a success.
+    QString m_lastError;
 
     // The request in flight (the platform answers asynchronously here) and the latest sync
     // that arrived meanwhile, replayed once the answer is in.

@@ -11,6 +11,8 @@ class NetworkMonitor {
 public:
     virtual ~NetworkMonitor() = default;
     std::function<void()> onPathSatisfied;
+    // True only when the system knows that no network is up.
+    virtual bool offline() const { return false; }
 
     // QNetworkInformation reachability; without a backend it never reports.
     static std::unique_ptr<NetworkMonitor> createDefault();

@@ -6,7 +6,7 @@
 namespace amarel {
 namespace {
 
-constexpr std::array<std::pair<MsgType, QLatin1StringView>, 11> kNames{{
+constexpr std::array<std::pair<MsgType, QLatin1StringView>, 12> kNames{{
     {MsgType::welcome, QLatin1StringView("welcome")},
     {MsgType::presence, QLatin1StringView("presence")},
     {MsgType::hello, QLatin1StringView("hello")},
@@ -18,6 +18,7 @@ constexpr std::array<std::pair<MsgType, QLatin1StringView>, 11> kNames{{
     {MsgType::nudge, QLatin1StringView("nudge")},
     {MsgType::touch, QLatin1StringView("touch")},
     {MsgType::pttToken, QLatin1StringView("pttToken")},
+    {MsgType::bye, QLatin1StringView("bye")},
 }};
 
 } // namespace

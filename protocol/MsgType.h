@@ -21,6 +21,8 @@ enum class MsgType {
     nudge,
     touch,
     pttToken,
+    // The partner unpaired: this room has no one to talk to any more.
+    bye,
 };
 
 // The wire name; empty for `unknown`.

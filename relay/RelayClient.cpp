@@ -1,6 +1,7 @@
 #include "relay/RelayClient.h"
 
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QWebSocket>
 #include <algorithm>
@@ -25,6 +26,19 @@ bool hasOnlyFiniteNumbers(const Msg& msg) {
     return true;
 }
 
+// What a failed socket says about the attempt. Qt reports the relay's refusal of the upgrade
+// only in the error text ("... Unhandled http status code: 403 (Forbidden).").
+RelayFailure classify(const QWebSocket& socket, int error) {
+    static const QRegularExpression status(QStringLiteral("status code: (\\d{3})"));
+    const QRegularExpressionMatch match = status.match(socket.errorString());
+    if (match.hasMatch())
+        return {RelayFailure::Kind::refused, match.captured(1).toInt()};
+    if (error == QAbstractSocket::SslHandshakeFailedError ||
+        error == QAbstractSocket::SslInternalError || error == QAbstractSocket::SslInvalidUserDataError)
+        return {RelayFailure::Kind::tls, 0};
+    return {RelayFailure::Kind::unreachable, 0};
+}
+
 } // namespace
 
 RelayClient::RelayClient(Clock& clock, std::unique_ptr<NetworkMonitor> monitor, QObject* parent)
@@ -47,6 +61,7 @@ RelayClient::RelayClient(Clock& clock, std::unique_ptr<NetworkMonitor> monitor, 
         if (m_socket && !m_isConnected) {
             qCDebug(lcRelay) << "opening timed out";
             drop(true);
+            attemptFailed({RelayFailure::Kind::unreachable, 0});
         }
     });
     // The monitor is owned by the client, so its callback cannot outlive it.
@@ -204,6 +219,7 @@ void RelayClient::socketConnected(QWebSocket* socket) {
         return;
     m_openTimer->stop();
     m_isConnected = true;
+    m_failure = {};
     m_backoff = 1.0;
     m_lastPong = m_clock.now();
     startPing();
@@ -216,7 +232,19 @@ void RelayClient::socketFailed(QWebSocket* socket, const char* why, int code) {
     if (socket != m_socket)
         return;
     qCDebug(lcRelay) << "socket" << why << code;
+    const bool opening = !m_isConnected;
+    const RelayFailure failure = classify(*socket, code);
     drop(true);
+    if (opening)
+        attemptFailed(failure);
+}
+
+void RelayClient::attemptFailed(const RelayFailure& failure) {
+    m_failure = failure;
+    if (m_monitor && m_monitor->offline())
+        m_failure = {RelayFailure::Kind::offline, 0};
+    if (m_delegate)
+        m_delegate->relayFailed(m_failure);
 }
 
 void RelayClient::socketClosed(QWebSocket* socket) {

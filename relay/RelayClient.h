@@ -14,6 +14,15 @@ class QWebSocket;
 
 namespace amarel {
 
+// Why the last attempt to reach the relay failed.
+struct RelayFailure {
+    enum class Kind { none, unreachable, refused, tls, offline };
+    Kind kind = Kind::none;
+    // The relay's HTTP answer to the upgrade, when it refused it.
+    int httpStatus = 0;
+    friend bool operator==(const RelayFailure&, const RelayFailure&) = default;
+};
+
 // What the relay client reports, always on the main thread.
 class RelayClientDelegate {
 public:
@@ -23,6 +32,8 @@ public:
     virtual void relayReceivedAudio(const QByteArray& frame) = 0;
     // The relay closed the connection because another device of this pairing connected.
     virtual void relayReplaced() {}
+    // An attempt to open the connection failed; the next one follows after the back-off.
+    virtual void relayFailed(const RelayFailure& /*failure*/) {}
 };
 
 // The one WebSocket to the pairing's relay room: reconnects with back-off, proves liveness
@@ -41,6 +52,8 @@ public:
     void connect(const QUrl& url);
     void disconnect();
     void kick();
+    // Why the last attempt failed; `none` once connected.
+    const RelayFailure& lastFailure() const { return m_failure; }
     // True when the message was handed to the socket; false while not connected.
     bool send(const Msg& msg);
     // One binary message, unchanged; nothing while not connected.
@@ -75,6 +88,7 @@ private:
 
     void socketConnected(QWebSocket* socket);
     void socketFailed(QWebSocket* socket, const char* why, int code);
+    void attemptFailed(const RelayFailure& failure);
     void socketClosed(QWebSocket* socket);
     void textReceived(QWebSocket* socket, const QString& text);
     void binaryReceived(QWebSocket* socket, const QByteArray& bytes);
@@ -97,6 +111,7 @@ private:
     std::unique_ptr<Timer> m_reconnectTimer;
     std::unique_ptr<Timer> m_openTimer;
     int m_openAttempts = 0;
+    RelayFailure m_failure;
     int m_messagesReceived = 0;
 };
 

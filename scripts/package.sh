@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build/package
-for tool in dpkg-shlibdeps dpkg-deb cpack; do
+# CPack's DEB generator needs `file`; without it it fails late with "Problem compressing".
+for tool in dpkg-shlibdeps dpkg-deb cpack file; do
   command -v "$tool" >/dev/null || { echo "package.sh: $tool is missing (scripts/setup-deps.sh)" >&2; exit 1; }
 done
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \

@@ -18,6 +18,7 @@ packages=(
   xvfb xauth pulseaudio pulseaudio-utils dbus dbus-x11
   libbenchmark-dev
   desktop-file-utils appstream systemd python3
+  file dpkg-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -105,8 +105,11 @@ bool AppScene::eventFilter(QObject* watched, QEvent* event) {
 void AppScene::windowClosing() {
     if (m_quitting)
         return;
-    if (keepsRunningWhenClosed(m_model.paired(), m_model.backgroundListening()))
-        return; // the window hides; its visibility tells the model it is in the background
+    if (keepsRunningWhenClosed(m_model.paired(), m_model.backgroundListening())) {
+        // The window hides; its visibility tells the model it is in the background.
+        m_model.keptRunningInBackground();
+        return;
+    }
     m_app.quit();
 }
 

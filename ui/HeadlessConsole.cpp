@@ -61,6 +61,16 @@ void HeadlessConsole::watchModel() {
         if (!m_model.problem().isEmpty())
             print(QStringLiteral("problem"), m_model.problem());
     });
+    connect(&m_model, &AppModel::linkProblemChanged, this, [this] {
+        if (!m_model.linkProblem().isEmpty())
+            print(QStringLiteral("link-problem"), m_model.linkProblem());
+    });
+    connect(&m_model, &AppModel::pairingEndedChanged, this, [this] {
+        print(QStringLiteral("pairing-ended"), trueFalse(m_model.pairingEnded()));
+    });
+    connect(&m_model, &AppModel::codeUnansweredChanged, this, [this] {
+        print(QStringLiteral("code-unanswered"), trueFalse(m_model.codeUnanswered()));
+    });
     connect(&m_model, &AppModel::toastChanged, this, [this] {
         if (!m_model.toast().isNull())
             print(QStringLiteral("toast"), m_model.toast());

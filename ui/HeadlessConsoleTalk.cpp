@@ -103,7 +103,10 @@ std::optional<bool> HeadlessConsole::executeTalkCommand(const QString& command,
     if (command == QLatin1String("note")) {
         if (argument.trimmed().isEmpty())
             return usage("usage: note TEXT");
-        m_model.sendNote(argument);
+        // A console has no draft to keep the rest in: it goes as the following notes.
+        QString rest = m_model.sendNote(argument);
+        while (!rest.trimmed().isEmpty())
+            rest = m_model.sendNote(rest);
         return true;
     }
     if (command == QLatin1String("nudge")) {

@@ -32,6 +32,10 @@ void follow(QObject* source, QGuiApplication& app, AppModel& model,
 ScenePhase scenePhaseFrom(Qt::ApplicationState state, QWindow::Visibility visibility) {
     if (visibility == QWindow::Hidden || visibility == QWindow::Minimized)
         return ScenePhase::background;
+    // A window merely shown beside the one the person works in is background on a desktop:
+    // the microphone is not held all day for it.
+    if (state == Qt::ApplicationInactive)
+        return ScenePhase::background;
     return scenePhaseFrom(state);
 }
 

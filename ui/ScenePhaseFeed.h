@@ -16,7 +16,8 @@ class AppModel;
 void feedScenePhases(QGuiApplication& app, AppModel& model);
 
 // The same with the window's visibility: a hidden (closed to the background) or minimised
-// window is background whatever the application's state.
+// window is background whatever the application's state, and so is a shown window that is
+// not the active one.
 void feedScenePhases(QGuiApplication& app, QWindow& window, AppModel& model);
 
 ScenePhase scenePhaseFrom(Qt::ApplicationState state, QWindow::Visibility visibility);

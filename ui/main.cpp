@@ -127,6 +127,7 @@ int runWindow(QGuiApplication& app, const QCommandLineParser& args) {
     AppScene scene(app, model);
     if (!scene.load())
         return 2;
+    QObject::connect(&present, &Present::quitRequested, &scene, &AppScene::quit);
     setInstanceRequests([&scene] { scene.show(); },
                         [&scene, &model](const QString& url) {
                             model.handle(url);

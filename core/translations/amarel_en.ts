@@ -221,10 +221,6 @@
         <source>Relay server</source>
         <translation type="unfinished"></translation>
     </message>
-    <message id="onb.server.hint">
-        <source>Leave empty to use the built-in relay. Both of you must use the same one.</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message id="onb.create">
         <source>Create a pairing code</source>
         <translation type="unfinished"></translation>
@@ -354,7 +350,8 @@
         <translation type="unfinished"></translation>
     </message>
     <message id="settings.server.footer">
-        <source>Both of you must use the same relay. Leave empty for the built-in one.</source>
+        <source>Both of you must use the same relay. A new address is used from the next launch.</source>
+        <oldsource>Both of you must use the same relay. Leave empty for the built-in one.</oldsource>
         <translation type="unfinished"></translation>
     </message>
     <message id="together.title">
@@ -635,6 +632,102 @@
     </message>
     <message id="settings.e2e.status">
         <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="sheet.close">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="link.retry">
+        <source>Retry now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="onb.join.noCode">
+        <source>No code in what you pasted. A code looks like ABCD-2345.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="pairing.ended">
+        <source>%1 ended the pairing on their side. Your notes stay here until you unpair.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="pairing.unanswered">
+        <source>No one has opened this code yet: check it with your partner.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.quit">
+        <source>Quit Amarel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="notify.background.title">
+        <source>Amarel keeps listening</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="notify.background.body">
+        <source>%1 can still reach you. To quit, press Ctrl+Q in the window or use Quit in the settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="toast.pairingEnded">
+        <source>%1 ended the pairing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="server.invalid">
+        <source>This is not a relay address. It looks like wss://relay.example.org</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="server.missing">
+        <source>Enter the address of a relay server. Both of you must use the same one.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="server.scheme">
+        <source>A relay address begins with wss:// (or ws:// on this computer or your home network).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="server.plain">
+        <source>Unencrypted ws:// is only for this computer or your home network: use wss://%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="link.offline">
+        <source>No network. Amarel connects as soon as the network is back.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="link.tls">
+        <source>The secure connection to %1 failed: its certificate is not trusted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="link.unreachable">
+        <source>Cannot reach the relay at %1. Check the address and that it is running.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="link.refused403">
+        <source>The relay refused this device (403): another device holds its place in this pairing. Pair again to talk from here.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="link.busy">
+        <source>The relay is busy (%1). Amarel tries again shortly.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="link.notRelay">
+        <source>This server has no relay rooms (404): check the relay address.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="link.refused">
+        <source>The relay refused the connection (HTTP %1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="toast.noMicrophone">
+        <source>No microphone available: the sound server is not running or has no input.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="onb.server.builtIn">
+        <source>This build comes with the relay %1. Both of you must use the same one.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="onb.server.needed">
+        <source>Amarel talks through a relay server: enter its address. Both of you must use the same one.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="notes.overflow">
+        <source>Too long for one note: Send sends the first part and keeps the rest here.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

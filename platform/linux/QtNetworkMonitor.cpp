@@ -41,6 +41,11 @@ QtNetworkMonitor::QtNetworkMonitor() {
         Qt::QueuedConnection);
 }
 
+bool QtNetworkMonitor::offline() const {
+    const QNetworkInformation* info = m_hasBackend ? QNetworkInformation::instance() : nullptr;
+    return info && info->reachability() == QNetworkInformation::Reachability::Disconnected;
+}
+
 std::unique_ptr<NetworkMonitor> NetworkMonitor::createDefault() {
     return std::make_unique<QtNetworkMonitor>();
 }

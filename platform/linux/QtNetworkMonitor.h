@@ -13,6 +13,7 @@ public:
     QtNetworkMonitor();
     // False when no backend could be loaded: the monitor then never reports.
     bool hasBackend() const { return m_hasBackend; }
+    bool offline() const override;
 
 private:
     // Receiver of the backend's signals; lives on the creating (main) thread, so reports

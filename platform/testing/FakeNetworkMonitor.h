@@ -9,6 +9,9 @@ class FakeNetworkMonitor final : public NetworkMonitor {
 public:
     // Reports a usable path, as the platform would on the main thread.
     void trigger();
+    bool offline() const override { return down; }
+    // What offline() reports.
+    bool down = false;
 };
 
 } // namespace amarel

@@ -23,6 +23,11 @@ private slots:
     void welcome_data();
     void welcome();
     void presenceOnlineOnlyOnce();
+    void renameReachesThePartnerAtOnce();
+    void unpairTellsThePartner();
+    void partnerEndedThePairing();
+    void joinedCodeNobodyOpened_data();
+    void joinedCodeNobodyOpened();
     void presenceOffline_data();
     void presenceOffline();
     void hello_data();
@@ -101,6 +106,76 @@ void TestIncoming::presenceOnlineOnlyOnce() {
     QCOMPARE(toasts.count(), 1);
     QCOMPARE(c.sent(QStringLiteral("hello")).size(), 2);
     QCOMPARE(c.sent(QStringLiteral("state")).size(), 2);
+}
+
+void TestIncoming::renameReachesThePartnerAtOnce() {
+    ConnectedModel c;
+    QVERIFY(c.start());
+    QTRY_COMPARE(c.sent(QStringLiteral("hello")).size(), 1);
+    c.model().setMyName(QStringLiteral("Ada Lovelace"));
+    QTRY_COMPARE(c.sent(QStringLiteral("hello")).size(), 2);
+    QCOMPARE(c.sent(QStringLiteral("hello")).last().name, QStringLiteral("Ada Lovelace"));
+    // The same name again is no change.
+    c.model().setMyName(QStringLiteral("Ada Lovelace"));
+    QVERIFY(c.settle());
+    QCOMPARE(c.sent(QStringLiteral("hello")).size(), 2);
+}
+
+void TestIncoming::unpairTellsThePartner() {
+    ConnectedModel c;
+    QVERIFY(c.start());
+    c.model().unpair();
+    QTRY_COMPARE(c.sent(QStringLiteral("bye")).size(), 1);
+    const Msg bye = c.sent(QStringLiteral("bye")).first();
+    QVERIFY(ConnectedModel::isWireId(bye.id.value_or(QString())));
+    // Kept by the relay for a partner that is away.
+    QCOMPARE(bye.store, std::optional<bool>(true));
+}
+
+void TestIncoming::partnerEndedThePairing() {
+    ConnectedModel c;
+    c.f.setStoredPreferences({{"partnerName", "Ada"}});
+    QVERIFY(c.start());
+    c.send(R"({"t":"note","id":"N1","text":"kept","ts":1700000000})");
+    QTRY_COMPARE(c.model().notes().size(), 1);
+    c.send(R"({"t":"bye","id":"B1","store":true})");
+    QTRY_VERIFY(c.model().pairingEnded());
+    QCOMPARE(c.model().toast(), QStringLiteral("Ada ended the pairing"));
+    QTRY_COMPARE(c.ackCount(QStringLiteral("B1")), 1);
+    QVERIFY(c.model().paired());
+    QCOMPARE(c.model().notes().size(), 1);
+    QCOMPARE(c.f.prefs.flag(QStringLiteral("partnerLeft")), true);
+
+    // A hello in this room means the pairing holds after all (a "bye" the relay made up).
+    c.send(R"({"t":"hello","name":"Ada"})");
+    QTRY_VERIFY(!c.model().pairingEnded());
+    QCOMPARE(c.f.prefs.flag(QStringLiteral("partnerLeft")), false);
+}
+
+void TestIncoming::joinedCodeNobodyOpened_data() {
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("joiner") << "b" << true;
+    QTest::newRow("creator") << "a" << false;
+}
+
+void TestIncoming::joinedCodeNobodyOpened() {
+    QFETCH(QString, role);
+    QFETCH(bool, told);
+    // No relay answers: the wait is measured on the clock alone.
+    ModelFixture f;
+    f.setStoredPreferences({{"code", "ABCD2345"}, {"role", role}, {"server", "http://127.0.0.1:9"}});
+    AppModel& m = f.make();
+    m.start();
+    f.clock.advance(Milliseconds(119'000));
+    QVERIFY(!m.codeUnanswered());
+    f.clock.advance(Milliseconds(1'000));
+    QCOMPARE(m.codeUnanswered(), told);
+    // The partner appears: the hint goes.
+    Msg presence(MsgType::presence);
+    presence.online = true;
+    static_cast<RelayClientDelegate&>(m).relayReceived(presence);
+    QVERIFY(!m.codeUnanswered());
 }
 
 void TestIncoming::presenceOffline_data() {

@@ -95,16 +95,23 @@ private slots:
 void TestNotes::sendNote_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept"); // null: nothing is sent
+    QTest::addColumn<QString>("rest"); // what the draft keeps
     const QString long600 = QString(600, QChar(u'a'));
     const QString thumb = QStringLiteral("👍🏽"); // one character, four UTF-16 units
-    QTest::newRow("blank") << QStringLiteral("  \n\t  ") << QString();
-    QTest::newRow("empty") << QString() << QString();
-    QTest::newRow("trimmed") << QStringLiteral("\n  hello there \t\n") << "hello there";
-    QTest::newRow("600 characters") << long600 << QString(500, QChar(u'a'));
+    // One character of 25 bytes: 327 of them fill the 8 KiB a partner keeps of a note.
+    const QString family = QStringLiteral("👨‍👩‍👧‍👦");
+    QTest::newRow("blank") << QStringLiteral("  \n\t  ") << QString() << QStringLiteral("  \n\t  ");
+    QTest::newRow("empty") << QString() << QString() << QString();
+    QTest::newRow("trimmed") << QStringLiteral("\n  hello there \t\n") << "hello there" << "";
+    QTest::newRow("600 characters") << long600 << QString(500, QChar(u'a'))
+                                    << QString(100, QChar(u'a'));
     QTest::newRow("emoji at the cut")
         << QString(499, QChar(u'b')) + thumb + QString(100, QChar(u'c'))
-        << QString(499, QChar(u'b')) + thumb;
-    QTest::newRow("500 emoji kept whole") << thumb.repeated(510) << thumb.repeated(500);
+        << QString(499, QChar(u'b')) + thumb << QString(100, QChar(u'c'));
+    QTest::newRow("500 emoji kept whole") << thumb.repeated(510) << thumb.repeated(500)
+                                          << thumb.repeated(10);
+    QTest::newRow("8 KiB before 500 characters") << family.repeated(400) << family.repeated(327)
+                                                 << family.repeated(73);
 }
 
 void TestNotes::sendNote() {
@@ -113,9 +120,11 @@ void TestNotes::sendNote() {
     ConnectedModel c;
     QVERIFY(c.start());
     c.f.clock.advance(Milliseconds(250)); // a time with a fraction of a second
+    QFETCH(QString, rest);
     QSignalSpy changed(&c.model(), &AppModel::notesChanged);
-    c.model().sendNote(typed);
+    QCOMPARE(c.model().sendNote(typed), rest);
     QVERIFY(c.settle());
+    QCOMPARE(AppModel::noteDraft(typed).over, !rest.isEmpty() && !kept.isNull());
 
     if (kept.isNull()) {
         QVERIFY(c.model().notes().isEmpty());

@@ -1,5 +1,6 @@
 // What keeps the program from doing its work reaches the person as the model's `problem`,
 // and goes away once the cause is gone.
+#include "ConnectedModel.h"
 #include "ModelFixture.h"
 
 #include <QDir>
@@ -12,6 +13,49 @@ using namespace amarel;
 class TestProblems : public QObject {
     Q_OBJECT
 private slots:
+    // Once an attempt fails the model says why the relay cannot be reached, instead of
+    // "Connecting…" for ever; "Retry now" opens at once; the reason goes once connected.
+    void whyTheRelayIsNotReached_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("nothing listens") << int(ScriptedRelay::Mode::Refuse) << 0
+                                         << "link.unreachable";
+        QTest::newRow("role held elsewhere") << int(ScriptedRelay::Mode::Answer) << 403
+                                             << "link.refused403";
+        QTest::newRow("busy") << int(ScriptedRelay::Mode::Answer) << 503 << "link.busy";
+        QTest::newRow("not a relay") << int(ScriptedRelay::Mode::Answer) << 404 << "link.notRelay";
+    }
+    void whyTheRelayIsNotReached() {
+        QFETCH(int, mode);
+        QFETCH(int, status);
+        QFETCH(QString, says);
+        ConnectedModel c;
+        QVERIFY(c.relay.setMode(ScriptedRelay::Mode(mode)));
+        c.relay.answerStatus = status;
+        c.launch();
+        QCOMPARE(c.model().linkProblem(), QString());
+        QTRY_VERIFY(!c.model().linkProblem().isEmpty());
+        QVERIFY2(c.model().linkProblem().contains(says), qPrintable(c.model().linkProblem()));
+        QCOMPARE(c.model().link(), LinkState::connecting);
+
+        // Without waiting out the back-off (the clock does not move).
+        QVERIFY(c.relay.setMode(ScriptedRelay::Mode::Accept));
+        c.model().retryNow();
+        QVERIFY(c.linkBecomes(LinkState::waiting));
+        QCOMPARE(c.model().linkProblem(), QString());
+    }
+
+    // An address that cannot work is said at once, and nothing is tried with it.
+    void unusableAddressIsSaid() {
+        ModelFixture f;
+        f.setStoredPreferences({{"code", "ABCD2345"}, {"role", "a"}, {"server", "ws://relay.example.org"}});
+        AppModel& m = f.make();
+        m.start();
+        QCOMPARE(m.linkProblem(), QStringLiteral("server.plain"));
+        QCOMPARE(f.relay->openAttempts(), 0);
+    }
+
     void audioThatCannotStart() {
         ModelFixture f;
         f.setStoredPreferences(
@@ -23,6 +67,10 @@ private slots:
         f.recordPermission.answerAll();
         QTRY_COMPARE(m.problem(), QStringLiteral("problem.audio"));
         QCOMPARE(changes.count(), 1);
+        // A talk gesture says why nothing happens.
+        m.pttPress();
+        QVERIFY(!m.pttDown());
+        QCOMPARE(m.toast(), QStringLiteral("toast.noMicrophone"));
 
         // The next start that works ends it.
         f.audioDevice->setStartError(std::nullopt);

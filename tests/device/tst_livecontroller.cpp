@@ -122,7 +122,9 @@ private slots:
         QTRY_COMPARE(m_service->liveActivities().size(), 0);
     }
 
-    void failedRequestPrintsOncePerAttempt() {
+    // With no host every state change fails alike: the console hears of it once, and again
+    // only when the cause changes or after a request went through.
+    void failedRequestPrintsOncePerCause() {
         m_service->setRequestError(QStringLiteral("the host is away"));
         StderrCapture err;
         m_controller->sync(QStringLiteral("Ana"), liveState(80), true);
@@ -130,11 +132,21 @@ private slots:
         m_controller->sync(QStringLiteral("Ana"), liveState(80), false);
         m_controller->sync(QStringLiteral("Ana"), liveState(80), true);
         QTRY_VERIFY(!m_controller->requestPending());
+        m_service->setRequestError(QStringLiteral("the bus is gone"));
+        m_controller->sync(QStringLiteral("Ana"), liveState(70), true);
+        QTRY_VERIFY(!m_controller->requestPending());
+        m_service->setRequestError(QString());
+        QVERIFY(startFor(QStringLiteral("Ana"), liveState(60)));
+        m_controller->endAll();
+        m_service->setRequestError(QStringLiteral("the bus is gone"));
+        m_controller->sync(QStringLiteral("Ana"), liveState(50), true);
+        QTRY_VERIFY(!m_controller->requestPending());
         const QByteArray text = err.text();
         err.restore();
         QCOMPARE(text, QByteArray("[live] request failed: the host is away\n"
-                                  "[live] request failed: the host is away\n"));
-        QCOMPARE(m_service->requestCount(), 2);
+                                  "[live] request failed: the bus is gone\n"
+                                  "[live] request failed: the bus is gone\n"));
+        QCOMPARE(m_service->requestCount(), 5);
         QVERIFY(!m_controller->activity());
         QVERIFY(!m_controller->last());
     }

@@ -11,7 +11,7 @@ using namespace amarel;
 class TestLiveNoHost : public QObject {
     Q_OBJECT
 private slots:
-    void failedRequestPrintsOncePerAttempt() {
+    void failedRequestPrintsOnce() {
         LiveActivityController controller(std::make_unique<DBusLiveActivityService>());
         StderrCapture err;
         controller.sync(QStringLiteral("Ana"), liveState(80), true);
@@ -26,10 +26,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!controller.requestPending(), 20000);
         const QByteArray text = err.text();
         err.restore();
-        QCOMPARE(text.count("[live] request failed: "), 2);
-        // The bus's own description of the failure, one line per attempt.
+        // The bus's own description of the failure, once: the second attempt failed alike.
+        QCOMPARE(text.count("[live] request failed: "), 1);
         QVERIFY2(text.contains("org.amarel.Widget"), text.constData());
-        QCOMPARE(text.count('\n'), 2);
+        QCOMPARE(text.count('\n'), 1);
         QVERIFY(!controller.activity());
     }
 };

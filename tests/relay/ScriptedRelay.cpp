@@ -1,5 +1,7 @@
 #include "ScriptedRelay.h"
 
+#include <memory>
+
 ScriptedRelay::ScriptedRelay(Mode mode) {
     QTcpServer probe;
     if (probe.listen(QHostAddress::LocalHost, 0))
@@ -22,6 +24,7 @@ bool ScriptedRelay::setMode(Mode mode) {
         return m_webSockets.listen(QHostAddress::LocalHost, m_port);
     case Mode::CloseHandshake:
     case Mode::Hang:
+    case Mode::Answer:
         return m_tcp.listen(QHostAddress::LocalHost, m_port);
     }
     return false;
@@ -61,6 +64,18 @@ void ScriptedRelay::acceptTcp() {
         if (m_mode == Mode::CloseHandshake) {
             socket->close();
             socket->deleteLater();
+        } else if (m_mode == Mode::Answer) {
+            // Once the request head is in, the way a relay refuses a room.
+            auto head = std::make_shared<QByteArray>();
+            QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket, head] {
+                head->append(socket->readAll());
+                if (!head->contains("\r\n\r\n"))
+                    return;
+                socket->write("HTTP/1.1 " + QByteArray::number(answerStatus) +
+                              " Refused\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                socket->disconnectFromHost();
+            });
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         } else {
             m_hanging.append(socket);
         }

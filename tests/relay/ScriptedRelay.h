@@ -21,6 +21,7 @@ public:
         Accept,         // a WebSocket server; answers only what `onText` answers
         CloseHandshake, // accepts TCP and closes it before the upgrade
         Hang,           // accepts TCP and never answers the upgrade
+        Answer,         // answers the upgrade request with `answerStatus` and closes
     };
 
     explicit ScriptedRelay(Mode mode = Mode::Accept);
@@ -39,6 +40,7 @@ public:
     QList<QByteArray> binaries;
     int pings = 0;
     int tcpAccepted = 0;
+    int answerStatus = 403;
     // Called for every text that arrives, with the socket it came on.
     std::function<void(QWebSocket*, const QString&)> onText;
 

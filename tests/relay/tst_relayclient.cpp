@@ -28,8 +28,10 @@ public:
     void relayReceived(const Msg& msg) override { msgs.append(msg); }
     void relayReceivedAudio(const QByteArray& frame) override { audio.append(frame); }
     void relayReplaced() override { ++replaced; }
+    void relayFailed(const RelayFailure& failure) override { failures.append(failure); }
 
     QList<bool> changes;
+    QList<RelayFailure> failures;
     int replaced = 0;
     QList<Msg> msgs;
     QList<QByteArray> audio;
@@ -82,6 +84,8 @@ private slots:
     void kickWhileConnectedSendsOnePing();
     void kickWhileOpeningDoesNothing();
     void openingTimesOutAfterThirtySeconds();
+    void failedAttemptSaysWhy_data();
+    void failedAttemptSaysWhy();
     void liveness_data();
     void liveness();
     void silenceMustExceedSeventySeconds();
@@ -259,6 +263,47 @@ void TestRelayClient::openingTimesOutAfterThirtySeconds() {
     QCOMPARE(rig.client->openAttempts(), 2);
     QTRY_COMPARE(rig.relay.tcpAccepted, 2);
     QVERIFY(rig.delegate.changes.isEmpty());
+}
+
+void TestRelayClient::failedAttemptSaysWhy_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("status"); // what a refusing relay answers
+    QTest::addColumn<bool>("offline");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("reported");
+    using Kind = RelayFailure::Kind;
+    QTest::newRow("nothing listens") << int(Mode::Refuse) << 0 << false << int(Kind::unreachable) << 0;
+    QTest::newRow("closed before the upgrade")
+        << int(Mode::CloseHandshake) << 0 << false << int(Kind::unreachable) << 0;
+    QTest::newRow("another device holds the role")
+        << int(Mode::Answer) << 403 << false << int(Kind::refused) << 403;
+    QTest::newRow("busy") << int(Mode::Answer) << 429 << false << int(Kind::refused) << 429;
+    QTest::newRow("unavailable") << int(Mode::Answer) << 503 << false << int(Kind::refused) << 503;
+    QTest::newRow("no network") << int(Mode::Refuse) << 0 << true << int(Kind::offline) << 0;
+}
+
+void TestRelayClient::failedAttemptSaysWhy() {
+    QFETCH(int, mode);
+    QFETCH(int, status);
+    QFETCH(bool, offline);
+    QFETCH(int, kind);
+    QFETCH(int, reported);
+    Rig rig{Mode(mode)};
+    rig.relay.answerStatus = status;
+    rig.monitor->down = offline;
+    rig.client->connect(rig.relay.url());
+    QTRY_COMPARE(rig.delegate.failures.size(), 1);
+    const RelayFailure expected{RelayFailure::Kind(kind), reported};
+    QVERIFY(rig.delegate.failures.first() == expected);
+    QVERIFY(rig.client->lastFailure() == expected);
+    QCOMPARE(rig.client->state(), State::Waiting);
+
+    // Connected, the reason is gone.
+    rig.monitor->down = false;
+    QVERIFY(rig.relay.setMode(Mode::Accept));
+    rig.client->kick();
+    QTRY_COMPARE(rig.client->state(), State::Connected);
+    QVERIFY(rig.client->lastFailure() == RelayFailure{});
 }
 
 void TestRelayClient::liveness_data() {

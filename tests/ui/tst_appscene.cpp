@@ -23,8 +23,8 @@ private slots:
             << Qt::ApplicationActive << QWindow::Windowed << ScenePhase::active;
         QTest::newRow("active, full screen")
             << Qt::ApplicationActive << QWindow::FullScreen << ScenePhase::active;
-        QTest::newRow("inactive, shown")
-            << Qt::ApplicationInactive << QWindow::Windowed << ScenePhase::inactive;
+        QTest::newRow("inactive, shown beside another window")
+            << Qt::ApplicationInactive << QWindow::Windowed << ScenePhase::background;
         QTest::newRow("active, minimised")
             << Qt::ApplicationActive << QWindow::Minimized << ScenePhase::background;
         QTest::newRow("inactive, closed")

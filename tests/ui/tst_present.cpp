@@ -273,6 +273,43 @@ private slots:
         QCOMPARE(joinFieldText(shown), shown);
     }
 
+    // What the join field makes of an edit: typing as before, a paste searched for its code,
+    // and a paste that holds none refused with the field as it was.
+    void joinFieldPaste_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("refused");
+        const QString invitation = QStringLiteral(
+            "Join me on Amarel with the code JD3X-JMUD \u2026amarel://join?code=JD3XJMUD");
+        QTest::newRow("own invitation") << "" << invitation << "JD3X-JMUD" << false;
+        QTest::newRow("invitation into a started code") << "AB" << "AB" + invitation
+                                                        << "JD3X-JMUD" << false;
+        QTest::newRow("link alone") << "" << "amarel://join?code=wxyz2345"
+                                    << "WXYZ-2345" << false;
+        QTest::newRow("link with more items") << "" << "see amarel://join?x=1&code=WXYZ-2345 ok"
+                                              << "WXYZ-2345" << false;
+        QTest::newRow("group in a sentence") << "" << "my code is abcd-2345, see you"
+                                             << "ABCD-2345" << false;
+        QTest::newRow("code standing alone") << "" << "Code: ABCD2345 (Amarel)"
+                                             << "ABCD-2345" << false;
+        QTest::newRow("lower-case word of eight is no code")
+            << "" << "whatever you say, darling" << "" << true;
+        QTest::newRow("nothing like a code") << "AB" << "Join me on Amarel tonight" << "AB" << true;
+        QTest::newRow("typing stays typing") << "ABCD-234" << "ABCD-2345" << "ABCD-2345" << false;
+        QTest::newRow("ninth typed character dropped")
+            << "ABCD-2345" << "ABCD-23456" << "ABCD-2345" << false;
+    }
+    void joinFieldPaste() {
+        QFETCH(QString, before);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(bool, refused);
+        const JoinFieldEdit edit = joinFieldEdit(before, typed);
+        QCOMPARE(edit.text, shown);
+        QCOMPARE(edit.refused, refused);
+    }
+
     // The English texts are generated from the call sites; a key with an argument keeps it.
     void englishTexts() {
         QCOMPARE(localized("toast.nudge.hug", QStringLiteral("Ada")),

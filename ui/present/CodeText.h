@@ -11,4 +11,12 @@ QString displayCode(const QString& code);
 // with a hyphen after the fourth once there are more than four.
 QString joinFieldText(const QString& text);
 
+// The join field after an edit from `before` to `typed`. Typing keeps the rules above; pasted
+// text is searched for a code, and text that holds none is refused: the field keeps `before`.
+struct JoinFieldEdit {
+    QString text;
+    bool refused = false;
+};
+JoinFieldEdit joinFieldEdit(const QString& before, const QString& typed);
+
 } // namespace amarel

@@ -179,6 +179,19 @@ QString Present::serverPlaceholder() const {
     return host.isString() ? host.toString() : QStringLiteral("relay.example.invalid");
 }
 
+QString Present::serverHint() const {
+    const QJsonValue builtIn = m_bundle.value(QStringLiteral("AmarelServerURL"));
+    if (builtIn.isString() && !builtIn.toString().trimmed().isEmpty())
+        //% "This build comes with the relay %1. Both of you must use the same one."
+        return formatted(qtTrId("onb.server.builtIn"), {builtIn.toString().trimmed()});
+    //% "Amarel talks through a relay server: enter its address. Both of you must use the same one."
+    return qtTrId("onb.server.needed");
+}
+
+QString Present::serverProblem(const QString& text) const {
+    return AppModel::serverAddressProblem(text);
+}
+
 bool Present::openLanguageSettings() {
     if (m_languageCommand.isEmpty())
         return false;
@@ -204,6 +217,27 @@ QString Present::displayCode(const QString& code) const {
 
 QString Present::joinFieldText(const QString& text) const {
     return amarel::joinFieldText(text);
+}
+
+QString Present::noteCounter(const QString& draft) const {
+    constexpr qsizetype shownFrom = 400;
+    const NoteDraft counted = AppModel::noteDraft(draft);
+    if (counted.characters < shownFrom && !counted.over)
+        return {};
+    return QStringLiteral("%1/%2").arg(counted.characters).arg(counted.limit);
+}
+
+QString Present::noteOverflow(const QString& draft) const {
+    const NoteDraft counted = AppModel::noteDraft(draft);
+    if (!counted.over)
+        return {};
+    //% "Too long for one note: Send sends the first part and keeps the rest here."
+    return qtTrId("notes.overflow");
+}
+
+QVariantMap Present::joinFieldEdit(const QString& before, const QString& typed) const {
+    const JoinFieldEdit edit = amarel::joinFieldEdit(before, typed);
+    return {{QStringLiteral("text"), edit.text}, {QStringLiteral("refused"), edit.refused}};
 }
 
 QString Present::normalizedCode(const QString& text) const {

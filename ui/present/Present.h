@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <memory>
@@ -52,6 +53,7 @@ class Present final : public QObject {
     Q_PROPERTY(bool secretInKeyring READ secretInKeyring NOTIFY settingsChanged)
     Q_PROPERTY(bool languageSettingsAvailable READ languageSettingsAvailable CONSTANT)
     Q_PROPERTY(QString serverPlaceholder READ serverPlaceholder CONSTANT)
+    Q_PROPERTY(QString serverHint READ serverHint CONSTANT)
 
 public:
     struct Services {
@@ -97,6 +99,10 @@ public:
     bool secretInKeyring() const;
     bool languageSettingsAvailable() const { return !m_languageCommand.isEmpty(); }
     QString serverPlaceholder() const;
+    // Under the relay address: the build's own relay if it has one, otherwise that one is needed.
+    QString serverHint() const;
+    // Why the typed relay address cannot be used; "" when it can.
+    Q_INVOKABLE QString serverProblem(const QString& text) const;
     // False when the desktop's settings could not be started.
     Q_INVOKABLE bool openLanguageSettings();
     Q_INVOKABLE void chooseSystemMicMode(amarel::MicModes::Value mode);
@@ -108,14 +114,24 @@ public:
 
     Q_INVOKABLE QString displayCode(const QString& code) const;
     Q_INVOKABLE QString joinFieldText(const QString& text) const;
+    // {text, refused}: what the join field shows after an edit, and whether pasted text held
+    // no code.
+    Q_INVOKABLE QVariantMap joinFieldEdit(const QString& before, const QString& typed) const;
     Q_INVOKABLE QString normalizedCode(const QString& text) const;
     Q_INVOKABLE QString generateCode() const;
     Q_INVOKABLE QString joinLink(const QString& code) const;
     Q_INVOKABLE QString shareMessage(const QString& code) const;
     Q_INVOKABLE bool nameValid(const QString& name) const;
+    // The note field: "423/500" from 400 characters on, "" below; and the line that says a
+    // draft holds more than one note takes ("" when it does not).
+    Q_INVOKABLE QString noteCounter(const QString& draft) const;
+    Q_INVOKABLE QString noteOverflow(const QString& draft) const;
     Q_INVOKABLE void copyToClipboard(const QString& text) const;
+    // Ends the program, whatever background listening says (Ctrl+Q, Quit in the settings).
+    Q_INVOKABLE void quit() { emit quitRequested(); }
 
 signals:
+    void quitRequested();
     void headerChanged();
     void infoChanged();
     void expiryChanged();

@@ -35,10 +35,9 @@ bool TalkKey::talkAllowed() const {
     const QObject* focus = m_window ? m_window->focusObject() : nullptr;
     if (!focus)
         return true;
-    // Text fields type the space; a control reached with Tab is activated by it.
-    if (focus->inherits("QQuickTextInput") || focus->inherits("QQuickTextEdit"))
-        return false;
-    return !focus->property("visualFocus").toBool();
+    // Text fields type the space; every other control leaves it to talk, so that a button
+    // that kept the focus after a click is not pressed again instead.
+    return !focus->inherits("QQuickTextInput") && !focus->inherits("QQuickTextEdit");
 }
 
 bool TalkKey::eventFilter(QObject* watched, QEvent* event) {

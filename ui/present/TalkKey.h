@@ -11,7 +11,7 @@ namespace amarel {
 
 // Holding Space in the window talks like holding the talk button: one press when the key goes
 // down, one release when it comes up, the window loses focus or is hidden. Key repeats are
-// ignored. Space still types in text fields and activates a control reached with the keyboard.
+// ignored. Space still types in text fields; whichever other control has the focus, it talks.
 class TalkKey : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -8,6 +8,9 @@ import Amarel.Core
 Rectangle {
     id: root
 
+    // The notes are shown beside the talk screen: no button for them.
+    property bool notesBeside: false
+
     signal notesRequested
     signal touchRequested
 
@@ -27,6 +30,7 @@ Rectangle {
             id: notesButton
 
             objectName: "notesButton"
+            visible: !root.notesBeside
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             symbol: "bubble.left.and.bubble.right.fill"

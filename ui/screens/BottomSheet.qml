@@ -15,11 +15,14 @@ Popup {
     property real dragOffset: 0
     readonly property real windowHeight: parent ? parent.height : 0
 
+    // In a wide desktop window the sheet is a panel along the right edge, the full height.
+    readonly property bool side: parent ? parent.width >= 900 : false
+
     parent: T.Overlay.overlay
-    x: 0
-    width: parent ? parent.width : 0
-    height: large ? windowHeight - 24 : Math.round(windowHeight * 0.55)
-    y: windowHeight - height + Math.max(dragOffset, 0)
+    x: side ? parent.width - width + Math.max(dragOffset, 0) : 0
+    width: parent ? (side ? Math.min(480, parent.width) : parent.width) : 0
+    height: side ? windowHeight : large ? windowHeight - 24 : Math.round(windowHeight * 0.55)
+    y: side ? 0 : windowHeight - height + Math.max(dragOffset, 0)
     modal: true
     focus: true
     dim: true
@@ -47,6 +50,19 @@ Popup {
             duration: 180
             easing.type: Easing.InCubic
         }
+    }
+
+    // Beside Escape, a drag and a tap outside, a close that shows: above the content, left of
+    // its title.
+    IconButton {
+        objectName: "sheetClose"
+        z: 1
+        x: 8
+        y: 0
+        symbol: "xmark"
+        //% "Close"
+        text: qsTrId("sheet.close")
+        onClicked: root.close()
     }
 
     T.Overlay.modal: Rectangle {

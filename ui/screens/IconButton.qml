@@ -13,6 +13,10 @@ Button {
     padding: 8
     display: AbstractButton.IconOnly
     Accessible.name: text
+    // Only a symbol shows: the pointer and the keyboard get its name too.
+    ToolTip.visible: (hovered || visualFocus) && text !== ""
+    ToolTip.delay: 600
+    ToolTip.text: text
 
     contentItem: Symbol {
         name: root.symbol

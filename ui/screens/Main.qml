@@ -1,6 +1,8 @@
 pragma ComponentBehavior: Bound
+import QtQuick
 import QtQuick.Controls.Basic
 import Amarel.Theme
+import Amarel.Present
 
 // The one window: phone proportions, dark colours, the accent as the controls' tint.
 ApplicationWindow {
@@ -38,5 +40,11 @@ ApplicationWindow {
 
     RootView {
         anchors.fill: parent
+    }
+    // Closing may leave Amarel listening in the background; this always ends it.
+    Shortcut {
+        sequence: StandardKey.Quit
+        context: Qt.ApplicationShortcut
+        onActivated: Present.quit()
     }
 }

@@ -2,6 +2,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Amarel.Core
+import Amarel.Theme
 
 // The paired screen: who and how the partner is, the talk mode, and the sheets for settings, notes and touch.
 Item {
@@ -16,17 +17,34 @@ Item {
         onActivated: settingsSheet.open()
     }
 
+    // A desktop window: the talk column keeps a phone's comfortable width, centred, and from
+    // about 900 px the notes stand beside it instead of in a sheet.
+    readonly property bool wide: width >= 900
+    readonly property real columnWidth: Math.min(width - 32, 520)
+
     ColumnLayout {
-        anchors.fill: parent
-        anchors.leftMargin: 16
-        anchors.rightMargin: 16
+        id: talkColumn
+
+        objectName: "talkColumn"
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
         anchors.topMargin: 8
         anchors.bottomMargin: 8
+        x: root.wide ? Math.max(16, (root.width - notesPanel.width - 32 - width) / 2)
+                     : (root.width - width) / 2
+        width: root.columnWidth
         spacing: 12
 
         HeaderView {
             Layout.fillWidth: true
             onSettingsRequested: settingsSheet.open()
+        }
+        PairingBanner {
+            Layout.fillWidth: true
+            onUnpairRequested: unpairDialog.open()
+        }
+        LinkBanner {
+            Layout.fillWidth: true
         }
         ExpiryBanner {
             Layout.fillWidth: true
@@ -48,8 +66,32 @@ Item {
         }
         BottomBar {
             Layout.fillWidth: true
+            notesBeside: root.wide
             onNotesRequested: notesSheet.open()
             onTouchRequested: touchSheet.open()
+        }
+    }
+
+    Rectangle {
+        id: notesPanel
+
+        objectName: "notesPanel"
+        visible: root.wide
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.right: parent.right
+        anchors.margins: 16
+        width: root.wide ? Math.min(520, root.width - root.columnWidth - 48) : 0
+        radius: 16
+        color: Theme.bg
+        border.color: Theme.line
+        border.width: 1
+
+        Loader {
+            anchors.fill: parent
+            anchors.topMargin: 8
+            active: root.wide
+            sourceComponent: NotesView {}
         }
     }
 
@@ -77,6 +119,12 @@ Item {
                 onDone: settingsSheet.close()
             }
         }
+    }
+    UnpairDialog {
+        id: unpairDialog
+
+        objectName: "mainUnpairDialog"
+        onAccepted: AppModel.unpair()
     }
     BottomSheet {
         id: notesSheet

@@ -3,23 +3,27 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Amarel.Theme
 import Amarel.Core
+import Amarel.Present
 
 // The field for a new note, growing from one to four lines and then scrolling, and the send
 // button. Enter or Ctrl+Enter sends, Shift+Enter starts a new line. The draft goes out as
 // typed; the model trims it.
-RowLayout {
+ColumnLayout {
     id: root
 
     readonly property bool canSend: input.text.trim() !== ""
+    readonly property string counter: Present.noteCounter(input.text)
+    readonly property string overflow: Present.noteOverflow(input.text)
     readonly property real maxFieldHeight: 4 * metrics.lineSpacing + input.topPadding + input.bottomPadding
 
-    spacing: 8
+    spacing: 0
 
     function send() {
         if (!canSend)
             return;
-        AppModel.sendNote(input.text);
-        input.clear();
+        // What does not fit in one note stays in the field.
+        input.text = AppModel.sendNote(input.text);
+        input.cursorPosition = input.length;
     }
 
     FontMetrics {
@@ -27,73 +31,103 @@ RowLayout {
 
         font: input.font
     }
-    FieldBackground {
+    RowLayout {
         Layout.fillWidth: true
-        Layout.margins: 16
-        Layout.rightMargin: 0
-        Layout.preferredHeight: Math.min(input.contentHeight + input.topPadding + input.bottomPadding,
-                                         root.maxFieldHeight)
-        focused: input.activeFocus
+        spacing: 8
 
-        Flickable {
-            id: flick
+        FieldBackground {
+            Layout.fillWidth: true
+            Layout.margins: 16
+            Layout.rightMargin: 0
+            Layout.preferredHeight: Math.min(input.contentHeight + input.topPadding + input.bottomPadding,
+                                             root.maxFieldHeight)
+            focused: input.activeFocus
 
-            objectName: "noteFieldScroll"
-            anchors.fill: parent
-            clip: true
-            boundsBehavior: Flickable.StopAtBounds
+            Flickable {
+                id: flick
 
-            TextArea.flickable: TextArea {
-                id: input
+                objectName: "noteFieldScroll"
+                anchors.fill: parent
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
 
-                objectName: "noteField"
-                focus: true
-                leftPadding: 14
-                rightPadding: 14
-                topPadding: 12
-                bottomPadding: 12
-                wrapMode: TextArea.Wrap
-                color: Theme.text
-                placeholderTextColor: Theme.muted
-                selectionColor: Theme.accentDeep
-                selectedTextColor: Theme.text
-                font.pixelSize: Theme.body
-                //% "Write a note…"
-                placeholderText: qsTrId("notes.ph")
-                background: null
-                Keys.onReturnPressed: event => root.enterPressed(event)
-                Keys.onEnterPressed: event => root.enterPressed(event)
+                TextArea.flickable: TextArea {
+                    id: input
+
+                    objectName: "noteField"
+                    focus: true
+                    leftPadding: 14
+                    rightPadding: 14
+                    topPadding: 12
+                    bottomPadding: 12
+                    wrapMode: TextArea.Wrap
+                    color: Theme.text
+                    placeholderTextColor: Theme.muted
+                    selectionColor: Theme.accentDeep
+                    selectedTextColor: Theme.text
+                    font.pixelSize: Theme.body
+                    //% "Write a note…"
+                    placeholderText: qsTrId("notes.ph")
+                    background: null
+                    Keys.onReturnPressed: event => root.enterPressed(event)
+                    Keys.onEnterPressed: event => root.enterPressed(event)
+                }
+            }
+        }
+        Button {
+            id: sendButton
+
+            objectName: "sendButton"
+            Layout.margins: 16
+            Layout.leftMargin: 0
+            Layout.alignment: Qt.AlignBottom
+            enabled: root.canSend
+            //% "Send"
+            Accessible.name: qsTrId("notes.send")
+            onClicked: root.send()
+            padding: 0
+            opacity: enabled ? 1 : 0.4
+
+            contentItem: Symbol {
+                name: "arrow.up"
+                font.pixelSize: Theme.headline + 4
+                color: "white"
+            }
+            background: GradientRect {
+                implicitWidth: 44
+                implicitHeight: 44
+                radius: 22
+
+                FocusRing {
+                    radius: 22
+                    shown: sendButton.visualFocus
+                }
             }
         }
     }
-    Button {
-        id: sendButton
+    RowLayout {
+        Layout.fillWidth: true
+        Layout.leftMargin: 16
+        Layout.rightMargin: 16
+        Layout.topMargin: -8
+        Layout.bottomMargin: 10
+        visible: root.counter !== ""
+        spacing: 8
 
-        objectName: "sendButton"
-        Layout.margins: 16
-        Layout.leftMargin: 0
-        Layout.alignment: Qt.AlignBottom
-        enabled: root.canSend
-        //% "Send"
-        Accessible.name: qsTrId("notes.send")
-        onClicked: root.send()
-        padding: 0
-        opacity: enabled ? 1 : 0.4
-
-        contentItem: Symbol {
-            name: "arrow.up"
-            font.pixelSize: Theme.headline + 4
-            color: "white"
+        Text {
+            objectName: "noteOverflow"
+            Layout.fillWidth: true
+            text: root.overflow
+            font.pixelSize: Theme.caption
+            color: Theme.warn
+            wrapMode: Text.Wrap
         }
-        background: GradientRect {
-            implicitWidth: 44
-            implicitHeight: 44
-            radius: 22
-
-            FocusRing {
-                radius: 22
-                shown: sendButton.visualFocus
-            }
+        Text {
+            objectName: "noteCounter"
+            Layout.alignment: Qt.AlignTop
+            text: root.counter
+            font.pixelSize: Theme.caption
+            color: root.overflow !== "" ? Theme.warn : Theme.muted
         }
     }
 

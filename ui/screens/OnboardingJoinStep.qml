@@ -11,6 +11,13 @@ Card {
 
     required property OnboardingFlow flow
     readonly property string normalized: Present.normalizedCode(flow.joinCode)
+    // The last paste held no code.
+    property bool pasteRefused: false
+
+    function join() {
+        if (root.normalized.length === 8)
+            AppModel.pair(root.normalized, "b");
+    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -36,14 +43,21 @@ Card {
             font.bold: true
             horizontalAlignment: TextInput.AlignHCenter
             inputMethodHints: Qt.ImhUppercaseOnly | Qt.ImhNoPredictiveText
-            Component.onCompleted: text = root.flow.joinCode
-            // Normalised, upper case, a hyphen after four; a character beyond eight is dropped.
-            onTextEdited: {
-                const formatted = Present.joinFieldText(text);
-                if (formatted !== text)
-                    text = formatted;
-                root.flow.joinCode = formatted;
+            focus: true
+            Component.onCompleted: {
+                text = root.flow.joinCode;
+                forceActiveFocus();
             }
+            // Typed: normalised, a hyphen after four. Pasted: the code found in it, if any.
+            onTextEdited: {
+                const edit = Present.joinFieldEdit(root.flow.joinCode, text);
+                if (edit.text !== text)
+                    text = edit.text;
+                root.flow.joinCode = edit.text;
+                root.pasteRefused = edit.refused;
+            }
+            Keys.onReturnPressed: root.join()
+            Keys.onEnterPressed: root.join()
 
             Connections {
                 target: root.flow
@@ -54,13 +68,23 @@ Card {
                 }
             }
         }
+        Text {
+            objectName: "joinRefused"
+            Layout.fillWidth: true
+            visible: root.pasteRefused
+            //% "No code in what you pasted. A code looks like ABCD-2345."
+            text: qsTrId("onb.join.noCode")
+            font.pixelSize: Theme.caption
+            color: Theme.bad
+            wrapMode: Text.Wrap
+        }
         PrimaryButton {
             objectName: "joinButton"
             Layout.fillWidth: true
             enabled: root.normalized.length === 8
             //% "Join"
             text: qsTrId("onb.join")
-            onClicked: AppModel.pair(root.normalized, "b")
+            onClicked: root.join()
         }
         SecondaryButton {
             objectName: "backButton"

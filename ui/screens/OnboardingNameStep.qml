@@ -12,11 +12,23 @@ Card {
     required property OnboardingFlow flow
     readonly property bool nameValid: Present.nameValid(AppModel.myName)
     readonly property bool hasPendingCode: AppModel.pendingJoinCode !== ""
+    readonly property string serverProblem: Present.serverProblem(AppModel.serverURL)
+
+    // Without a usable relay address the address is asked for first.
+    Component.onCompleted: {
+        if (serverProblem !== "")
+            flow.showServer = true;
+    }
 
     // A blank name never advances; the keyboard goes to the name field instead.
     function advance(next) {
         if (!nameValid) {
             nameField.forceActiveFocus();
+            return;
+        }
+        if (serverProblem !== "") {
+            flow.showServer = true;
+            serverField.forceActiveFocus();
             return;
         }
         if (next === OnboardingFlow.Step.Share)
@@ -62,6 +74,8 @@ Card {
             visible: root.flow.showServer
 
             Field {
+                id: serverField
+
                 objectName: "serverField"
                 Layout.fillWidth: true
                 placeholderText: Present.serverPlaceholder
@@ -70,9 +84,17 @@ Card {
                 onTextEdited: AppModel.serverURL = text
             }
             Text {
+                objectName: "serverProblem"
                 Layout.fillWidth: true
-                //% "Leave empty to use the built-in relay. Both of you must use the same one."
-                text: qsTrId("onb.server.hint")
+                visible: root.serverProblem !== "" && AppModel.serverURL.trim() !== ""
+                text: root.serverProblem
+                font.pixelSize: Theme.caption
+                color: Theme.bad
+                wrapMode: Text.Wrap
+            }
+            Text {
+                Layout.fillWidth: true
+                text: Present.serverHint
                 font.pixelSize: Theme.caption
                 color: Theme.muted
                 wrapMode: Text.Wrap

@@ -44,6 +44,24 @@ Item {
         OnboardingView {}
     }
 
+    // The partner's live touch reaches a person whose touch sheet is closed too: a glow along
+    // the window's edge, as strong as the partner's finger.
+    Rectangle {
+        objectName: "touchGlow"
+        anchors.fill: parent
+        color: "transparent"
+        border.width: 6
+        border.color: Theme.accent
+        radius: 4
+        opacity: Math.min(1, AppModel.incomingTouch * 1.5)
+        visible: opacity > 0.01
+        Behavior on opacity {
+            NumberAnimation {
+                duration: 120
+            }
+        }
+    }
+
     Toast {
         objectName: "toast"
         anchors.fill: parent

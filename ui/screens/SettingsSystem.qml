@@ -44,6 +44,12 @@ ColumnLayout {
             text: qsTrId("settings.unpair")
             onClicked: root.unpairRequested()
         }
+        FormButton {
+            objectName: "quitButton"
+            //% "Quit Amarel"
+            text: qsTrId("settings.quit")
+            onClicked: Present.quit()
+        }
     }
     FormSection {
         Layout.fillWidth: true

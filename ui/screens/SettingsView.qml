@@ -81,8 +81,8 @@ Item {
                 Layout.fillWidth: true
                 //% "Relay server"
                 header: qsTrId("settings.server")
-                //% "Both of you must use the same relay. Leave empty for the built-in one."
-                footer: qsTrId("settings.server.footer")
+                //% "Both of you must use the same relay. A new address is used from the next launch."
+                footer: serverProblem.text !== "" ? "" : qsTrId("settings.server.footer")
 
                 Field {
                     objectName: "serverField"
@@ -92,6 +92,20 @@ Item {
                     text: AppModel.serverURL
                     inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
                     onTextEdited: AppModel.serverURL = text
+                }
+                Text {
+                    id: serverProblem
+
+                    objectName: "serverProblem"
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 12
+                    Layout.rightMargin: 12
+                    Layout.bottomMargin: 8
+                    visible: text !== ""
+                    text: Present.serverProblem(AppModel.serverURL)
+                    font.pixelSize: Theme.caption
+                    color: Theme.bad
+                    wrapMode: Text.Wrap
                 }
             }
             SettingsSystem {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Amarel.Core
+import Amarel.Present
 import Amarel.Screens
 
 // The three onboarding steps on the real model.
@@ -135,6 +136,33 @@ Item {
                 keyClick(Qt.Key_Backspace);
             compare(field.text, "ABCD", "four characters without hyphen");
             compare(view.flow.joinCode, "ABCD");
+        }
+
+        function test_joinStepFocusesTheField() {
+            const view = make();
+            AppModel.myName = "Ada";
+            click(view, "haveCodeButton");
+            verify(findChild(view, "joinField").activeFocus);
+        }
+
+        // The app's own invitation pasted into the field gives its code, not its first words;
+        // text without a code is refused with a line under the field; Enter joins.
+        function test_pastedInvitation() {
+            const view = make();
+            const field = goToJoin(view);
+            Present.copyToClipboard(Present.shareMessage("JD3XJMUD"));
+            keySequence(StandardKey.Paste);
+            compare(field.text, "JD3X-JMUD");
+            verify(!findChild(view, "joinRefused").visible);
+            Present.copyToClipboard("Join me tonight");
+            keySequence(StandardKey.SelectAll);
+            keySequence(StandardKey.Paste);
+            compare(field.text, "JD3X-JMUD", "the field keeps what it had");
+            verify(findChild(view, "joinRefused").visible);
+            keyClick(Qt.Key_Return);
+            verify(AppModel.paired);
+            compare(AppModel.code, "JD3XJMUD");
+            compare(AppModel.role, "b");
         }
 
         function test_joinButtonNeedsEightCharacters() {

@@ -122,6 +122,21 @@ Item {
             verify(!AppModel.pttDown);
         }
 
+        // A button that holds the keyboard focus is not pressed by Space: Space talks.
+        function test_spaceTalksWhateverButtonHasTheFocus() {
+            const root = createTemporaryObject(rootComponent, top);
+            const window = top.Window.window;
+            const notes = findChild(root, "notesButton");
+            notes.forceActiveFocus(Qt.TabFocusReason);
+            verify(notes.visualFocus);
+            rig.sendSpace(window, true, false);
+            verify(AppModel.pttDown);
+            rig.sendSpace(window, false, false);
+            verify(!AppModel.pttDown);
+            compare(pttSpy.count, 2);
+            verify(!findChild(root, "notesSheet").visible, "the focused button stays untouched");
+        }
+
         function test_losingFocusWhileSpaceIsHeldReleases() {
             const root = createTemporaryObject(rootComponent, top);
             const window = top.Window.window;
