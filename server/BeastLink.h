@@ -19,13 +19,26 @@ namespace amarel {
 // A WsLink on Beast's WebSocket stream over `Raw`: a TCP socket, or a TLS stream on one, with
 // a layer between them that gathers a burst of messages into one write.
 template <class Raw> class BeastLink final : public WsLink {
+    struct Made {};
+
 public:
     static constexpr bool kTls =
         std::is_same_v<Raw, boost::asio::ssl::stream<TcpSocket>>;
 
+    // The only way to make one, whatever path the connection takes (accepted here, or handed
+    // over by another loop): the gathering layer's writes hold the link alive, so that a
+    // member leaving while one is in flight does not free the link under it.
     // `more`: what the TLS stream wants beside the socket.
     template <class... More>
-    explicit BeastLink(TcpSocket socket, More&&... more)
+    static std::shared_ptr<BeastLink> make(TcpSocket socket, More&&... more) {
+        auto link =
+            std::make_shared<BeastLink>(Made{}, std::move(socket), std::forward<More>(more)...);
+        link->m_ws.next_layer().anchor(link);
+        return link;
+    }
+
+    template <class... More>
+    BeastLink(Made, TcpSocket socket, More&&... more)
         : WsLink(socket.get_executor())
         , m_ws(std::move(socket), std::forward<More>(more)...) {
         namespace websocket = boost::beast::websocket;
@@ -42,7 +55,6 @@ public:
     }
 
     void handshakeTls(Step done) override {
-        m_ws.next_layer().anchor(weak_from_this());
         if constexpr (kTls) {
             m_ws.next_layer().next_layer().async_handshake(
                 boost::asio::ssl::stream_base::server,

@@ -6,6 +6,7 @@
 #include <boost/beast/core/role.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 #include <boost/beast/websocket/teardown.hpp>
+#include <cassert>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,7 +28,8 @@ public:
     executor_type get_executor() noexcept { return m_next.get_executor(); }
     Next& next_layer() noexcept { return m_next; }
     const Next& next_layer() const noexcept { return m_next; }
-    // Pending flushes hold this alive.
+    // What owns this stream; each flush in flight holds it alive. Set once, when the owner is
+    // made: a flush without it would outlive a stream freed under its write.
     void anchor(std::weak_ptr<void> owner) { m_owner = std::move(owner); }
 
     template <class Buffers, class Handler> void async_read_some(const Buffers& b, Handler&& h) {
@@ -87,6 +89,8 @@ private:
     void flush() {
         if (m_flushing || m_gathered.empty())
             return;
+        // A stream nobody anchored would be freed under this write by its last owner.
+        assert(!m_owner.expired());
         m_sending.swap(m_gathered);
         m_flushing = true;
         boost::asio::async_write(

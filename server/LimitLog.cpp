@@ -10,17 +10,21 @@ Q_LOGGING_CATEGORY(lcLimits, "amarel.server.limits", QtWarningMsg)
 namespace amarel {
 
 void LimitLog::reached(const char* limit) {
-    Entry& entry = m_entries[QByteArray(limit)];
+    happened("limit " + QByteArray(limit) + " reached");
+}
+
+void LimitLog::happened(const QByteArray& line) {
+    Entry& entry = m_entries[line];
     const qint64 now = m_clock.now().toMSecsSinceEpoch();
     if (entry.logged && now - entry.loggedMs < kIntervalMs) {
         ++entry.unreported;
         return;
     }
     if (entry.unreported > 0) {
-        qCWarning(lcLimits).nospace() << "limit " << limit << " reached, " << entry.unreported + 1
-                                      << " times in the last minute";
+        qCWarning(lcLimits).nospace().noquote()
+            << line << ", " << entry.unreported + 1 << " times in the last minute";
     } else {
-        qCWarning(lcLimits).nospace() << "limit " << limit << " reached";
+        qCWarning(lcLimits).noquote() << line;
     }
     entry.logged = true;
     entry.loggedMs = now;

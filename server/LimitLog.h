@@ -16,6 +16,8 @@ public:
 
     // `limit` names the limit (a command-line flag, for example).
     void reached(const char* limit);
+    // Any other event that may repeat quickly, said in `line`; lines are counted per text.
+    void happened(const QByteArray& line);
 
     static constexpr qint64 kIntervalMs = 60 * 1000;
 

@@ -4,9 +4,25 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <optional>
 
 namespace amarel {
+
+// The longest id a message or an acknowledgement is kept under. The program's ids are UUID
+// strings of 36 characters; a longer id would take store space beside the byte limits.
+inline constexpr qsizetype kMaxKeptIdBytes = 64;
+
+// An id the relay keeps things under: 1 to 64 visible ASCII characters (one byte each).
+inline bool isKeptId(QStringView id) {
+    if (id.isEmpty() || id.size() > kMaxKeptIdBytes)
+        return false;
+    for (const QChar c : id) {
+        if (c.unicode() < 0x21 || c.unicode() > 0x7E)
+            return false;
+    }
+    return true;
+}
 
 // Messages kept for an absent member, the acknowledgements waiting for one, and the secret
 // digest bound to each member. One instance is used from one thread at a time.
@@ -48,12 +64,14 @@ public:
     virtual PutResult put(const QString& room, char recipient, const QString& id,
                           const QByteArray& body, qint64 nowMs, const Limits& limits) = 0;
     virtual bool remove(const QString& room, char recipient, const QString& id) = 0;
-    // Bytes of all kept messages.
+    // Bytes of all kept messages and acknowledgements (an acknowledgement counts its id).
     virtual qint64 totalBytes() const = 0;
 
-    // Acknowledgements waiting for a member who was away, one per id and at most `max` each.
-    virtual bool keepAck(const QString& room, char recipient, const QString& id, qint64 nowMs,
-                         int max) = 0;
+    // Acknowledgements waiting for a member who was away, one per id, at most
+    // `limits.roomMaxMessages` each; their ids count in the room's and the store's bytes. A
+    // duplicate is ok.
+    virtual PutResult keepAck(const QString& room, char recipient, const QString& id,
+                              qint64 nowMs, const Limits& limits) = 0;
     // The member's waiting acknowledgements, oldest first; they are no longer kept.
     virtual QStringList takeAcks(const QString& room, char recipient) = 0;
     // The member's messages after `afterSequence` and created at or after `notBeforeMs`, oldest

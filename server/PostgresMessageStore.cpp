@@ -43,6 +43,13 @@ public:
     }
     int rows() const { return ok() ? PQntuples(m_result) : 0; }
     qint64 changed() const { return ok() ? QByteArray(PQcmdTuples(m_result)).toLongLong() : 0; }
+    // The error's code and first line: its detail may quote the row, room code and all.
+    QByteArray error() const {
+        if (!m_result)
+            return {};
+        return QByteArray(PQresultErrorField(m_result, PG_DIAG_SQLSTATE)) + ' ' +
+               PQresultErrorField(m_result, PG_DIAG_MESSAGE_PRIMARY);
+    }
     QByteArray bytes(int row, int column) const {
         return QByteArray(PQgetvalue(m_result, row, column), PQgetlength(m_result, row, column));
     }
@@ -56,7 +63,8 @@ private:
     PGresult* m_result;
 };
 
-PostgresMessageStore::PostgresMessageStore() = default;
+PostgresMessageStore::PostgresMessageStore(Clock& clock)
+    : m_failures(clock) {}
 
 PostgresMessageStore::~PostgresMessageStore() {
     close();
@@ -168,10 +176,10 @@ PostgresMessageStore::Result PostgresMessageStore::run(const char* statement,
     }
     Result result(PQexecPrepared(m_conn, statement, int(params.size()), values.data(),
                                  lengths.data(), formats.data(), 1));
-    // A lost connection is reported once per outage by the caller, not once per statement.
+    // A lost connection is reported once per outage by the caller; a statement the database
+    // refuses (a row it will not take, say) at most once a minute, however many come.
     if (!result.ok() && isReachable())
-        qCWarning(lcPg).noquote() << "postgresql" << statement << "failed:"
-                                  << QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+        m_failures.happened("postgresql " + QByteArray(statement) + " failed: " + result.error());
     return result;
 }
 
@@ -180,6 +188,29 @@ void PostgresMessageStore::refreshTotal() {
     if (total.rows() == 1)
         m_totalBytes = total.int64(0, 0);
 }
+
+namespace {
+// What amarel_put and amarel_keep_ack answer: 0 kept, 1 already kept, 2 room full, 3 store full.
+MessageStore::PutResult putResult(qint64 status) {
+    MessageStore::PutResult out;
+    out.refusal = MessageStore::Refusal::failed;
+    switch (status) {
+    case 0:
+    case 1:
+        out.ok = true;
+        out.duplicate = status == 1;
+        out.refusal = MessageStore::Refusal::none;
+        break;
+    case 2:
+        out.refusal = MessageStore::Refusal::roomFull;
+        break;
+    case 3:
+        out.refusal = MessageStore::Refusal::storeFull;
+        break;
+    }
+    return out;
+}
+} // namespace
 
 MessageStore::PutResult PostgresMessageStore::put(const QString& room, char recipient,
                                                   const QString& id, const QByteArray& body,
@@ -193,21 +224,7 @@ MessageStore::PutResult PostgresMessageStore::put(const QString& room, char reci
     if (result.rows() != 1)
         return out;
     m_totalBytes = result.int64(0, 1);
-    switch (result.int64(0, 0)) {
-    case 0:
-    case 1:
-        out.ok = true;
-        out.duplicate = result.int64(0, 0) == 1;
-        out.refusal = Refusal::none;
-        break;
-    case 2:
-        out.refusal = Refusal::roomFull;
-        break;
-    case 3:
-        out.refusal = Refusal::storeFull;
-        break;
-    }
-    return out;
+    return putResult(result.int64(0, 0));
 }
 
 bool PostgresMessageStore::remove(const QString& room, char recipient, const QString& id) {
@@ -217,18 +234,26 @@ bool PostgresMessageStore::remove(const QString& room, char recipient, const QSt
     return result.rows() > 0;
 }
 
-bool PostgresMessageStore::keepAck(const QString& room, char recipient, const QString& id,
-                                   qint64 nowMs, int max) {
+MessageStore::PutResult PostgresMessageStore::keepAck(const QString& room, char recipient,
+                                                      const QString& id, qint64 nowMs,
+                                                      const Limits& limits) {
     const Result result =
-        run("keep_ack", {text(room), text(recipient), text(id), number(nowMs), number(max)});
-    return result.rows() == 1 && result.int64(0, 0) == 1;
+        run("keep_ack", {text(room), text(recipient), text(id), number(nowMs),
+                         number(limits.roomMaxMessages), number(limits.roomMaxBytes),
+                         number(limits.unpairedRoomMaxBytes), number(limits.totalMaxBytes)});
+    if (result.rows() != 1)
+        return putResult(-1);
+    m_totalBytes = result.int64(0, 1);
+    return putResult(result.int64(0, 0));
 }
 
 QStringList PostgresMessageStore::takeAcks(const QString& room, char recipient) {
     const Result result = run("take_acks", {text(room), text(recipient)});
     QStringList ids;
-    for (int row = 0; row < result.rows(); ++row)
+    for (int row = 0; row < result.rows(); ++row) {
+        m_totalBytes -= result.bytes(row, 0).size();
         ids.append(QString::fromUtf8(result.bytes(row, 0)));
+    }
     return ids;
 }
 

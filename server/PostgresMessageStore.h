@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Clock.h"
+#include "server/LimitLog.h"
 #include "server/MessageStore.h"
 
 #include <QHash>
@@ -16,7 +18,7 @@ namespace amarel {
 // session advisory lock, which the server drops by itself when this connection dies.
 class PostgresMessageStore : public MessageStore {
 public:
-    PostgresMessageStore();
+    explicit PostgresMessageStore(Clock& clock = Clock::system());
     ~PostgresMessageStore() override;
     PostgresMessageStore(const PostgresMessageStore&) = delete;
     PostgresMessageStore& operator=(const PostgresMessageStore&) = delete;
@@ -34,8 +36,8 @@ public:
                   qint64 nowMs, const Limits& limits) override;
     bool remove(const QString& room, char recipient, const QString& id) override;
     qint64 totalBytes() const override { return m_totalBytes; }
-    bool keepAck(const QString& room, char recipient, const QString& id, qint64 nowMs,
-                 int max) override;
+    PutResult keepAck(const QString& room, char recipient, const QString& id, qint64 nowMs,
+                      const Limits& limits) override;
     QStringList takeAcks(const QString& room, char recipient) override;
     QList<Stored> fetch(const QString& room, char recipient, qint64 afterSequence,
                         qint64 notBeforeMs, int limit) override;
@@ -63,6 +65,7 @@ private:
     void refreshTotal();
 
     PGconn* m_conn = nullptr;
+    LimitLog m_failures;
     qint64 m_totalBytes = 0;
     // Leases this connection holds, taken again after a reconnection.
     QHash<QString, qint64> m_leases; // room -> lock key

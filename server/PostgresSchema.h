@@ -46,6 +46,41 @@ CREATE OR REPLACE TRIGGER messages_in AFTER INSERT ON messages
 CREATE OR REPLACE TRIGGER messages_out AFTER DELETE ON messages
   FOR EACH ROW EXECUTE FUNCTION amarel_count_out();
 
+-- A kept acknowledgement takes the bytes of its id, in its room's bytes and the store's.
+CREATE OR REPLACE FUNCTION amarel_count_ack_in() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  INSERT INTO room_usage AS u (room, bytes) VALUES (NEW.room, octet_length(NEW.id))
+    ON CONFLICT (room) DO UPDATE SET bytes = u.bytes + octet_length(NEW.id);
+  UPDATE store_usage SET bytes = bytes + octet_length(NEW.id)
+    WHERE shard = (hashtext(NEW.room) & 15);
+  RETURN NULL;
+END $$;
+CREATE OR REPLACE FUNCTION amarel_count_ack_out() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  UPDATE room_usage SET bytes = bytes - octet_length(OLD.id) WHERE room = OLD.room;
+  UPDATE store_usage SET bytes = bytes - octet_length(OLD.id)
+    WHERE shard = (hashtext(OLD.room) & 15);
+  RETURN NULL;
+END $$;
+-- Acknowledgements kept before they were counted join the counters once, as the counting
+-- begins.
+DO $$
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_trigger WHERE tgname = 'acks_in') THEN
+    INSERT INTO room_usage AS u (room, bytes)
+      SELECT room, SUM(octet_length(id)) FROM acks GROUP BY room
+      ON CONFLICT (room) DO UPDATE SET bytes = u.bytes + EXCLUDED.bytes;
+    UPDATE store_usage s SET bytes = s.bytes + a.bytes
+      FROM (SELECT hashtext(room) & 15 AS shard, SUM(octet_length(id)) AS bytes
+            FROM acks GROUP BY 1) a
+      WHERE s.shard = a.shard;
+  END IF;
+END $$;
+CREATE OR REPLACE TRIGGER acks_in AFTER INSERT ON acks
+  FOR EACH ROW EXECUTE FUNCTION amarel_count_ack_in();
+CREATE OR REPLACE TRIGGER acks_out AFTER DELETE ON acks
+  FOR EACH ROW EXECUTE FUNCTION amarel_count_ack_out();
+
 -- status: 0 kept, 1 already kept, 2 room full, 3 store full.
 CREATE OR REPLACE FUNCTION amarel_put(p_room text, p_recipient text, p_id text, p_now bigint,
     p_body bytea, p_max_messages bigint, p_max_bytes bigint, p_unpaired_max_bytes bigint,
@@ -73,6 +108,31 @@ BEGIN
   total := total + sz;
 END $$;
 
+-- status as for amarel_put; at most p_max_acks waiting per member.
+CREATE OR REPLACE FUNCTION amarel_keep_ack(p_room text, p_recipient text, p_id text, p_now bigint,
+    p_max_acks bigint, p_max_bytes bigint, p_unpaired_max_bytes bigint, p_total_max_bytes bigint,
+    OUT status int, OUT total bigint) LANGUAGE plpgsql AS $$
+DECLARE
+  n bigint; b bigint; cap bigint := p_max_bytes; sz bigint := octet_length(p_id);
+BEGIN
+  INSERT INTO room_usage(room) VALUES (p_room) ON CONFLICT DO NOTHING;
+  SELECT u.bytes INTO b FROM room_usage u WHERE u.room = p_room FOR UPDATE;
+  SELECT COALESCE(SUM(s.bytes), 0) INTO total FROM store_usage s;
+  IF EXISTS (SELECT 1 FROM acks a
+             WHERE a.room = p_room AND a.recipient = p_recipient AND a.id = p_id) THEN
+    status := 1; RETURN;
+  END IF;
+  SELECT count(*) INTO n FROM acks a WHERE a.room = p_room AND a.recipient = p_recipient;
+  IF NOT EXISTS (SELECT 1 FROM members WHERE room = p_room AND role = p_recipient) THEN
+    cap := LEAST(cap, p_unpaired_max_bytes);
+  END IF;
+  IF n >= p_max_acks OR b + sz > cap THEN status := 2; RETURN; END IF;
+  IF total + sz > p_total_max_bytes THEN status := 3; RETURN; END IF;
+  INSERT INTO acks(room, recipient, id, created_ms) VALUES (p_room, p_recipient, p_id, p_now);
+  status := 0;
+  total := total + sz;
+END $$;
+
 CREATE OR REPLACE FUNCTION amarel_prune(p_before bigint) RETURNS bigint LANGUAGE plpgsql AS $$
 DECLARE
   old_ones bigint; orphans bigint;
@@ -86,7 +146,7 @@ BEGIN
   DELETE FROM acks a USING members s
     WHERE s.room = a.room AND s.role = a.recipient AND s.last_seen_ms < p_before;
   DELETE FROM members WHERE last_seen_ms < p_before;
-  DELETE FROM room_usage WHERE messages = 0;
+  DELETE FROM room_usage WHERE messages = 0 AND bytes = 0;
   RETURN old_ones + orphans;
 END $$;
 COMMIT;
@@ -103,11 +163,8 @@ inline constexpr Statement kStatements[] = {
             " $6::int8, $7::int8, $8::int8, $9::int8)"},
     {"remove", "DELETE FROM messages WHERE room = $1 AND recipient = $2 AND id = $3"
                " RETURNING size"},
-    {"keep_ack", "WITH c AS (SELECT count(*) AS n FROM acks WHERE room = $1 AND recipient = $2),"
-                 " ins AS (INSERT INTO acks(room, recipient, id, created_ms)"
-                 "  SELECT $1, $2, $3, $4::int8 FROM c WHERE c.n < $5::int8"
-                 "  ON CONFLICT DO NOTHING RETURNING 1)"
-                 " SELECT CASE WHEN (SELECT n FROM c) < $5::int8 THEN 1::int8 ELSE 0::int8 END"},
+    {"keep_ack", "SELECT status::int8, total FROM amarel_keep_ack($1, $2, $3, $4::int8, $5::int8,"
+                 " $6::int8, $7::int8, $8::int8)"},
     {"take_acks", "WITH gone AS (DELETE FROM acks WHERE room = $1 AND recipient = $2"
                   " RETURNING id, created_ms, seq) SELECT id FROM gone ORDER BY created_ms, seq"},
     {"fetch", "SELECT sequence, body FROM messages WHERE room = $1 AND recipient = $2"

@@ -220,11 +220,11 @@ void RelayServer::onAccepted(TcpSocket socket) {
     const Admission::Verdict verdict = m_admission->arrive(address);
     std::shared_ptr<WsLink> link;
     if (m_tls) {
-        link = std::make_shared<BeastLink<TlsStream>>(std::move(socket), *m_tls);
+        link = BeastLink<TlsStream>::make(std::move(socket), *m_tls);
         // The context stays as long as a connection made with it.
         link->keep(m_tls);
     } else {
-        link = std::make_shared<BeastLink<TcpSocket>>(std::move(socket));
+        link = BeastLink<TcpSocket>::make(std::move(socket));
     }
     link->lease(m_admission, address);
     int refuseWith = 0;
@@ -337,7 +337,7 @@ void RelayServer::adopt(TcpSocket socket, std::string head, const QHostAddress& 
         return;
     ++m_movedIn;
     m_admission->hold(address);
-    auto link = std::make_shared<BeastLink<TcpSocket>>(std::move(socket));
+    auto link = BeastLink<TcpSocket>::make(std::move(socket));
     link->lease(m_admission, address);
     link->head = std::move(head);
     WsLink* key = link.get();

@@ -263,6 +263,12 @@ void RoomRegistry::onText(Session* session, const QByteArray& utf8) {
     const char role = session->role();
     const char other = otherRole(role);
     Session* partner = openPartner(room, role);
+    // Only ids like the program's are kept or acknowledged: anything else would take store
+    // space beside its limits. Refused before any store call.
+    if (msg && msg->id && (type == MsgType::ack || msg->store == true) && !isKeptId(*msg->id)) {
+        m_limitLog.reached("ids of kept messages and acknowledgements (64 bytes)");
+        return;
+    }
     if (type == MsgType::ack && msg->id) {
         const QString id = *msg->id;
         m_store.run([room, role, id](MessageStore& store) { store.remove(room, role, id); });
@@ -359,11 +365,13 @@ void RoomRegistry::answerStored(const QString& room, char recipient, const QStri
 
 void RoomRegistry::keepAck(const QString& room, char recipient, const QString& id) {
     const qint64 now = nowMs();
-    const int max = m_limits.store.roomMaxMessages;
-    ask([=](MessageStore& store) { return store.keepAck(room, recipient, id, now, max); },
-        [this](bool kept) {
-            if (!kept && m_store.isReachable())
-                m_limitLog.reached("kept acknowledgements per member (--room-max-messages)");
+    const MessageStore::Limits limits = m_limits.store;
+    ask([=](MessageStore& store) { return store.keepAck(room, recipient, id, now, limits); },
+        [this](const MessageStore::PutResult& result) {
+            if (result.refusal == MessageStore::Refusal::roomFull)
+                m_limitLog.reached("--room-max-messages or --room-max-bytes (acknowledgements)");
+            else if (result.refusal == MessageStore::Refusal::storeFull)
+                m_limitLog.reached("--store-max-bytes (acknowledgements)");
         });
 }
 

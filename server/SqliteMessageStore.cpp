@@ -110,8 +110,13 @@ bool SqliteMessageStore::prepareAll() {
     m_insert = make("INSERT INTO messages(room, recipient, id, created_ms, size, body)"
                     " VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
     m_exists = make("SELECT 1 FROM messages WHERE room = ?1 AND recipient = ?2 AND id = ?3");
-    m_roomUsage = make("SELECT COUNT(*), COALESCE(SUM(size), 0) FROM messages WHERE room = ?1");
-    m_totalSize = make("SELECT COALESCE(SUM(size), 0) FROM messages");
+    // An acknowledgement takes the bytes of its id.
+    m_roomUsage = make("SELECT (SELECT COUNT(*) FROM messages WHERE room = ?1),"
+                       " (SELECT COALESCE(SUM(size), 0) FROM messages WHERE room = ?1)"
+                       " + (SELECT COALESCE(SUM(length(CAST(id AS BLOB))), 0) FROM acks"
+                       " WHERE room = ?1)");
+    m_totalSize = make("SELECT (SELECT COALESCE(SUM(size), 0) FROM messages)"
+                       " + (SELECT COALESCE(SUM(length(CAST(id AS BLOB))), 0) FROM acks)");
     m_delete = make("DELETE FROM messages WHERE room = ?1 AND recipient = ?2 AND id = ?3"
                     " RETURNING size");
     m_fetch = make("SELECT sequence, body FROM messages"
@@ -124,6 +129,7 @@ bool SqliteMessageStore::prepareAll() {
     m_touch = make("UPDATE members SET last_seen_ms = MAX(last_seen_ms, ?3)"
                    " WHERE room = ?1 AND role = ?2");
     m_ackCount = make("SELECT COUNT(*) FROM acks WHERE room = ?1 AND recipient = ?2");
+    m_ackExists = make("SELECT 1 FROM acks WHERE room = ?1 AND recipient = ?2 AND id = ?3");
     m_ackInsert = make("INSERT OR IGNORE INTO acks(room, recipient, id, created_ms)"
                        " VALUES(?1, ?2, ?3, ?4)");
     m_ackList = make("SELECT id FROM acks WHERE room = ?1 AND recipient = ?2"
@@ -140,7 +146,7 @@ bool SqliteMessageStore::prepareAll() {
     m_pruneMembers = make("DELETE FROM members WHERE last_seen_ms < ?1");
     for (const auto* s :
          {&m_insert, &m_exists, &m_roomUsage, &m_totalSize, &m_delete, &m_fetch, &m_count,
-          &m_binding, &m_bind, &m_touch, &m_ackCount, &m_ackInsert, &m_ackList, &m_ackDelete,
+          &m_binding, &m_bind, &m_touch, &m_ackCount, &m_ackExists, &m_ackInsert, &m_ackList, &m_ackDelete,
           &m_pruneMessages, &m_pruneOrphans, &m_pruneAcks, &m_pruneOrphanAcks, &m_pruneMembers}) {
         if (!(*s)->isValid())
             return false;
@@ -151,7 +157,7 @@ bool SqliteMessageStore::prepareAll() {
 void SqliteMessageStore::close() {
     for (auto* s :
          {&m_insert, &m_exists, &m_roomUsage, &m_totalSize, &m_delete, &m_fetch, &m_count,
-          &m_binding, &m_bind, &m_touch, &m_ackCount, &m_ackInsert, &m_ackList, &m_ackDelete,
+          &m_binding, &m_bind, &m_touch, &m_ackCount, &m_ackExists, &m_ackInsert, &m_ackList, &m_ackDelete,
           &m_pruneMessages, &m_pruneOrphans, &m_pruneAcks, &m_pruneOrphanAcks, &m_pruneMembers})
         s->reset();
     if (m_db) {
@@ -190,13 +196,8 @@ MessageStore::PutResult SqliteMessageStore::put(const QString& room, char recipi
     }
     qint64 count = 0;
     qint64 bytes = 0;
-    if (ok && !exists) {
-        SqlUse use(*m_roomUsage);
-        m_roomUsage->bind(1, room);
-        ok = m_roomUsage->step() == SQLITE_ROW;
-        count = m_roomUsage->int64(0);
-        bytes = m_roomUsage->int64(1);
-    }
+    if (ok && !exists)
+        ok = roomUsage(room, &count, &bytes);
     const qint64 size = body.size();
     if (ok && !exists) {
         // A recipient that never connected may be no one: such a room gets little.
@@ -229,6 +230,16 @@ MessageStore::PutResult SqliteMessageStore::put(const QString& room, char recipi
     return result;
 }
 
+bool SqliteMessageStore::roomUsage(const QString& room, qint64* count, qint64* bytes) {
+    SqlUse use(*m_roomUsage);
+    m_roomUsage->bind(1, room);
+    if (m_roomUsage->step() != SQLITE_ROW)
+        return false;
+    *count = m_roomUsage->int64(0);
+    *bytes = m_roomUsage->int64(1);
+    return true;
+}
+
 bool SqliteMessageStore::remove(const QString& room, char recipient, const QString& id) {
     if (!m_db)
         return false;
@@ -245,23 +256,61 @@ bool SqliteMessageStore::remove(const QString& room, char recipient, const QStri
     return removed;
 }
 
-bool SqliteMessageStore::keepAck(const QString& room, char recipient, const QString& id,
-                                 qint64 nowMs, int max) {
-    if (!m_db)
-        return false;
+MessageStore::PutResult SqliteMessageStore::keepAck(const QString& room, char recipient,
+                                                    const QString& id, qint64 nowMs,
+                                                    const Limits& limits) {
+    PutResult result;
+    result.refusal = Refusal::failed;
+    if (!m_db || !exec("BEGIN IMMEDIATE"))
+        return result;
+    bool ok = true;
+    bool exists = false;
     {
+        SqlUse use(*m_ackExists);
+        m_ackExists->bind(1, room).bind(2, recipient).bind(3, id);
+        const int rc = m_ackExists->step();
+        ok = rc == SQLITE_ROW || rc == SQLITE_DONE;
+        exists = rc == SQLITE_ROW;
+    }
+    qint64 waiting = 0;
+    if (ok && !exists) {
         SqlUse use(*m_ackCount);
         m_ackCount->bind(1, room).bind(2, recipient);
-        if (m_ackCount->step() != SQLITE_ROW || m_ackCount->int64(0) >= max)
-            return false;
+        ok = m_ackCount->step() == SQLITE_ROW;
+        waiting = m_ackCount->int64(0);
     }
-    SqlUse use(*m_ackInsert);
-    m_ackInsert->bind(1, room).bind(2, recipient).bind(3, id).bind(4, nowMs);
-    if (m_ackInsert->step() != SQLITE_DONE) {
+    qint64 count = 0;
+    qint64 bytes = 0;
+    if (ok && !exists)
+        ok = roomUsage(room, &count, &bytes);
+    const qint64 size = id.toUtf8().size();
+    if (ok && !exists) {
+        const qint64 roomBytes = boundDigest(room, recipient)
+                                     ? limits.roomMaxBytes
+                                     : qMin(limits.roomMaxBytes, limits.unpairedRoomMaxBytes);
+        if (waiting >= limits.roomMaxMessages || bytes + size > roomBytes)
+            result.refusal = Refusal::roomFull;
+        else if (m_totalBytes + size > limits.totalMaxBytes)
+            result.refusal = Refusal::storeFull;
+    }
+    if (ok && !exists && result.refusal == Refusal::failed) {
+        SqlUse use(*m_ackInsert);
+        m_ackInsert->bind(1, room).bind(2, recipient).bind(3, id).bind(4, nowMs);
+        ok = m_ackInsert->step() == SQLITE_DONE;
+    }
+    if (!ok || !exec("COMMIT")) {
         logError("keep ack");
-        return false;
+        exec("ROLLBACK");
+        return result;
     }
-    return true;
+    if (result.refusal != Refusal::failed)
+        return result; // refused for space; nothing changed
+    if (!exists)
+        m_totalBytes += size;
+    result.ok = true;
+    result.duplicate = exists;
+    result.refusal = Refusal::none;
+    return result;
 }
 
 QStringList SqliteMessageStore::takeAcks(const QString& room, char recipient) {
@@ -277,8 +326,13 @@ QStringList SqliteMessageStore::takeAcks(const QString& room, char recipient) {
     if (!ids.isEmpty()) {
         SqlUse use(*m_ackDelete);
         m_ackDelete->bind(1, room).bind(2, recipient);
-        if (m_ackDelete->step() != SQLITE_DONE)
+        if (m_ackDelete->step() != SQLITE_DONE) {
             logError("take acks");
+            m_totalBytes = sumOfSizes();
+        } else {
+            for (const QString& id : std::as_const(ids))
+                m_totalBytes -= id.toUtf8().size();
+        }
     }
     return ids;
 }

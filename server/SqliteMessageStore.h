@@ -31,8 +31,8 @@ public:
                   qint64 nowMs, const Limits& limits) override;
     bool remove(const QString& room, char recipient, const QString& id) override;
     qint64 totalBytes() const override { return m_totalBytes; }
-    bool keepAck(const QString& room, char recipient, const QString& id, qint64 nowMs,
-                 int max) override;
+    PutResult keepAck(const QString& room, char recipient, const QString& id, qint64 nowMs,
+                      const Limits& limits) override;
     QStringList takeAcks(const QString& room, char recipient) override;
     QList<Stored> fetch(const QString& room, char recipient, qint64 afterSequence,
                         qint64 notBeforeMs, int limit) override;
@@ -47,6 +47,8 @@ private:
     bool prepareAll();
     void logError(const char* what) const;
     qint64 sumOfSizes();
+    // The room's kept messages, and its bytes with those of its kept acknowledgements.
+    bool roomUsage(const QString& room, qint64* count, qint64* bytes);
 
     sqlite3* m_db = nullptr;
     qint64 m_totalBytes = 0;
@@ -61,6 +63,7 @@ private:
     std::unique_ptr<SqlStatement> m_bind;
     std::unique_ptr<SqlStatement> m_touch;
     std::unique_ptr<SqlStatement> m_ackCount;
+    std::unique_ptr<SqlStatement> m_ackExists;
     std::unique_ptr<SqlStatement> m_ackInsert;
     std::unique_ptr<SqlStatement> m_ackList;
     std::unique_ptr<SqlStatement> m_ackDelete;

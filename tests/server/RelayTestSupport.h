@@ -178,8 +178,9 @@ inline RawResponse rawExchange(quint16 port, const QByteArray& request,
     return response;
 }
 
-// Messages of the unmasked frames a server sends: each text message, and "<close>" for a close
-// frame. Stops at an incomplete frame. Fragmented messages are not expected from the relay.
+// Messages of the unmasked frames a server sends: each text message, "<close>" for a close
+// frame and "<pong>" for a pong. Stops at an incomplete frame. Fragmented messages are not
+// expected from the relay.
 inline QList<QByteArray> serverFrames(const QByteArray& bytes) {
     QList<QByteArray> out;
     qsizetype at = 0;
@@ -207,6 +208,8 @@ inline QList<QByteArray> serverFrames(const QByteArray& bytes) {
             out.append(payload);
         else if (opcode == 8)
             out.append(QByteArrayLiteral("<close>"));
+        else if (opcode == 10)
+            out.append(QByteArrayLiteral("<pong>"));
         at += header + qsizetype(length);
     }
     return out;
@@ -240,6 +243,29 @@ public:
 private:
     QTcpSocket m_socket;
 };
+
+// One masked frame as a client sends it; `final` false leaves its message unfinished.
+inline QByteArray clientFrame(int opcode, const QByteArray& payload, bool final = true) {
+    QByteArray frame;
+    frame.append(char((final ? 0x80 : 0x00) | opcode));
+    const quint64 size = quint64(payload.size());
+    if (size < 126) {
+        frame.append(char(0x80 | size));
+    } else if (size <= 0xFFFF) {
+        frame.append(char(0x80 | 126));
+        frame.append(char(size >> 8));
+        frame.append(char(size & 0xFF));
+    } else {
+        frame.append(char(0x80 | 127));
+        for (int shift = 56; shift >= 0; shift -= 8)
+            frame.append(char((size >> shift) & 0xFF));
+    }
+    const char mask[4] = {0x12, 0x34, 0x56, 0x78};
+    frame.append(mask, 4);
+    for (qsizetype i = 0; i < payload.size(); ++i)
+        frame.append(char(payload[i] ^ mask[i % 4]));
+    return frame;
+}
 
 // The status code of the first close frame among the unmasked frames a server sent after its
 // upgrade response; 0 when there is none yet.

@@ -1,5 +1,9 @@
 #include "StoreBackends.h"
 
+#include "platform/testing/VirtualClock.h"
+
+#include <QRandomGenerator>
+
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sys/stat.h>
@@ -42,6 +46,10 @@ private Q_SLOTS:
     void storeLimitAllRooms();
     void unpairedRoomGetsLittle();
     void acksWaitInOrder();
+    void acksTakeStoreSpace_data();
+    void acksTakeStoreSpace();
+    void acksShareTheRoomsBytes();
+    void refusedRowsLoggedOncePerMinute();
     void leaseIsExclusive();
     void unreachableDatabase();
 
@@ -290,15 +298,113 @@ void TestMessageStore::unpairedRoomGetsLittle() {
 }
 
 void TestMessageStore::acksWaitInOrder() {
-    QVERIFY(m_store->keepAck(kRoom, 'a', QStringLiteral("n2"), kNow, 3));
-    QVERIFY(m_store->keepAck(kRoom, 'a', QStringLiteral("n1"), kNow, 3));
-    QVERIFY(m_store->keepAck(kRoom, 'a', QStringLiteral("n2"), kNow, 3)); // one per id
-    QVERIFY(m_store->keepAck(kRoom, 'a', QStringLiteral("n3"), kNow + 1, 3));
-    QVERIFY(!m_store->keepAck(kRoom, 'a', QStringLiteral("n4"), kNow + 2, 3));
-    QVERIFY(m_store->keepAck(kRoom, 'b', QStringLiteral("x"), kNow, 3));
+    MessageStore::Limits three;
+    three.roomMaxMessages = 3;
+    QVERIFY(m_store->keepAck(kRoom, 'a', QStringLiteral("n2"), kNow, three).ok);
+    QVERIFY(m_store->keepAck(kRoom, 'a', QStringLiteral("n1"), kNow, three).ok);
+    QVERIFY(m_store->keepAck(kRoom, 'a', QStringLiteral("n2"), kNow, three).duplicate); // one per id
+    QVERIFY(m_store->keepAck(kRoom, 'a', QStringLiteral("n3"), kNow + 1, three).ok);
+    QCOMPARE(m_store->keepAck(kRoom, 'a', QStringLiteral("n4"), kNow + 2, three).refusal,
+             MessageStore::Refusal::roomFull);
+    QVERIFY(m_store->keepAck(kRoom, 'b', QStringLiteral("x"), kNow, three).ok);
     QCOMPARE(m_store->takeAcks(kRoom, 'a'), (QStringList{"n2", "n1", "n3"}));
     QCOMPARE(m_store->takeAcks(kRoom, 'a'), QStringList{});
     QCOMPARE(m_store->takeAcks(kRoom, 'b'), QStringList{"x"});
+}
+
+void TestMessageStore::acksTakeStoreSpace_data() {
+    QTest::addColumn<bool>("reopenFirst");
+    QTest::newRow("counted as kept") << false;
+    QTest::newRow("counted again on opening") << true;
+}
+
+// A kept acknowledgement takes the bytes of its id, under the store's limit, until it is taken.
+void TestMessageStore::acksTakeStoreSpace() {
+    QFETCH(bool, reopenFirst);
+    MessageStore::Limits limits;
+    limits.totalMaxBytes = 30;
+    const QString ten = QStringLiteral("0123456789");
+    QVERIFY(m_store->keepAck(QStringLiteral("R1"), 'b', ten, kNow, limits).ok);
+    QVERIFY(m_store->put(QStringLiteral("R2"), 'b', QStringLiteral("m"), ten.toUtf8(), kNow, limits)
+                .ok);
+    QCOMPARE(m_store->keepAck(QStringLiteral("R3"), 'b', ten + QLatin1Char('a'), kNow, limits)
+                 .refusal,
+             MessageStore::Refusal::storeFull);
+    QVERIFY(m_store->keepAck(QStringLiteral("R3"), 'b', ten, kNow, limits).ok);
+    QCOMPARE(m_store->totalBytes(), 30);
+    // Full: neither a message nor an acknowledgement fits.
+    QCOMPARE(m_store->put(QStringLiteral("R4"), 'b', QStringLiteral("m"), "x", kNow, limits).refusal,
+             MessageStore::Refusal::storeFull);
+    if (reopenFirst) {
+        m_store = reopen();
+        QVERIFY(m_store);
+        QCOMPARE(m_store->totalBytes(), 30);
+    }
+    QCOMPARE(m_store->takeAcks(QStringLiteral("R1"), 'b'), QStringList{ten});
+    QCOMPARE(m_store->totalBytes(), 20);
+    QVERIFY(m_store->put(QStringLiteral("R4"), 'b', QStringLiteral("m"), "x", kNow, limits).ok);
+}
+
+// A room's byte limit holds its kept messages and acknowledgements together.
+void TestMessageStore::acksShareTheRoomsBytes() {
+    MessageStore::Limits limits;
+    limits.roomMaxBytes = 25;
+    QVERIFY(m_store->bind(kRoom, 'a', QByteArray(32, 'a'), kNow));
+    QVERIFY(m_store->bind(kRoom, 'b', QByteArray(32, 'b'), kNow));
+    QVERIFY(m_store->put(kRoom, 'b', QStringLiteral("1"), QByteArray(10, 'x'), kNow, limits).ok);
+    QVERIFY(m_store->keepAck(kRoom, 'a', QStringLiteral("0123456789"), kNow, limits).ok);
+    QCOMPARE(m_store->keepAck(kRoom, 'a', QStringLiteral("abcdefghij"), kNow, limits).refusal,
+             MessageStore::Refusal::roomFull);
+    QCOMPARE(m_store->put(kRoom, 'b', QStringLiteral("2"), QByteArray(10, 'x'), kNow, limits)
+                 .refusal,
+             MessageStore::Refusal::roomFull);
+    // Another room is not touched.
+    QVERIFY(m_store->keepAck(QStringLiteral("OTHER"), 'a', QStringLiteral("abcdefghij"), kNow,
+                             limits)
+                .ok);
+    QCOMPARE(m_store->takeAcks(kRoom, 'a'), QStringList{QStringLiteral("0123456789")});
+    QVERIFY(m_store->keepAck(kRoom, 'a', QStringLiteral("abcdefghij"), kNow, limits).ok);
+}
+
+namespace {
+QStringList* g_lines = nullptr;
+void collect(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (g_lines && type == QtWarningMsg && QByteArray(context.category).startsWith("amarel."))
+        g_lines->append(text);
+}
+} // namespace
+
+// A row the database will not take is logged at most once a minute, without the row's values.
+void TestMessageStore::refusedRowsLoggedOncePerMinute() {
+    if (backend() != QLatin1String("postgresql"))
+        QSKIP("SQLite takes any row");
+    VirtualClock clock;
+    PostgresMessageStore store(clock);
+    QVERIFY(store.open(postgresUrl()));
+    // Too long for the database's index on ids, and not compressible: the relay never asks for
+    // this.
+    QByteArray noise(32 * 1024, Qt::Uninitialized);
+    QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(noise.data()),
+                                          noise.size() / 4);
+    const QString id = QString::fromLatin1(noise.toHex());
+    QStringList lines;
+    g_lines = &lines;
+    const QtMessageHandler previous = qInstallMessageHandler(collect);
+    for (int i = 0; i < 10; ++i)
+        (void)store.keepAck(kRoom, 'a', id, kNow, {});
+    const QStringList firstMinute = lines;
+    clock.advanceSeconds(60);
+    (void)store.keepAck(kRoom, 'a', id, kNow, {});
+    qInstallMessageHandler(previous);
+    g_lines = nullptr;
+    QCOMPARE(firstMinute.size(), 1);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[1].endsWith(QLatin1String("10 times in the last minute")),
+             qPrintable(lines[1]));
+    for (const QString& line : std::as_const(lines))
+        QVERIFY2(!line.contains(kRoom) && !line.contains(id.left(16)), qPrintable(line));
+    QVERIFY(store.isReachable());
+    QVERIFY(store.keepAck(kRoom, 'a', QStringLiteral("fine"), kNow, {}).ok);
 }
 
 void TestMessageStore::leaseIsExclusive() {

@@ -3,6 +3,9 @@
 #include "server/EpollEventDispatcher.h"
 #include "server/Session.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUuid>
 #include <QtTest>
 
 using namespace amarel;
@@ -21,6 +24,62 @@ QHostAddress loopback(int last) {
     return QHostAddress(QStringLiteral("127.0.0.%1").arg(last));
 }
 
+QByteArray ack(const QString& id) {
+    Msg msg(MsgType::ack);
+    msg.id = id;
+    return msg.encode();
+}
+
+// What /healthz says the store holds.
+qint64 healthStoreBytes(quint16 port) {
+    const RawResponse response = rawExchange(
+        port, "GET /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    const QByteArray body = response.bytes.mid(response.bytes.indexOf("\r\n\r\n") + 4);
+    return QJsonDocument::fromJson(body).object().value("storeBytes").toInteger(-1);
+}
+
+// The ids of the messages of `type` a member received.
+QStringList idsOf(const TestClient& client, const QString& type) {
+    QStringList ids;
+    for (qsizetype i = 0; i < client.texts.size(); ++i) {
+        const std::optional<Msg> msg = client.msg(int(i));
+        if (msg && msg->t == type && msg->id)
+            ids.append(*msg->id);
+    }
+    return ids;
+}
+
+// A member on a bare socket that finished its upgrade: it writes frames of its own making.
+struct RawMember {
+    SilentMember connection;
+    QByteArray received;
+
+    bool open(quint16 port, const QByteArray& path) {
+        if (!connection.open(port, path))
+            return false;
+        connection.socket().setReadBufferSize(0);
+        return true;
+    }
+    void send(const QByteArray& bytes) { connection.socket().write(bytes); }
+    QList<QByteArray> frames() {
+        received += connection.socket().readAll();
+        return serverFrames(received.mid(received.indexOf("\r\n\r\n") + 4));
+    }
+    int closeCode() {
+        received += connection.socket().readAll();
+        return serverCloseCode(received.mid(received.indexOf("\r\n\r\n") + 4));
+    }
+    // Pings the relay and waits for its pong.
+    bool ping() {
+        const qsizetype before = frames().count(QByteArrayLiteral("<pong>"));
+        send(clientFrame(0x9, "are you there"));
+        return spinUntil([&] { return frames().count(QByteArrayLiteral("<pong>")) > before; });
+    }
+    bool isConnected() {
+        return connection.socket().state() == QAbstractSocket::ConnectedState;
+    }
+};
+
 } // namespace
 
 // What a client can make the relay spend, and the door it has to pass.
@@ -33,6 +92,12 @@ private Q_SLOTS:
     void upgradeRate();
     void requestHeadLimit_data();
     void requestHeadLimit();
+    void keptIdsAreBounded_data();
+    void keptIdsAreBounded();
+    void keptAcksCountInTheStoreLimits_data();
+    void keptAcksCountInTheStoreLimits();
+    void unfinishedMessageIsCutOff();
+    void unfinishedMessagesCountInTheBudget();
 };
 
 void TestRelayLimits::totalQueueClosesTheLargest() {
@@ -147,6 +212,133 @@ void TestRelayLimits::requestHeadLimit() {
         upgradeRequest(path, "X-Pad: " + QByteArray(headBytes - bare, 'p') + "\r\n");
     QCOMPARE(head.size(), headBytes);
     QCOMPARE(rawExchange(relay.port(), head).status, status);
+}
+
+void TestRelayLimits::keptIdsAreBounded_data() {
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<int>("idBytes");
+    QTest::addColumn<bool>("kept");
+    // The program's ids are UUID strings of 36 characters.
+    for (const char* type : {"note", "ack"}) {
+        const QString name = QString::fromLatin1(type);
+        QTest::addRow("%s, 36 bytes", type) << name << 36 << true;
+        QTest::addRow("%s, 64 bytes", type) << name << 64 << true;
+        QTest::addRow("%s, 65 bytes", type) << name << 65 << false;
+        QTest::addRow("%s, 256 KiB", type) << name << 256 * 1024 << false;
+    }
+}
+
+// Ids are kept for an absent member only when they look like the program's own ids: a long id
+// would take store space that no byte limit sees.
+void TestRelayLimits::keptIdsAreBounded() {
+    QFETCH(QString, type);
+    QFETCH(int, idBytes);
+    QFETCH(bool, kept);
+    RelayFixture relay;
+    QVERIFY(relay.start());
+    const QString code = QStringLiteral("IDS23456");
+    const QString id = QUuid::createUuid()
+                           .toString(QUuid::WithoutBraces)
+                           .toUpper()
+                           .leftJustified(idBytes, QLatin1Char('F'), true);
+    QCOMPARE(id.toUtf8().size(), idBytes);
+    TestClient a;
+    QVERIFY(a.join(relay.url(code, 'a', kSecretA)));
+    a.sendText(type == QLatin1String("note") ? note(id, QStringLiteral("for b")) : ack(id));
+    QVERIFY(a.sync());
+    QCOMPARE(idsOf(a, QStringLiteral("stored")).contains(id), kept && type == QLatin1String("note"));
+
+    TestClient b;
+    QVERIFY(b.join(relay.url(code, 'b', kSecretB)));
+    QVERIFY(b.sync());
+    QCOMPARE(idsOf(b, type), kept ? QStringList{id} : QStringList{});
+}
+
+void TestRelayLimits::keptAcksCountInTheStoreLimits_data() {
+    QTest::addColumn<bool>("storeLimit");
+    QTest::newRow("--store-max-bytes") << true;
+    QTest::newRow("--room-max-bytes") << false;
+}
+
+// Acknowledgements kept for an absent member take store space like kept messages: within the
+// same limits, and in what /healthz reports.
+void TestRelayLimits::keptAcksCountInTheStoreLimits() {
+    QFETCH(bool, storeLimit);
+    constexpr int kIdBytes = 36;
+    constexpr int kFit = 10;
+    RelayServer::Config config;
+    (storeLimit ? config.rooms.store.totalMaxBytes : config.rooms.store.roomMaxBytes) =
+        kFit * kIdBytes;
+    RelayFixture relay(config);
+    QVERIFY(relay.start());
+    const QString code = QStringLiteral("ACKS2345");
+    TestClient a;
+    QVERIFY(a.join(relay.url(code, 'a', kSecretA)));
+    QStringList ids;
+    for (int i = 0; i < 2 * kFit; ++i) {
+        ids.append(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+        a.sendText(ack(ids.last()));
+    }
+    QVERIFY(a.sync());
+    QCOMPARE(relay.store().totalBytes(), qint64(kFit * kIdBytes));
+    QCOMPARE(healthStoreBytes(relay.port()), qint64(kFit * kIdBytes));
+
+    TestClient b;
+    QVERIFY(b.join(relay.url(code, 'b', kSecretB)));
+    QVERIFY(b.sync());
+    QCOMPARE(idsOf(b, QStringLiteral("ack")), ids.mid(0, kFit));
+    // Delivered, they give their space back.
+    QCOMPARE(healthStoreBytes(relay.port()), qint64(0));
+}
+
+// A member that begins a message and never finishes it, pinging to look alive, holds what it
+// sent only until a deadline: then it is closed and what it sent is let go.
+void TestRelayLimits::unfinishedMessageIsCutOff() {
+    constexpr qint64 kDeadlineMs = 60 * 1000;
+    RelayFixture relay;
+    QVERIFY(relay.start());
+    const QString code = QStringLiteral("HALF2345");
+    RawMember member;
+    QVERIFY(member.open(relay.port(), target(code, 'a', kSecretA)));
+    const QByteArray fragment(1024 * 1024, 'x');
+    member.send(clientFrame(0x1, fragment, false));
+    QVERIFY(spinUntil([&] { return relay.server().unreadBytes() >= fragment.size(); }));
+
+    // Pings every half minute keep it from being idle; they do not finish the message.
+    for (const qint64 stepMs : {kDeadlineMs / 2, kDeadlineMs / 2 - 1000}) {
+        relay.clock.advanceSeconds(double(stepMs) / 1000);
+        QVERIFY(member.ping());
+        QCOMPARE(member.closeCode(), 0);
+        QVERIFY(relay.server().unreadBytes() >= fragment.size());
+    }
+    relay.clock.advanceSeconds(1);
+    QVERIFY(spinUntil([&] { return member.closeCode() != 0; }));
+    QCOMPARE(member.closeCode(), int(closeCode::idle));
+    // It does not answer the close: cut off after the grace, and nothing of it is held.
+    relay.clock.advanceSeconds(5);
+    QVERIFY(spinUntil([&] { return relay.server().rooms().sessionCount() == 0; }));
+    QCOMPARE(relay.server().unreadBytes(), qint64(0));
+    QVERIFY(spinUntil([&] { return !member.isConnected(); }));
+}
+
+// What members have begun and not finished counts against the relay's memory bound: over it,
+// the connection holding the most is closed, as one with the largest queue is.
+void TestRelayLimits::unfinishedMessagesCountInTheBudget() {
+    RelayServer::Config config;
+    config.maxQueuedBytes = 2 * 1024 * 1024;
+    RelayFixture relay(config);
+    QVERIFY(relay.start());
+    RawMember small, large;
+    QVERIFY(small.open(relay.port(), target(QStringLiteral("SMALL234"), 'a', kSecretA)));
+    QVERIFY(large.open(relay.port(), target(QStringLiteral("LARGE234"), 'a', kSecretA)));
+    small.send(clientFrame(0x2, QByteArray(768 * 1024, 's'), false));
+    QVERIFY(spinUntil([&] { return relay.server().unreadBytes() >= 768 * 1024; }));
+    large.send(clientFrame(0x2, QByteArray(1536 * 1024, 'l'), false));
+    QVERIFY(spinUntil([&] { return large.closeCode() != 0; }));
+    QCOMPARE(large.closeCode(), int(closeCode::queueFull));
+    QVERIFY(small.ping());
+    QCOMPARE(small.closeCode(), 0);
+    QVERIFY(relay.server().member(QStringLiteral("SMALL234"), 'a')->isOpen());
 }
 
 int main(int argc, char* argv[]) {

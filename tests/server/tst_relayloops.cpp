@@ -1,5 +1,7 @@
 #include "RelayTestSupport.h"
 
+#include "server/Session.h"
+
 #include <QtTest>
 
 using namespace amarel;
@@ -14,6 +16,7 @@ class TestRelayLoops : public QObject {
 private Q_SLOTS:
     void eachRoomIsServedByOneLoop();
     void anotherRelayCannotShareThePort();
+    void movedMemberLeavingUnderAPendingWrite();
 };
 
 void TestRelayLoops::eachRoomIsServedByOneLoop() {
@@ -93,6 +96,74 @@ void TestRelayLoops::anotherRelayCannotShareThePort() {
     QString error;
     QVERIFY(!intruder.listen(QHostAddress::LocalHost, first.port(), &error));
     QVERIFY(!error.isEmpty());
+}
+
+// A member that moved to the other loop stops reading while the relay still writes to it, then
+// half-closes: its connection must outlive the write the relay has in flight, and the relay
+// must go on serving.
+void TestRelayLoops::movedMemberLeavingUnderAPendingWrite() {
+    QTemporaryDir dir;
+    SqliteMessageStore store;
+    QVERIFY(store.open(dir.filePath(QStringLiteral("relay.sqlite"))));
+    AsioPump pumps[2];
+    VirtualClock clock;
+    auto worker = std::make_shared<StoreWorker>(store);
+    RelayServer::Config config;
+    auto group =
+        std::make_shared<LoopGroup>(2, std::make_shared<Admission>(config.admission, clock));
+    RelayServer first(pumps[0].io(), worker, config, clock, group, 0);
+    RelayServer second(pumps[1].io(), worker, config, clock, group, 1);
+    QVERIFY(first.listen(QHostAddress::LocalHost, 0));
+    QVERIFY(second.listen(QHostAddress::LocalHost, first.port()));
+    const auto movedIn = [&] { return first.movedIn() + second.movedIn(); };
+    const auto memberB = [&](const QString& code) {
+        Session* member = first.member(code, 'b');
+        return member ? member : second.member(code, 'b');
+    };
+
+    // The kernel picks the listener: try rooms until the silent member is one that moved.
+    QString code;
+    std::unique_ptr<SilentMember> silent;
+    for (int attempt = 0; attempt < 40 && !silent; ++attempt) {
+        code = QStringLiteral("MOVE%1").arg(attempt, 4, 10, QLatin1Char('0'));
+        const int before = movedIn();
+        auto candidate = std::make_unique<SilentMember>();
+        QVERIFY(candidate->open(first.port(), "/room/" + code.toUtf8() + "/ws?role=b&secret=" +
+                                                  secretOf('2')));
+        QVERIFY(spinUntil([&] { return memberB(code) != nullptr; }));
+        if (movedIn() > before)
+            silent = std::move(candidate);
+    }
+    QVERIFY(silent);
+    TestClient partner;
+    QVERIFY(partner.join(roomUrl(first.baseUrl(), code, 'a', secretOf('1'))));
+
+    // Messages small enough to be gathered, one at a time, until the last one stays in flight
+    // because the member's socket is full.
+    const QByteArray message(32 * 1024, 'm');
+    bool inFlight = false;
+    for (int sent = 0; sent < 2000 && !inFlight; ++sent) {
+        partner.sendText(message);
+        QVERIFY(partner.sync());
+        QVERIFY(partner.sync()); // a completion still posted would have run by now
+        inFlight = memberB(code)->queuedBytes() > 0;
+    }
+    QVERIFY(inFlight);
+
+    QVERIFY(::shutdown(int(silent->socket().socketDescriptor()), SHUT_WR) == 0);
+    QVERIFY(spinUntil([&] { return memberB(code) == nullptr; }));
+    // The write's end comes back after the connection was let go.
+    QVERIFY(partner.sync());
+    QVERIFY(partner.types().contains(QStringLiteral("presence")));
+
+    TestClient newcomer;
+    QVERIFY(newcomer.join(roomUrl(first.baseUrl(), code, 'b', secretOf('2'))));
+    QVERIFY(newcomer.sync());
+    QVERIFY(partner.sync());
+    silent.reset();
+    partner.close();
+    newcomer.close();
+    QVERIFY(spinUntil([&] { return first.connectionsFrom(QHostAddress::LocalHost) == 0; }));
 }
 
 QTEST_GUILESS_MAIN(TestRelayLoops)
