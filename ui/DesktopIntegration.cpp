@@ -23,6 +23,9 @@ DesktopIntegration::DesktopIntegration(AppModel& model)
     m_headsetTalk->setPaired(model.paired());
     QObject::connect(&model, &AppModel::pairedChanged, m_headsetTalk.get(),
                      [this, &model] { m_headsetTalk->setPaired(model.paired()); });
+    m_headsetTalk->setLatched(model.locked());
+    QObject::connect(&model, &AppModel::lockedChanged, m_headsetTalk.get(),
+                     [this, &model] { m_headsetTalk->setLatched(model.locked()); });
     StartAtLogin::setQmlInstance(m_startAtLogin.get());
     HeadsetTalk::setQmlInstance(m_headsetTalk.get());
 }

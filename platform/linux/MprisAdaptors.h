@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/MediaButtons.h"
+
 #include <QDBusAbstractAdaptor>
 #include <QStringList>
 #include <QVariantMap>
@@ -31,12 +33,13 @@ public slots:
     void Quit() {}
 };
 
-// org.mpris.MediaPlayer2.Player: only the play and pause controls, each a press of the talk
-// button. Toggle is not an MPRIS method; it is accepted as another name for PlayPause.
+// org.mpris.MediaPlayer2.Player: only the play and pause controls. Play and PlayPause are
+// presses of the talk button; Pause and Stop, which are sent to every player at once, may only
+// end talk. Toggle is not an MPRIS method; it is accepted as another name for PlayPause.
 class MprisPlayerAdaptor final : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
-    Q_PROPERTY(QString PlaybackStatus READ playbackStatus CONSTANT)
+    Q_PROPERTY(QString PlaybackStatus READ playbackStatus)
     Q_PROPERTY(double Rate READ one CONSTANT)
     Q_PROPERTY(double MinimumRate READ one CONSTANT)
     Q_PROPERTY(double MaximumRate READ one CONSTANT)
@@ -50,27 +53,33 @@ class MprisPlayerAdaptor final : public QDBusAbstractAdaptor {
     Q_PROPERTY(bool CanSeek READ no CONSTANT)
     Q_PROPERTY(bool CanControl READ yes CONSTANT)
 public:
-    MprisPlayerAdaptor(QObject* parent, std::function<void()> press)
+    MprisPlayerAdaptor(QObject* parent, std::function<void(MediaPress)> press,
+                       std::function<bool()> playing)
         : QDBusAbstractAdaptor(parent)
-        , m_press(std::move(press)) {}
-    QString playbackStatus() const { return QStringLiteral("Paused"); }
+        , m_press(std::move(press))
+        , m_playing(std::move(playing)) {}
+    static QString statusName(bool playing) {
+        return playing ? QStringLiteral("Playing") : QStringLiteral("Paused");
+    }
+    QString playbackStatus() const { return statusName(m_playing()); }
     double one() const { return 1.0; }
     qlonglong position() const { return 0; }
     QVariantMap metadata() const;
     bool no() const { return false; }
     bool yes() const { return true; }
 public slots:
-    void Play() { m_press(); }
-    void Pause() { m_press(); }
-    void PlayPause() { m_press(); }
-    void Toggle() { m_press(); }
-    void Stop() {}
+    void Play() { m_press(MediaPress::toggle); }
+    void Pause() { m_press(MediaPress::stop); }
+    void PlayPause() { m_press(MediaPress::toggle); }
+    void Toggle() { m_press(MediaPress::toggle); }
+    void Stop() { m_press(MediaPress::stop); }
     void Next() {}
     void Previous() {}
     void Seek(qlonglong) {}
 
 private:
-    std::function<void()> m_press;
+    std::function<void(MediaPress)> m_press;
+    std::function<bool()> m_playing;
 };
 
 } // namespace amarel

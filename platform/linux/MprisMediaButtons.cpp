@@ -4,6 +4,7 @@
 #include "platform/Profile.h"
 #include "platform/linux/MprisAdaptors.h"
 
+#include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QLoggingCategory>
 
@@ -36,10 +37,13 @@ bool MprisMediaButtons::registerPlayer() {
     }
     auto* root = new QObject;
     new MprisRootAdaptor(root);
-    new MprisPlayerAdaptor(root, [this] {
-        if (m_onPress)
-            m_onPress();
-    });
+    new MprisPlayerAdaptor(
+        root,
+        [this](MediaPress what) {
+            if (m_onPress)
+                m_onPress(what);
+        },
+        [this] { return m_playing; });
     if (!m_connection.registerObject(QString::fromLatin1(objectPath), root,
                                      QDBusConnection::ExportAdaptors)) {
         qCDebug(lcMpris) << "the MPRIS object path is taken";
@@ -54,6 +58,23 @@ bool MprisMediaButtons::registerPlayer() {
     }
     m_root = root;
     return true;
+}
+
+void MprisMediaButtons::setPlaying(bool playing) {
+    if (playing == m_playing)
+        return;
+    m_playing = playing;
+    if (!m_root)
+        return;
+    // Shells and "pause all players" scripts follow the status through this signal.
+    QDBusMessage changed = QDBusMessage::createSignal(
+        QString::fromLatin1(objectPath), QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("PropertiesChanged"));
+    changed.setArguments({QStringLiteral("org.mpris.MediaPlayer2.Player"),
+                          QVariantMap{{QStringLiteral("PlaybackStatus"),
+                                       MprisPlayerAdaptor::statusName(playing)}},
+                          QStringList()});
+    m_connection.send(changed);
 }
 
 void MprisMediaButtons::unregisterPlayer() {

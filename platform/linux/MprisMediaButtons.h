@@ -10,8 +10,9 @@ class QObject;
 namespace amarel {
 
 // An MPRIS player (org.mpris.MediaPlayer2.amarel) on the session bus: the desktop hands the
-// play/pause key of headsets and keyboards to such players. It plays nothing; Play, Pause,
-// PlayPause and Toggle are presses of the talk button.
+// play/pause key of headsets and keyboards to such players. It plays nothing: Play, PlayPause
+// and Toggle are presses of the talk button, Pause and Stop ask for quiet; it reports
+// "Playing" while talk is latched.
 class MprisMediaButtons final : public MediaButtons {
 public:
     static constexpr const char* objectPath = "/org/mpris/MediaPlayer2";
@@ -22,7 +23,10 @@ public:
     bool registerPlayer() override;
     void unregisterPlayer() override;
     bool registered() const override { return m_root != nullptr; }
-    void setOnPress(std::function<void()> onPress) override { m_onPress = std::move(onPress); }
+    void setOnPress(std::function<void(MediaPress)> onPress) override {
+        m_onPress = std::move(onPress);
+    }
+    void setPlaying(bool playing) override;
 
     QString busName() const { return m_busName; }
     // The standard profile's player is "org.mpris.MediaPlayer2.amarel"; another profile's adds
@@ -33,7 +37,8 @@ private:
     QDBusConnection m_connection;
     QString m_busName;
     QObject* m_root = nullptr;
-    std::function<void()> m_onPress;
+    bool m_playing = false;
+    std::function<void(MediaPress)> m_onPress;
 };
 
 } // namespace amarel

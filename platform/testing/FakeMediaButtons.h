@@ -13,11 +13,15 @@ public:
     }
     void unregisterPlayer() override { m_registered = false; }
     bool registered() const override { return m_registered; }
-    void setOnPress(std::function<void()> onPress) override { m_onPress = std::move(onPress); }
+    void setOnPress(std::function<void(MediaPress)> onPress) override {
+        m_onPress = std::move(onPress);
+    }
+    void setPlaying(bool playing) override { m_playing = playing; }
+    bool playing() const { return m_playing; }
 
-    void press() {
+    void press(MediaPress what = MediaPress::toggle) {
         if (m_registered && m_onPress)
-            m_onPress();
+            m_onPress(what);
     }
 
     // False: the desktop has no place for a player.
@@ -25,7 +29,8 @@ public:
 
 private:
     bool m_registered = false;
-    std::function<void()> m_onPress;
+    bool m_playing = false;
+    std::function<void(MediaPress)> m_onPress;
 };
 
 } // namespace amarel

@@ -40,6 +40,9 @@ ScreensRig::ScreensRig()
     m_headsetTalk->setPaired(model.paired());
     connect(&model, &AppModel::pairedChanged, m_headsetTalk.get(),
             [this, &model] { m_headsetTalk->setPaired(model.paired()); });
+    m_headsetTalk->setLatched(model.locked());
+    connect(&model, &AppModel::lockedChanged, m_headsetTalk.get(),
+            [this, &model] { m_headsetTalk->setLatched(model.locked()); });
     HeadsetTalk::setQmlInstance(m_headsetTalk.get());
 }
 

@@ -4,6 +4,7 @@
 #include "ui/present/HeadsetTalk.h"
 
 #include <QDBusConnection>
+#include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -37,6 +38,13 @@ QDBusMessage callPlayer(const QString& interface, const QString& method,
     return call.reply();
 }
 
+QString playbackStatus() {
+    const QDBusMessage reply =
+        callPlayer(QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+                   {playerInterface, QStringLiteral("PlaybackStatus")});
+    return reply.arguments().value(0).value<QDBusVariant>().variant().toString();
+}
+
 bool nameOwned() {
     return client().interface()->isServiceRegistered(busName).value();
 }
@@ -45,6 +53,15 @@ bool nameOwned() {
 
 class TestHeadsetTalk : public QObject {
     Q_OBJECT
+public slots:
+    void propertiesChanged(const QDBusMessage& message) {
+        if (message.arguments().value(0).toString() != playerInterface)
+            return;
+        const QVariantMap changed = qdbus_cast<QVariantMap>(message.arguments().value(1));
+        if (changed.contains(QStringLiteral("PlaybackStatus")))
+            m_statusChanges.append(changed.value(QStringLiteral("PlaybackStatus")).toString());
+    }
+
 private slots:
     void initTestCase() {
         if (!QDBusConnection::sessionBus().isConnected())
@@ -82,34 +99,88 @@ private slots:
         QVERIFY(!nameOwned());
     }
 
+    // Screen lockers and "pause all players" send Pause or Stop: they may end talk, never start
+    // it. Only the play/pause key toggles.
     void methods_data() {
         QTest::addColumn<QString>("method");
-        QTest::addColumn<int>("presses");
-        QTest::newRow("PlayPause") << "PlayPause" << 1;
-        QTest::newRow("Play") << "Play" << 1;
-        QTest::newRow("Pause") << "Pause" << 1;
-        QTest::newRow("Toggle") << "Toggle" << 1;
-        QTest::newRow("Stop") << "Stop" << 0;
-        QTest::newRow("Next") << "Next" << 0;
+        QTest::addColumn<bool>("latchedBefore");
+        QTest::addColumn<bool>("latchedAfter");
+        QTest::newRow("PlayPause, idle") << "PlayPause" << false << true;
+        QTest::newRow("PlayPause, latched") << "PlayPause" << true << false;
+        QTest::newRow("Play, idle") << "Play" << false << true;
+        QTest::newRow("Play, latched") << "Play" << true << false;
+        QTest::newRow("Toggle, idle") << "Toggle" << false << true;
+        QTest::newRow("Pause, idle") << "Pause" << false << false;
+        QTest::newRow("Pause, latched") << "Pause" << true << false;
+        QTest::newRow("Stop, idle") << "Stop" << false << false;
+        QTest::newRow("Stop, latched") << "Stop" << true << false;
+        QTest::newRow("Next, latched") << "Next" << true << true;
     }
     void methods() {
         QFETCH(QString, method);
-        QFETCH(int, presses);
+        QFETCH(bool, latchedBefore);
+        QFETCH(bool, latchedAfter);
         QTemporaryDir dir;
         Preferences prefs(dir.filePath(QStringLiteral("prefs.json")));
         MprisMediaButtons buttons(QDBusConnection::sessionBus(), busName);
-        int count = 0;
-        HeadsetTalk talk(prefs, buttons, [&count] { ++count; });
+        // Stands for the talk button: latching flips, as the program's toggleLock does.
+        bool latched = latchedBefore;
+        HeadsetTalk talk(prefs, buttons, [&] {
+            latched = !latched;
+            talk.setLatched(latched);
+        });
+        talk.setLatched(latched);
         talk.setPaired(true);
         talk.setEnabled(true);
         QVERIFY(talk.registered());
         const QDBusMessage reply = callPlayer(playerInterface, method);
         QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
-        QCOMPARE(count, presses);
+        QCOMPARE(latched, latchedAfter);
         // The setting survives in the preferences; turning it off unregisters.
         QVERIFY(Preferences(prefs.filePath()).flag(QStringLiteral("headsetTalk")));
         talk.setEnabled(false);
         QVERIFY(!nameOwned());
+    }
+
+    // A "pause all players" script looks for players that are playing: latched talk is one.
+    void reportsPlayingWhileLatched() {
+        QTemporaryDir dir;
+        Preferences prefs(dir.filePath(QStringLiteral("prefs.json")));
+        MprisMediaButtons buttons(QDBusConnection::sessionBus(), busName);
+        bool latched = false;
+        HeadsetTalk talk(prefs, buttons, [&] {
+            latched = !latched;
+            talk.setLatched(latched);
+        });
+        talk.setPaired(true);
+        talk.setEnabled(true);
+        m_statusChanges.clear();
+        QVERIFY(client().connect(QString(), QString::fromLatin1(MprisMediaButtons::objectPath),
+                                 QStringLiteral("org.freedesktop.DBus.Properties"),
+                                 QStringLiteral("PropertiesChanged"), this,
+                                 SLOT(propertiesChanged(QDBusMessage))));
+        QCOMPARE(playbackStatus(), QStringLiteral("Paused"));
+
+        callPlayer(playerInterface, QStringLiteral("PlayPause"));
+        QVERIFY(latched);
+        QCOMPARE(playbackStatus(), QStringLiteral("Playing"));
+        QTRY_COMPARE(m_statusChanges, QStringList{QStringLiteral("Playing")});
+
+        callPlayer(playerInterface, QStringLiteral("Pause"));
+        QVERIFY(!latched);
+        QCOMPARE(playbackStatus(), QStringLiteral("Paused"));
+        QTRY_COMPARE(m_statusChanges,
+                     (QStringList{QStringLiteral("Playing"), QStringLiteral("Paused")}));
+
+        // Latched from the window while the player was away: it comes back playing.
+        talk.setEnabled(false);
+        talk.setLatched(true);
+        talk.setEnabled(true);
+        QCOMPARE(playbackStatus(), QStringLiteral("Playing"));
+        QVERIFY(client().disconnect(QString(), QString::fromLatin1(MprisMediaButtons::objectPath),
+                                    QStringLiteral("org.freedesktop.DBus.Properties"),
+                                    QStringLiteral("PropertiesChanged"), this,
+                                    SLOT(propertiesChanged(QDBusMessage))));
     }
 
     void describesItself() {
@@ -141,6 +212,9 @@ private slots:
         QVERIFY(talk.unavailable());
         QVERIFY(other.unregisterService(busName));
     }
+
+private:
+    QStringList m_statusChanges;
 };
 
 QTEST_GUILESS_MAIN(TestHeadsetTalk)

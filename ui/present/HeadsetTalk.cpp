@@ -12,12 +12,16 @@ Q_LOGGING_CATEGORY(lcHeadset, "amarel.ui")
 HeadsetTalk* qmlInstance = nullptr;
 } // namespace
 
-HeadsetTalk::HeadsetTalk(Preferences& prefs, MediaButtons& buttons, std::function<void()> press,
-                         QObject* parent)
+HeadsetTalk::HeadsetTalk(Preferences& prefs, MediaButtons& buttons,
+                         std::function<void()> toggleTalk, QObject* parent)
     : QObject(parent)
     , m_prefs(prefs)
-    , m_buttons(buttons) {
-    m_buttons.setOnPress(std::move(press));
+    , m_buttons(buttons)
+    , m_toggleTalk(std::move(toggleTalk)) {
+    m_buttons.setOnPress([this](MediaPress what) {
+        if (what == MediaPress::toggle || m_latched)
+            m_toggleTalk();
+    });
 }
 
 void HeadsetTalk::setQmlInstance(HeadsetTalk* instance) {
@@ -50,6 +54,11 @@ void HeadsetTalk::setPaired(bool paired) {
         return;
     m_paired = paired;
     update();
+}
+
+void HeadsetTalk::setLatched(bool latched) {
+    m_latched = latched;
+    m_buttons.setPlaying(latched);
 }
 
 bool HeadsetTalk::registered() const {

@@ -13,9 +13,10 @@ class MediaButtons;
 class Preferences;
 
 // The "Headset button talks" setting (preference "headsetTalk", off by default). While it is
-// on and the program is paired, the program is a media player on the desktop and each
-// play/pause press toggles latched talk; otherwise it registers nothing, so the media keys
-// stay with the music players.
+// on and the program is paired, the program is a media player on the desktop: each play/pause
+// press toggles latched talk, and a pause or stop (sent to every player by screen lockers and
+// scripts) only ever ends it; otherwise it registers nothing, so the media keys stay with the
+// music players.
 class HeadsetTalk final : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -27,7 +28,8 @@ class HeadsetTalk final : public QObject {
 public:
     static constexpr const char* preferenceKey = "headsetTalk";
 
-    HeadsetTalk(Preferences& prefs, MediaButtons& buttons, std::function<void()> press,
+    // `toggleTalk` latches talk or ends it, as the talk button does.
+    HeadsetTalk(Preferences& prefs, MediaButtons& buttons, std::function<void()> toggleTalk,
                 QObject* parent = nullptr);
 
     static void setQmlInstance(HeadsetTalk* instance);
@@ -36,6 +38,8 @@ public:
     bool enabled() const;
     void setEnabled(bool enabled);
     void setPaired(bool paired);
+    // Whether talk is latched now; the desktop sees the player playing meanwhile.
+    void setLatched(bool latched);
     bool registered() const;
     bool unavailable() const { return m_wanted && !registered(); }
 
@@ -48,7 +52,9 @@ private:
 
     Preferences& m_prefs;
     MediaButtons& m_buttons;
+    std::function<void()> m_toggleTalk;
     bool m_paired = false;
+    bool m_latched = false;
     bool m_wanted = false;
 };
 
