@@ -1,0 +1,109 @@
+import QtQuick
+import QtTest
+import Amarel.Core
+import Amarel.Screens
+import Amarel.Theme
+
+// Not a test: scripts/screenshots.sh runs it under a display to picture what a new user meets
+// on the first day: a relay that cannot be reached, a pairing ended on the other side, the
+// note counter, the relay address asked for, and the window as wide as a desktop's.
+Item {
+    id: top
+
+    width: 1400
+    height: 900
+
+    Component {
+        id: mainComponent
+
+        Item {
+            property alias screen: main
+
+            Backdrop {
+                anchors.fill: parent
+            }
+            MainView {
+                id: main
+
+                anchors.fill: parent
+            }
+        }
+    }
+    Component {
+        id: onboardingComponent
+
+        Item {
+            Backdrop {
+                anchors.fill: parent
+            }
+            OnboardingView {
+                anchors.fill: parent
+            }
+        }
+    }
+
+    TestCase {
+        name: "FirstDayShots"
+        when: windowShown
+
+        function shoot(item, name) {
+            wait(400);
+            grabImage(item).save(rig.shotsDir() + "/" + name + ".png");
+        }
+        function phone(component) {
+            return createTemporaryObject(component, top, { width: 390, height: 844 });
+        }
+        function connectToAda() {
+            AppModel.serverURL = rig.localRelay();
+            AppModel.myName = "Bo";
+            AppModel.pair("K7QM2XPA", "b");
+            rig.answerPermissions();
+            tryCompare(AppModel, "link", LinkState.Waiting, 10000);
+            rig.sendFromRelay('{"t":"welcome","partnerOnline":true}');
+            rig.sendFromRelay('{"t":"hello","name":"Ada","tz":"Europe/Paris"}');
+            tryCompare(AppModel, "link", LinkState.Connected, 10000);
+        }
+        function cleanup() {
+            if (AppModel.paired)
+                AppModel.unpair();
+        }
+
+        function test_firstDay() {
+            verify(rig.shotsDir() !== "");
+
+            // Nothing listens at the address: the banner says so instead of "Connecting…".
+            AppModel.serverURL = "ws://127.0.0.1:1";
+            AppModel.myName = "Bo";
+            AppModel.pair("K7QM2XPA", "b");
+            rig.answerPermissions();
+            tryVerify(() => AppModel.linkProblem !== "", 10000);
+            shoot(phone(mainComponent), "main-relay-unreachable");
+            AppModel.unpair();
+
+            connectToAda();
+            rig.sendFromRelay('{"t":"bye","id":"B1","store":true}');
+            tryCompare(AppModel, "pairingEnded", true, 10000);
+            rig.advance(3000);
+            shoot(phone(mainComponent), "main-pairing-ended");
+            AppModel.unpair();
+
+            connectToAda();
+            rig.receive('{"t":"note","id":"p1","text":"Landed! Dinner at 8?","ts":' + rig.now() + '}');
+            AppModel.sendNote("I'll pick you up at the station");
+            const view = createTemporaryObject(mainComponent, top, { width: 1400, height: 900 });
+            shoot(view, "main-wide");
+            const field = findChild(findChild(view, "notesPanel"), "noteField");
+            field.text = "A long letter, written on a train. ".repeat(15);
+            shoot(view, "notes-counter");
+            view.destroy();
+            AppModel.unpair();
+
+            AppModel.serverURL = "";
+            shoot(phone(onboardingComponent), "onboarding-server-needed");
+            AppModel.serverURL = "ws://relay.example.org";
+            const onboarding = phone(onboardingComponent);
+            AppModel.myName = "Bo";
+            shoot(onboarding, "onboarding-server-invalid");
+        }
+    }
+}
