@@ -30,6 +30,18 @@ MicMode fromPlatform(int value) {
     }
 }
 
+int toPlatform(MicMode mode) {
+    switch (mode) {
+    case MicMode::wideSpectrum:
+        return 1;
+    case MicMode::voiceIsolation:
+        return 2;
+    case MicMode::standard:
+        return 0;
+    }
+    return 0;
+}
+
 QString title(MicMode mode) {
     switch (mode) {
     //% "Wide Spectrum"
@@ -102,13 +114,19 @@ void AppModel::selectMicMode(MicMode mode) {
     m_prefs.setString(keyMicMode, rawValue(mode));
     if (std::exchange(m_desiredMicMode, mode) != mode)
         emit desiredMicModeChanged();
+    // Where the mode panel is the program's own, one choice sets both: nothing to ask.
+    const bool applied = m_micModes.choose(toPlatform(mode));
+    if (applied && m_activeMicMode != mode) {
+        m_activeMicMode = mode;
+        emit activeMicModeChanged();
+    }
     if (mismatch != micModeMismatch())
         emit micModeMismatchChanged();
     // The engine's voice processing follows the wish.
     m_audio.setMicMode(mode);
     // So does the voice gate.
     updateTransmit();
-    if (m_activeMicMode != mode) {
+    if (!applied && m_activeMicMode != mode) {
         m_micModes.showPanel();
         //% "Switch the microphone to %1 in the panel"
         showToast(localized(QT_TRID_NOOP("toast.pickMode"), title(mode)));

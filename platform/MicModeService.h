@@ -18,6 +18,9 @@ public:
     virtual int preferredMode() const = 0;
     // Opens the panel where the user picks the mode.
     virtual void showPanel() = 0;
+    // Sets the mode where the program may (a panel of its own); false where only the person
+    // can, in the system's panel.
+    virtual bool choose(int /*mode*/) { return false; }
 
     // Asks whoever shows the panel to show it; set by the screens (or the headless console).
     std::function<void()> onShowPanel;

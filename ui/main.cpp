@@ -118,7 +118,8 @@ int runWindow(QGuiApplication& app, const QCommandLineParser& args) {
                 .bundle = BundleInfo::main(),
                 .signing = model.signingInfo(),
                 .languageSettingsCommand = languageSettingsCommand(),
-                .chooseSystemMicMode = [](MicMode mode) { AppModel::chooseSystemMicMode(mode); }});
+                // Our panel stands in for the system's: a choice there is the choice.
+                .chooseSystemMicMode = [&model](MicMode mode) { model.selectMicMode(mode); }});
     AppModel::setQmlInstance(&model);
     Present::setQmlInstance(&present);
     DesktopIntegration desktop(model);

@@ -17,6 +17,11 @@ public:
     int activeMode() const override { return m_mode; }
     int preferredMode() const override { return m_mode; }
     void showPanel() override;
+    // The panel is ours: the program's choice is the panel's.
+    bool choose(int mode) override {
+        setMode(mode);
+        return true;
+    }
 
     // What the panel does when the user picks a mode.
     void setMode(int mode);

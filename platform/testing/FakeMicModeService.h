@@ -14,6 +14,15 @@ public:
             onShowPanel();
     }
 
+    bool choose(int mode) override {
+        if (!settable)
+            return false;
+        active = preferred = mode;
+        return true;
+    }
+
+    // Whether the program may set the mode itself (a panel of its own).
+    bool settable = false;
     int active = 0;
     int preferred = 0;
     int panelsShown = 0;

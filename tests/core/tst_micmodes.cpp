@@ -51,20 +51,26 @@ void TestMicModes::selectMicMode_data() {
     QTest::addColumn<MicMode>("chosen");
     QTest::addColumn<QString>("hint"); // null: no panel, no toast
     QTest::addColumn<QString>("sent");
-    QTest::newRow("already active") << 1 << MicMode::wideSpectrum << QString() << "wideSpectrum";
+    QTest::addColumn<bool>("settable"); // the panel is the program's own
+    QTest::newRow("already active")
+        << 1 << MicMode::wideSpectrum << QString() << "wideSpectrum" << false;
     QTest::newRow("another active")
-        << 0 << MicMode::voiceIsolation << pickMode("Voice Isolation") << "standard";
+        << 0 << MicMode::voiceIsolation << pickMode("Voice Isolation") << "standard" << false;
     QTest::newRow("before any reading")
-        << -1 << MicMode::standard << pickMode("Standard") << "standard";
+        << -1 << MicMode::standard << pickMode("Standard") << "standard" << false;
+    QTest::newRow("own panel: the choice applies at once")
+        << 0 << MicMode::voiceIsolation << QString() << "voiceIsolation" << true;
 }
 
 void TestMicModes::selectMicMode() {
     QFETCH(int, active);
     QFETCH(MicMode, chosen);
     QFETCH(QString, hint);
+    QFETCH(bool, settable);
     TalkRig r;
     r.f.setStoredPreferences({{"micIntroShown", true}, {"micMode", "voiceIsolation"}});
     r.f.micModes.active = std::max(active, 0);
+    r.f.micModes.settable = settable;
     QVERIFY(r.start(true, active >= 0));
     if (active >= 0)
         QTRY_VERIFY(r.model().activeMicMode());
@@ -82,6 +88,8 @@ void TestMicModes::selectMicMode() {
     QCOMPARE(r.f.micModes.panelsShown, hint.isNull() ? 0 : 1);
     QCOMPARE(r.model().toast(), hint);
     QCOMPARE(r.model().micModeMismatch(), active >= 0 && !hint.isNull());
+    if (settable)
+        QCOMPARE(r.model().activeMicMode(), std::optional<MicMode>(chosen));
     QCOMPARE(mismatch.count(), r.model().micModeMismatch() != mismatchBefore ? 1 : 0);
 
     // The state goes out in every case, with the mode the system applies when known.
