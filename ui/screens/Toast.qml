@@ -24,7 +24,8 @@ Item {
 
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 24 - offset
+        // Above the bottom bar, whose labels it must not hide.
+        anchors.bottomMargin: 60 - offset
         width: Math.min(implicitWidth, root.width - 32)
         implicitWidth: label.implicitWidth + 32
         height: label.implicitHeight + 20
@@ -35,7 +36,7 @@ Item {
         opacity: root.shown ? 1 : 0
         visible: opacity > 0
 
-        property real offset: root.shown ? 0 : height + 24
+        property real offset: root.shown ? 0 : height + 60
 
         layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
         layer.effect: DropShadow {

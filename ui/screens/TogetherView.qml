@@ -157,10 +157,11 @@ Flickable {
                 objectName: "smartSwitch"
                 leftPadding: 0
                 rightPadding: 0
-                // Dimmed while wide spectrum rules the gate out; still shows the stored value.
+                // Dimmed and drawn off while wide spectrum rules the gate out, as its caption
+                // says; the stored choice comes back with another mode.
                 enabled: root.micMode !== MicMode.WideSpectrum
                 opacity: enabled ? 1 : 0.5
-                checked: AppModel.smartSaving
+                checked: AppModel.smartSaving && enabled
                 onToggled: AppModel.smartSaving = checked
 
                 contentItem: ColumnLayout {

@@ -62,8 +62,8 @@ Item {
             compare(image.pixel(centre.x, centre.y), Qt.color("black"));
         }
 
-        // A click on the pill reaches the notes button under it.
-        function test_touchesFallThroughTheToast() {
+        // The pill leaves the bottom bar's labels visible, and takes no touch.
+        function test_toastLeavesTheBottomBar() {
             pair();
             const root = createTemporaryObject(rootComponent, top);
             tryVerify(() => root.screen && root.screen.notesSheet !== undefined);
@@ -72,7 +72,10 @@ Item {
             tryCompare(toast.pill, "opacity", 1, 1000);
             const notes = findChild(root.screen, "notesButton");
             const point = notes.mapToItem(root, notes.width / 2, notes.height / 2);
-            verify(toast.pill.contains(toast.pill.mapFromItem(root, point.x, point.y)), "the pill covers the button");
+            verify(!toast.pill.contains(toast.pill.mapFromItem(root, point.x, point.y)), "the button shows");
+            verify(toast.pill.mapToItem(root, 0, toast.pill.height).y <= notes.mapToItem(root, 0, 0).y,
+                   "the pill ends above the bar");
+            verify(!toast.enabled);
             mouseClick(root, point.x, point.y);
             tryCompare(root.screen.notesSheet, "opened", true, 1000);
         }

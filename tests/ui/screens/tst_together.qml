@@ -143,7 +143,8 @@ Item {
             tryCompare(AppModel, "activeMicModeKnown", true);
             const smart = findChild(view, "smartSwitch");
             tryCompare(smart, "enabled", row.enabled);
-            verify(smart.checked, "still shows the stored value");
+            compare(smart.checked, row.enabled, "drawn as it applies, like its caption");
+            verify(AppModel.smartSaving, "the stored choice stays");
             compare(findChild(view, "smartDescription").text, qsTrId(row.key));
             rig.reportSystemMicMode(1);
             AppModel.selectMicMode(MicMode.WideSpectrum);

@@ -70,6 +70,7 @@ Item {
 
         function test_firstDay() {
             verify(rig.shotsDir() !== "");
+            const server = AppModel.serverURL;
 
             // Nothing listens at the address: the banner says so instead of "Connecting…".
             AppModel.serverURL = "ws://127.0.0.1:1";
@@ -104,6 +105,7 @@ Item {
             const onboarding = phone(onboardingComponent);
             AppModel.myName = "Bo";
             shoot(onboarding, "onboarding-server-invalid");
+            AppModel.serverURL = server;
         }
     }
 }
