@@ -60,13 +60,47 @@ Item {
     Component {
         id: textBody
 
-        Text {
+        // Selectable like any text on a desktop; a right click or a long press offers Copy.
+        TextEdit {
+            id: body
+
+            objectName: "noteText"
             width: Math.min(implicitWidth, root.maxWidth - 24)
             text: root.text
             font.pixelSize: Theme.body
             color: Theme.text
-            wrapMode: Text.Wrap
-            textFormat: Text.PlainText
+            wrapMode: TextEdit.Wrap
+            textFormat: TextEdit.PlainText
+            readOnly: true
+            selectByMouse: true
+            persistentSelection: true
+            selectionColor: Theme.accentDeep
+            selectedTextColor: Theme.text
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+
+            TapHandler {
+                acceptedButtons: Qt.RightButton
+                onTapped: copyMenu.popup()
+            }
+            TapHandler {
+                acceptedDevices: PointerDevice.TouchScreen
+                onLongPressed: copyMenu.popup()
+            }
+            Menu {
+                id: copyMenu
+
+                MenuItem {
+                    objectName: "copyNote"
+                    //% "Copy"
+                    text: qsTrId("notes.copy")
+                    onTriggered: {
+                        if (body.selectedText === "")
+                            body.selectAll();
+                        body.copy();
+                    }
+                }
+            }
         }
     }
     Component {

@@ -188,6 +188,21 @@ Item {
             verify(!/[\u00B7\u2713]/.test(findChild(findChild(view, "note_" + theirs), "meta").text));
         }
 
+        // A note's text can be copied: a right click offers Copy, which takes the whole text
+        // when nothing is selected.
+        function test_noteTextCopies() {
+            const view = make();
+            const id = receiveText("the door code is 4711");
+            tryVerify(() => findChild(view, "note_" + id));
+            const body = findChild(findChild(view, "note_" + id), "noteText");
+            verify(body.readOnly && body.selectByMouse);
+            mouseClick(body, body.width / 2, body.height / 2, Qt.RightButton);
+            const copy = findChild(body, "copyNote");
+            tryVerify(() => copy && copy.visible);
+            mouseClick(copy);
+            compare(rig.clipboardText(), "the door code is 4711");
+        }
+
         function test_voiceLengthShown_data() {
             return [
                 { tag: "2.4", dur: 2.4, shown: "2 s" },
