@@ -107,11 +107,13 @@ public:
     }
 
     void read() override {
-        m_ws.async_read(in, [this, self = shared_from_this()](const boost::system::error_code& ec,
-                                                              std::size_t) {
-            if (owner)
-                owner->linkRead(ec, m_ws.got_text());
-        });
+        // Part by part, so that a message begun and never finished is seen while it waits.
+        m_ws.async_read_some(
+            in, 0,
+            [this, self = shared_from_this()](const boost::system::error_code& ec, std::size_t) {
+                if (owner)
+                    owner->linkRead(ec, m_ws.got_text(), m_ws.is_message_done());
+            });
     }
 
     void write(bool binary) override {

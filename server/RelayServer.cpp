@@ -181,7 +181,12 @@ void RelayServer::setTlsContext(std::shared_ptr<asio::ssl::context> context) {
 }
 
 qint64 RelayServer::queuedBytes() const {
-    return m_budget.total();
+    qint64 total = 0;
+    for (const Session* session : findChildren<Session*>(Qt::FindDirectChildrenOnly)) {
+        if (session->isOpen())
+            total += session->queuedBytes();
+    }
+    return total;
 }
 
 qint64 RelayServer::unreadBytes() const {

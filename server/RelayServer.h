@@ -52,7 +52,8 @@ public:
         RoomRegistry::Limits rooms;
         SendQueue::Limits queue;
         Admission::Limits admission;
-        // All send queues together; over it the connection with the largest queue is closed.
+        // All send queues and unfinished incoming messages together; over it the connection
+        // holding the most is closed.
         qint64 maxQueuedBytes = 256LL * 1024 * 1024;
     };
 
@@ -87,7 +88,7 @@ public:
     int connectionsFrom(const QHostAddress& address) const {
         return m_admission->connections(address);
     }
-    // What all connections hold for their members, as the relay counts it.
+    // What the open connections' send queues hold for their members.
     qint64 queuedBytes() const;
     // Input read from the members' sockets and not yet made into messages.
     qint64 unreadBytes() const;

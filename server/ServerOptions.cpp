@@ -96,8 +96,9 @@ ServerOptions::Parsed ServerOptions::parse(const QStringList& arguments) {
         QStringLiteral("bytes"), QString::number(rooms.store.unpairedRoomMaxBytes));
     const QCommandLineOption queuedBytes(
         QStringLiteral("max-queued-bytes"),
-        QStringLiteral("Bytes queued for all connections together; over it the connection with "
-                       "the largest queue is closed (default %1).")
+        QStringLiteral("Bytes queued for all connections together, with the messages they "
+                       "have begun and not finished; over it the connection holding the most is "
+                       "closed (default %1).")
             .arg(o.config.maxQueuedBytes),
         QStringLiteral("bytes"), QString::number(o.config.maxQueuedBytes));
     auto& admission = o.config.admission;

@@ -36,7 +36,7 @@ Session::~Session() {
     }
 }
 
-void Session::linkRead(const boost::system::error_code& ec, bool text) {
+void Session::linkRead(const boost::system::error_code& ec, bool text, bool complete) {
     if (ec) {
         // The connection is over, whoever ended it.
         finish();
@@ -45,12 +45,28 @@ void Session::linkRead(const boost::system::error_code& ec, bool text) {
         return;
     }
     touch();
+    if (!complete) {
+        if (!m_unfinished) {
+            m_unfinished = m_clock.createTimer();
+            m_unfinished->setSingleShot(true);
+            m_unfinished->setCallback(
+                [this] { close(closeCode::idle, QStringLiteral("message not finished")); });
+        }
+        if (!m_unfinished->isActive())
+            m_unfinished->start(kFinishMessageWithin);
+        account();
+        m_link->read();
+        return;
+    }
+    if (m_unfinished)
+        m_unfinished->stop();
     boost::beast::flat_buffer& in = m_link->in;
     const auto data = in.cdata();
     const QByteArray message(static_cast<const char*>(data.data()), qsizetype(data.size()));
     in.consume(in.size());
     if (in.capacity() > std::size_t(kReadBufferBytes))
         in.shrink_to_fit();
+    account();
     // Handed on before the next read, which is what holds a fast sender back.
     if (!m_ended) {
         if (text)
@@ -73,7 +89,7 @@ void Session::linkWritten(const boost::system::error_code& ec) {
 }
 
 void Session::account() {
-    const qint64 now = m_ended ? 0 : queuedBytes();
+    const qint64 now = m_ended ? 0 : queuedBytes() + unreadBytes();
     const qint64 delta = now - m_accounted;
     m_accounted = now;
     if (m_budget && delta != 0)

@@ -55,7 +55,8 @@ public:
 
     // Bytes waiting in the queue, the message being written and what the link gathered.
     qint64 queuedBytes() const;
-    // What this session last counted against the relay's budget; 0 once it has ended.
+    // What this session last counted against the relay's budget: its queue and the message it
+    // is still reading; 0 once it has ended.
     qint64 accountedBytes() const { return m_accounted; }
     // True while one more message of the largest size fits beside the queued text.
     bool hasRoomForText() const {
@@ -73,6 +74,10 @@ public:
     // How much beyond the queue is gathered for one write to the socket; a single larger
     // message goes alone.
     static constexpr qint64 kSocketHighWater = 64 * 1024;
+    // A message begun must be complete within this time, or the member is closed as idle:
+    // pings keep a connection open, not the half message it holds here. 4 MiB in a minute
+    // wants about 600 kbit/s; the program's messages are far smaller.
+    static constexpr Milliseconds kFinishMessageWithin{60 * 1000};
 
 Q_SIGNALS:
     void textReceived(const QByteArray& utf8);
@@ -82,7 +87,7 @@ Q_SIGNALS:
     void ended();
 
 private:
-    void linkRead(const boost::system::error_code& ec, bool text) override;
+    void linkRead(const boost::system::error_code& ec, bool text, bool complete) override;
     void linkWritten(const boost::system::error_code& ec) override;
     void linkPinged() override { m_pinging = false; }
     void linkControl() override { touch(); }
@@ -101,6 +106,8 @@ private:
     Clock& m_clock;
     QueueBudget* m_budget;
     std::unique_ptr<Timer> m_closeTimer;
+    // Runs while a message is begun and not yet complete.
+    std::unique_ptr<Timer> m_unfinished;
     qint64 m_accounted = 0;
     qint64 m_lastActivityMs = 0;
     bool m_ended = false;

@@ -23,7 +23,8 @@ using TcpAcceptor = boost::asio::basic_socket_acceptor<boost::asio::ip::tcp, Loo
 // Where a link reports the outcome of its WebSocket operations.
 class LinkOwner {
 public:
-    virtual void linkRead(const boost::system::error_code& ec, bool text) = 0;
+    // `complete`: `in` holds a whole message; otherwise only what has arrived of one so far.
+    virtual void linkRead(const boost::system::error_code& ec, bool text, bool complete) = 0;
     virtual void linkWritten(const boost::system::error_code& ec) = 0;
     virtual void linkPinged() = 0;
     // A ping or pong frame from the peer.
@@ -55,8 +56,8 @@ public:
     // Completes the upgrade asked for in `head`, which the relay has already checked.
     virtual void accept(Step done) = 0;
 
-    // After the upgrade, at most one of each at a time. read() takes one message into `in`;
-    // write() sends `out`.
+    // After the upgrade, at most one of each at a time. read() adds what arrives of a message
+    // to `in`, the whole message or a part of it; write() sends `out`.
     virtual void read() = 0;
     virtual void write(bool binary) = 0;
     virtual void ping() = 0;

@@ -294,7 +294,7 @@ void TestRelayLimits::keptAcksCountInTheStoreLimits() {
 // A member that begins a message and never finishes it, pinging to look alive, holds what it
 // sent only until a deadline: then it is closed and what it sent is let go.
 void TestRelayLimits::unfinishedMessageIsCutOff() {
-    constexpr qint64 kDeadlineMs = 60 * 1000;
+    const qint64 kDeadlineMs = Session::kFinishMessageWithin.count();
     RelayFixture relay;
     QVERIFY(relay.start());
     const QString code = QStringLiteral("HALF2345");
