@@ -42,6 +42,10 @@ QString AppModel::safetyNumber() const {
     return m_e2e.safetyNumber();
 }
 
+QString AppModel::newSafetyNumber() const {
+    return m_e2e.newSafetyNumber();
+}
+
 bool AppModel::partnerKeyChanged() const {
     return m_e2e.keyChanged();
 }
@@ -59,19 +63,21 @@ void AppModel::setSendClearAllowed(bool allowed) {
         return;
     m_e2e.setClearAllowed(allowed);
     emit encryptionChanged();
-    // Notes kept back for the partner go out now.
-    if (allowed)
+    // What was kept back for the partner goes out now: its notes and our state.
+    if (allowed) {
+        sendState();
         flushPending();
+    }
 }
 
-void AppModel::trustPartnerKey() {
-    if (!m_e2e.keyChanged())
-        return;
-    m_e2e.trustNewKey();
+bool AppModel::trustPartnerKey(const QString& newSafetyNumber) {
+    if (!m_e2e.trustNewKey(newSafetyNumber))
+        return false;
     encryptionDidChange();
     // What the partner could not open under its old key comes again.
     sendState();
     flushPending();
+    return true;
 }
 
 void AppModel::loadEncryption() {
@@ -99,15 +105,18 @@ void AppModel::partnerOffered(const Msg& hello) {
         return;
     case EndToEnd::Change::started:
         encryptionDidChange();
-        // Notes that waited for encryption go out sealed.
+        // What waited for encryption goes out sealed; the partner may have refused our state
+        // sent in the clear before it knew our key.
+        sendState();
         flushPending();
         return;
     case EndToEnd::Change::stopped:
         encryptionDidChange();
-        // The partner could not open the states sent since it stopped.
+        // The partner could not open the states sent since it stopped (they go only once the
+        // person allows the clear).
         sendState();
-        //% "%1 stopped encrypting. Notes wait until you allow sending them unencrypted in "
-        //% "the settings."
+        //% "%1 stopped encrypting. Nothing is sent until you allow sending unencrypted in the "
+        //% "settings."
         showToast(localized(QT_TRID_NOOP("toast.encryptionStopped"), partnerDisplayName()));
         return;
     case EndToEnd::Change::keyChanged:

@@ -133,25 +133,30 @@ EndToEnd::Change EndToEnd::partnerHello(const Msg& hello) {
     if (!ready())
         return Change::none;
     const bool wasOn = on();
+    const bool wasSealing = sealing();
     const QByteArray key = offeredKey(hello);
     if (key.isEmpty()) {
-        m_partnerOffers = false;
-        m_prefs.setBoolean(offersPref, false);
-        return wasOn ? Change::stopped : Change::none;
+        setPartnerOffers(false);
+        return wasSealing ? Change::stopped : Change::none;
     }
     if (m_partnerKey.isEmpty()) {
         m_partnerKey = key;
         m_prefs.setString(partnerKeyPref, keyText(key));
         deriveKeys();
     } else if (key != m_partnerKey) {
-        // Never taken silently: the person decides after comparing safety numbers.
+        // Never taken silently: the person decides after comparing safety numbers. Until
+        // then everything stays sealed under the pinned key, which the partner we know reads.
         const bool news = key != m_newKey;
         m_newKey = key;
         m_prefs.setString(newKeyPref, keyText(key));
+        setPartnerOffers(true);
         return news ? Change::keyChanged : Change::none;
+    } else if (!m_newKey.isEmpty()) {
+        // The partner offers the pinned key again: the other one was not its own.
+        m_newKey.clear();
+        m_prefs.remove(newKeyPref);
     }
-    m_partnerOffers = true;
-    m_prefs.setBoolean(offersPref, true);
+    setPartnerOffers(true);
     if (wasOn || !on())
         return Change::none;
     // Allowing the clear was for that one stop; the next one asks again.
@@ -160,26 +165,38 @@ EndToEnd::Change EndToEnd::partnerHello(const Msg& hello) {
     return Change::started;
 }
 
+void EndToEnd::setPartnerOffers(bool offers) {
+    m_partnerOffers = offers;
+    m_prefs.setBoolean(offersPref, offers);
+}
+
 void EndToEnd::setClearAllowed(bool allowed) {
     m_clearAllowed = allowed;
     m_prefs.setBoolean(clearPref, allowed);
 }
 
-void EndToEnd::trustNewKey() {
-    if (m_newKey.isEmpty())
-        return;
+bool EndToEnd::trustNewKey(const QString& newNumber) {
+    // The number names the key: one that changed again since it was shown is not taken.
+    if (m_newKey.isEmpty() || newNumber != newSafetyNumber())
+        return false;
     m_partnerKey = std::exchange(m_newKey, QByteArray());
     m_prefs.setString(partnerKeyPref, keyText(m_partnerKey));
     m_prefs.remove(newKeyPref);
-    m_partnerOffers = true;
-    m_prefs.setBoolean(offersPref, true);
+    setPartnerOffers(true);
     deriveKeys();
+    return true;
 }
 
 QString EndToEnd::safetyNumber() const {
     if (m_ownKey.isEmpty() || m_partnerKey.isEmpty())
         return {};
     return e2e::safetyNumber(m_ownKey, m_partnerKey);
+}
+
+QString EndToEnd::newSafetyNumber() const {
+    if (m_ownKey.isEmpty() || m_newKey.isEmpty())
+        return {};
+    return e2e::safetyNumber(m_ownKey, m_newKey);
 }
 
 std::optional<Msg> EndToEnd::outgoing(const Msg& msg) const {
@@ -190,22 +207,28 @@ std::optional<Msg> EndToEnd::outgoing(const Msg& msg) const {
                                     {QStringLiteral("pk"), keyText(m_identity->publicKey())}};
         return hello;
     }
-    if (on()) {
-        // Never in the clear while encryption is on and the keyring does not answer.
+    if (sealing()) {
+        // What the relay keeps waits for the person's decision on a changed key: the partner
+        // may no longer read the pinned key, and an unread note would be acknowledged as lost.
+        if (keyChanged() && msg.store.value_or(false))
+            return std::nullopt;
+        // Never in the clear while sealing and the keyring does not answer.
         if (!ready() || !m_keys)
             return std::nullopt;
         return e2e::sealMessage(*m_keys, msg);
     }
-    // What the relay would keep for a partner that stopped offering encryption waits.
-    if (stopped() && !m_clearAllowed && msg.store.value_or(false))
+    // A partner that stopped offering gets nothing in the clear until the person allows it.
+    if (stopped() && !m_clearAllowed)
         return std::nullopt;
     return msg;
 }
 
 QByteArray EndToEnd::outgoingFrame(const QByteArray& frame) const {
-    if (!on())
-        return frame;
-    return ready() && m_keys ? e2e::sealFrame(*m_keys, frame) : QByteArray();
+    if (sealing())
+        return ready() && m_keys ? e2e::sealFrame(*m_keys, frame) : QByteArray();
+    if (stopped() && !m_clearAllowed)
+        return {};
+    return frame;
 }
 
 std::optional<Msg> EndToEnd::readable(const Msg& msg) const {

@@ -614,11 +614,11 @@
         <translation type="unfinished"></translation>
     </message>
     <message id="settings.e2e.sendClear">
-        <source>Send notes unencrypted</source>
+        <source>Send unencrypted</source>
         <translation type="unfinished"></translation>
     </message>
     <message id="toast.encryptionStopped">
-        <source>%1 stopped encrypting. Notes wait until you allow sending them unencrypted in the settings.</source>
+        <source>%1 stopped encrypting. Nothing is sent until you allow sending unencrypted in the settings.</source>
         <translation type="unfinished"></translation>
     </message>
     <message id="toast.partnerKeyChanged">
@@ -635,6 +635,18 @@
     </message>
     <message id="settings.e2e.status">
         <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.e2e.newSafety">
+        <source>Safety number of the new key</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.e2e.trust.confirm">
+        <source>Trust the new key only if %1&apos;s device shows this same safety number:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.e2e.trust.yes">
+        <source>The numbers match: trust</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

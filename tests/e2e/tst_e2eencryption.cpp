@@ -51,6 +51,34 @@ void restart(Side& side, const QString& e2e) {
     side.recordPermission.answerAll();
 }
 
+// A hello in the partner's name offering `key`, as a relay could make one.
+QByteArray helloOffering(const QByteArray& key) {
+    Msg hello(MsgType::hello);
+    hello.name = QStringLiteral("Bo");
+    hello.e2e = QJsonObject{{QStringLiteral("v"), version},
+                            {QStringLiteral("pk"), QString::fromLatin1(key.toBase64())}};
+    return hello.encode();
+}
+
+// What `role` sent from `from` on that went over the relay in the clear: every message but
+// hellos and pings without `enc`, every frame without the sealed bit.
+QStringList clearFrom(const RecordingRelay& recording, const QString& role, qsizetype from) {
+    QStringList out;
+    for (const RecordingRelay::Seen& seen : recording.seen.mid(from)) {
+        if (seen.role != role || seen.bytes == "ping")
+            continue;
+        if (seen.binary) {
+            if (!isSealedFrame(seen.bytes))
+                out.append(QStringLiteral("frame of %1 bytes").arg(seen.bytes.size()));
+            continue;
+        }
+        const std::optional<Msg> msg = Msg::decode(seen.bytes);
+        if (!msg || (msg->t != QLatin1String("hello") && !msg->enc))
+            out.append(QString::fromUtf8(seen.bytes.left(120)));
+    }
+    return out;
+}
+
 } // namespace
 
 // Encryption between two of our devices through the real relay, with a recording relay in
@@ -64,6 +92,7 @@ private slots:
     void changedKeyIsShownAndNotesWait();
     void partnerThatStopsEncryptingIsTold();
     void tamperedNoteIsDroppedAndAcknowledged();
+    void injectedKeyKeepsTheLinkSealed();
 
 private:
     RelayProcess m_relay;
@@ -218,8 +247,10 @@ void TestE2EEncryption::changedKeyIsShownAndNotesWait() {
     QVERIFY(!p.a.model->encryptionOn());
     QCOMPARE(p.a.model->problem(), localized("problem.partnerKeyChanged"));
     QCOMPARE(p.a.model->toast(), localized("toast.partnerKeyChanged", QStringLiteral("Bo")));
-    // Still the pinned key's number until the person trusts the new one.
+    // Still the pinned key's number until the person trusts the new one, and beside it the
+    // number of the new key: the one Bo now reads out.
     QCOMPARE(p.a.model->safetyNumber(), before);
+    QCOMPARE(p.a.model->newSafetyNumber(), p.b.model->safetyNumber());
 
     p.a.model->sendNote(QStringLiteral("waits for trust"));
     // Sealed under the key Ada has not trusted: not shown, and not acknowledged either.
@@ -230,8 +261,9 @@ void TestE2EEncryption::changedKeyIsShownAndNotesWait() {
     QCOMPARE(p.b.model->notes().first().status, Note::Status::sending);
     QCOMPARE(p.a.model->notes().size(), 1);
 
-    p.a.model->trustPartnerKey();
+    QVERIFY(p.a.model->trustPartnerKey(p.b.model->safetyNumber()));
     QVERIFY(p.a.model->encryptionOn());
+    QVERIFY(p.a.model->newSafetyNumber().isEmpty());
     QVERIFY(!p.a.model->partnerKeyChanged());
     QVERIFY(p.a.model->problem().isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(texts(p.b.model->notes()),
@@ -306,6 +338,64 @@ void TestE2EEncryption::tamperedNoteIsDroppedAndAcknowledged() {
     p.a.model->sendNote(QStringLiteral("as written"));
     QTRY_COMPARE_WITH_TIMEOUT(texts(p.b.model->notes()), QStringList{"as written"}, 10000);
     QCOMPARE(p.b.model->endToEnd().refused(), 1);
+}
+
+void TestE2EEncryption::injectedKeyKeepsTheLinkSealed() {
+    RecordingRelay recording(m_relay.url());
+    QVERIFY(recording.listen());
+    Pair p(recording.url(), QStringLiteral("YES"), QStringLiteral("YES"));
+    QVERIFY(p.connectBoth());
+    QTRY_VERIFY_WITH_TIMEOUT(p.a.model->encryptionOn() && p.b.model->encryptionOn(), 10000);
+    const QString pinned = p.a.model->safetyNumber();
+
+    // The relay offers a key of its own in Bo's name.
+    const Identity relayKey = Identity::generate();
+    const qsizetype from = recording.seen.size();
+    QVERIFY(recording.inject(QStringLiteral("a"), helloOffering(relayKey.publicKey())));
+    QTRY_VERIFY_WITH_TIMEOUT(p.a.model->partnerKeyChanged(), 10000);
+    QCOMPARE(p.a.model->problem(), localized("problem.partnerKeyChanged"));
+    QVERIFY(!p.a.model->encryptionOn());
+    // The number shown is the one the new key gives: not the one Bo reads out.
+    const QByteArray ownKey = QByteArray::fromBase64(p.a.prefs.string("ownKey").value().toLatin1());
+    QCOMPARE(p.a.model->newSafetyNumber(), safetyNumber(ownKey, relayKey.publicKey()));
+    QVERIFY(p.a.model->newSafetyNumber() != p.b.model->safetyNumber());
+    // Trusting names the number compared: any other (here the pinned one, which Bo reads out)
+    // does not take the key.
+    QVERIFY(!p.a.model->trustPartnerKey(p.b.model->safetyNumber()));
+    QVERIFY(!p.a.model->trustPartnerKey(QString()));
+    QVERIFY(p.a.model->partnerKeyChanged());
+    QCOMPARE(p.a.model->safetyNumber(), pinned);
+
+    // State and talk still go sealed under the pinned key, and Bo still reads them.
+    p.a.model->setSpeakerOn(false);
+    QTRY_VERIFY_WITH_TIMEOUT(!p.b.model->partner().speakerOn, 10000);
+    const size_t heardFrom = p.b.heard.size();
+    p.a.say(testsignals::speechLike(48000));
+    p.a.model->pttPress();
+    QVERIFY(p.run(Milliseconds(800)));
+    p.a.model->pttRelease();
+    QVERIFY(p.run(Milliseconds(200)));
+    QVERIFY(sound::firstSound(p.b.heard, heardFrom) < p.b.heard.size());
+    // A note waits for the person's decision.
+    p.a.model->sendNote(QStringLiteral("waits for a decision"));
+    QVERIFY(p.run(Milliseconds(300)));
+    QCOMPARE(p.a.model->notes().last().status, Note::Status::sending);
+    QVERIFY(p.b.model->notes().isEmpty());
+    QCOMPARE(clearFrom(recording, QStringLiteral("a"), from), QStringList());
+    QCOMPARE(p.b.model->endToEnd().refused(), 0);
+
+    // Bo's own hello, with the pinned key, ends the warning: the note goes, sealed.
+    p.b.relay->disconnect();
+    p.b.relay->connect(relayUrlOf(p.b, p.code, QStringLiteral("b")));
+    QTRY_VERIFY_WITH_TIMEOUT(!p.a.model->partnerKeyChanged(), 10000);
+    QVERIFY(p.a.model->encryptionOn());
+    QVERIFY(p.a.model->problem().isEmpty());
+    QCOMPARE(p.a.model->safetyNumber(), pinned);
+    QVERIFY(p.a.model->newSafetyNumber().isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(texts(p.b.model->notes()), QStringList{"waits for a decision"},
+                              10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().last().status, Note::Status::delivered, 10000);
+    QCOMPARE(clearFrom(recording, QStringLiteral("a"), from), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestE2EEncryption)
