@@ -400,7 +400,7 @@ private:
     // Encryption with the partner.
     bool sendToPartner(const Msg& msg);
     void sendFrameToPartner(const QByteArray& frame);
-    void refusedSealed(const Msg& msg);
+    void refused(const Msg& msg);
     void loadEncryption();
     void forgetEncryption();
     void encryptionDidChange();

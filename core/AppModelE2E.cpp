@@ -24,7 +24,11 @@ void AppModel::sendFrameToPartner(const QByteArray& frame) {
         m_relay.sendAudio(out);
 }
 
-void AppModel::refusedSealed(const Msg& msg) {
+void AppModel::refused(const Msg& msg) {
+    // An unsealed message refused while both sides seal is none of the partner's: nothing to
+    // acknowledge (a partner that stopped sealing says so in its hello first).
+    if (!msg.enc)
+        return;
     // While a changed key waits for the person's decision, what the relay keeps stays there:
     // it opens once the key is trusted and the relay delivers it again.
     if (m_e2e.keyChanged())

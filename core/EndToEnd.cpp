@@ -17,6 +17,7 @@ const QString ownKeyPref = QStringLiteral("ownKey");
 const QString partnerKeyPref = QStringLiteral("partnerKey");
 const QString newKeyPref = QStringLiteral("partnerNewKey");
 const QString offersPref = QStringLiteral("partnerOffers");
+const QString sealsPref = QStringLiteral("partnerSeals");
 const QString clearPref = QStringLiteral("sendClear");
 
 QByteArray keyFromText(const QString& text) {
@@ -40,9 +41,10 @@ QByteArray offeredKey(const Msg& hello) {
     return keyFromText(pk.toString());
 }
 
-bool isRelayOwn(MsgType type) {
-    return type == MsgType::welcome || type == MsgType::presence || type == MsgType::stored ||
-           type == MsgType::hello;
+// What may come unsealed even while both sides seal: the relay's own messages and the hello
+// that carries the offer. A sealed one of these is refused.
+bool alwaysClear(MsgType type) {
+    return isRelayOwnType(type) || type == MsgType::hello;
 }
 
 } // namespace
@@ -60,6 +62,7 @@ void EndToEnd::load(const QString& role) {
     m_partnerKey = keyFromText(m_prefs.string(partnerKeyPref).value_or(QString()));
     m_newKey = keyFromText(m_prefs.string(newKeyPref).value_or(QString()));
     m_partnerOffers = m_prefs.flag(offersPref);
+    m_partnerSeals = m_prefs.flag(sealsPref);
     m_clearAllowed = m_prefs.flag(clearPref);
 }
 
@@ -112,7 +115,8 @@ void EndToEnd::forget(bool secretToo) {
     // Each keyring call may wait for a keyring that does not answer: none that is not needed.
     if (secretToo)
         m_secrets.remove(identityName);
-    for (const QString& key : {ownKeyPref, partnerKeyPref, newKeyPref, offersPref, clearPref})
+    for (const QString& key :
+         {ownKeyPref, partnerKeyPref, newKeyPref, offersPref, sealsPref, clearPref})
         m_prefs.remove(key);
     m_identity.reset();
     m_keys.reset();
@@ -120,6 +124,7 @@ void EndToEnd::forget(bool secretToo) {
     m_partnerKey.clear();
     m_newKey.clear();
     m_partnerOffers = false;
+    m_partnerSeals = false;
     m_clearAllowed = false;
 }
 
@@ -168,6 +173,16 @@ EndToEnd::Change EndToEnd::partnerHello(const Msg& hello) {
 void EndToEnd::setPartnerOffers(bool offers) {
     m_partnerOffers = offers;
     m_prefs.setBoolean(offersPref, offers);
+    // A partner that stopped must show again that it seals before its clear is refused.
+    if (!offers)
+        setPartnerSeals(false);
+}
+
+void EndToEnd::setPartnerSeals(bool seals) {
+    if (m_partnerSeals == seals)
+        return;
+    m_partnerSeals = seals;
+    m_prefs.setBoolean(sealsPref, seals);
 }
 
 void EndToEnd::setClearAllowed(bool allowed) {
@@ -232,18 +247,24 @@ QByteArray EndToEnd::outgoingFrame(const QByteArray& frame) const {
 }
 
 std::optional<Msg> EndToEnd::readable(const Msg& msg) const {
-    if (!msg.enc)
+    if (!msg.enc) {
+        if (refusesClear() && !alwaysClear(msg.type()))
+            return std::nullopt;
         return msg;
+    }
     // Opened with the pinned key even while a changed one waits: the partner we know may
     // still be the one writing.
-    if (isRelayOwn(msg.type()) || !ready() || !m_keys)
+    if (alwaysClear(msg.type()) || !ready() || !m_keys)
         return std::nullopt;
     return e2e::openMessage(*m_keys, msg);
 }
 
 std::optional<QByteArray> EndToEnd::readableFrame(const QByteArray& frame) const {
-    if (!e2e::isSealedFrame(frame))
+    if (!e2e::isSealedFrame(frame)) {
+        if (refusesClear())
+            return std::nullopt;
         return frame;
+    }
     if (!ready() || !m_keys)
         return std::nullopt;
     return e2e::openFrame(*m_keys, frame);
@@ -252,23 +273,31 @@ std::optional<QByteArray> EndToEnd::readableFrame(const QByteArray& frame) const
 EndToEnd::Incoming EndToEnd::incoming(const Msg& msg) {
     std::optional<Msg> inner = readable(msg);
     if (!inner) {
-        refuse("message");
+        refuse(msg.enc ? "sealed message that does not open" : "unsealed message", msg.type());
         return {Verdict::refused, msg};
     }
-    return {msg.enc ? Verdict::opened : Verdict::clear, std::move(*inner)};
+    if (!msg.enc)
+        return {Verdict::clear, std::move(*inner)};
+    setPartnerSeals(true);
+    return {Verdict::opened, std::move(*inner)};
 }
 
 std::optional<QByteArray> EndToEnd::incomingFrame(const QByteArray& frame) {
+    const bool sealed = e2e::isSealedFrame(frame);
     std::optional<QByteArray> clear = readableFrame(frame);
     if (!clear)
-        refuse("frame");
+        refuse(sealed ? "sealed frame that does not open" : "unsealed frame", MsgType::unknown);
+    else if (sealed)
+        setPartnerSeals(true);
     return clear;
 }
 
-void EndToEnd::refuse(const char* what) {
+void EndToEnd::refuse(const char* what, MsgType type) {
     ++m_refused;
-    // Counted without contents.
-    qCInfo(lcE2E, "refused a sealed %s that does not open (%d so far)", what, m_refused);
+    // Counted without contents: the type only when it is one of ours.
+    const QLatin1StringView name = msgTypeName(type);
+    qCInfo(lcE2E, "refused a %s%s%s (%d so far)", what, name.isEmpty() ? "" : " of type ",
+           name.isEmpty() ? "" : name.data(), m_refused);
 }
 
 } // namespace amarel

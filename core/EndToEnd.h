@@ -45,6 +45,10 @@ public:
     // the clear (notes, state, talk) unless the person allows it.
     bool stopped() const { return m_enabled && !m_partnerKey.isEmpty() && !sealing(); }
     bool keyChanged() const { return !m_newKey.isEmpty(); }
+    // Both sides seal: besides sealing, something the partner sealed under the pinned key
+    // opened here since it last offered. Then only hellos and the relay's own messages may
+    // come unsealed; any other message and every unsealed frame is refused.
+    bool refusesClear() const { return sealing() && m_partnerSeals; }
     bool clearAllowed() const { return m_clearAllowed; }
     void setClearAllowed(bool allowed);
     // Pins the changed key the partner now offers, when `newNumber` is the safety number it
@@ -71,7 +75,8 @@ public:
     // The same readings without counting: nothing for what would be refused.
     std::optional<Msg> readable(const Msg& msg) const;
     std::optional<QByteArray> readableFrame(const QByteArray& frame) const;
-    // Sealed messages and frames refused since the start.
+    // Messages and frames refused since the start: sealed ones that do not open, unsealed
+    // ones while refusesClear().
     int refused() const { return m_refused; }
 
 private:
@@ -79,8 +84,9 @@ private:
     bool ready() const;
     void makeIdentity() const;
     void deriveKeys() const;
-    void refuse(const char* what);
+    void refuse(const char* what, MsgType type);
     void setPartnerOffers(bool offers);
+    void setPartnerSeals(bool seals);
 
     Preferences& m_prefs;
     SecretStore& m_secrets;
@@ -92,6 +98,7 @@ private:
     QByteArray m_partnerKey;
     QByteArray m_newKey;
     bool m_partnerOffers = false;
+    bool m_partnerSeals = false;
     bool m_clearAllowed = false;
     mutable std::optional<e2e::SessionKeys> m_keys;
     int m_refused = 0;

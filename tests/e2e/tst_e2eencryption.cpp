@@ -79,6 +79,18 @@ QStringList clearFrom(const RecordingRelay& recording, const QString& role, qsiz
     return out;
 }
 
+// Acknowledgements of `id` that `role` sent from `from` on, as the relay saw them.
+int acksOf(const RecordingRelay& recording, const QString& role, const QString& id,
+           qsizetype from) {
+    int count = 0;
+    for (const RecordingRelay::Seen& seen : recording.seen.mid(from)) {
+        const std::optional<Msg> msg = seen.binary ? std::nullopt : Msg::decode(seen.bytes);
+        if (seen.role == role && msg && msg->t == QLatin1String("ack") && msg->id == id)
+            ++count;
+    }
+    return count;
+}
+
 } // namespace
 
 // Encryption between two of our devices through the real relay, with a recording relay in
@@ -93,6 +105,7 @@ private slots:
     void partnerThatStopsEncryptingIsTold();
     void tamperedNoteIsDroppedAndAcknowledged();
     void injectedKeyKeepsTheLinkSealed();
+    void unsealedMessagesAreRefusedWhileSealing();
 
 private:
     RelayProcess m_relay;
@@ -256,6 +269,10 @@ void TestE2EEncryption::changedKeyIsShownAndNotesWait() {
     // Sealed under the key Ada has not trusted: not shown, and not acknowledged either.
     p.b.model->sendNote(QStringLiteral("from the new key"));
     QVERIFY(p.run(Milliseconds(500)));
+    // Bo's note has reached Ada before she decides.
+    QTRY_VERIFY_WITH_TIMEOUT(std::any_of(p.a.tap->wire.cbegin(), p.a.tap->wire.cend(),
+                                         [](const Msg& msg) { return msg.t == "note"; }),
+                             10000);
     QCOMPARE(p.a.model->notes().last().status, Note::Status::sending);
     QVERIFY(p.b.model->notes().first().text == QStringLiteral("from the new key"));
     QCOMPARE(p.b.model->notes().first().status, Note::Status::sending);
@@ -396,6 +413,80 @@ void TestE2EEncryption::injectedKeyKeepsTheLinkSealed() {
                               10000);
     QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().last().status, Note::Status::delivered, 10000);
     QCOMPARE(clearFrom(recording, QStringLiteral("a"), from), QStringList());
+}
+
+void TestE2EEncryption::unsealedMessagesAreRefusedWhileSealing() {
+    RecordingRelay recording(m_relay.url());
+    QVERIFY(recording.listen());
+    Pair p(recording.url(), QStringLiteral("YES"), QStringLiteral("YES"));
+    QVERIFY(p.connectBoth());
+    QTRY_VERIFY_WITH_TIMEOUT(p.a.model->encryptionOn() && p.b.model->encryptionOn(), 10000);
+    // A sealed exchange first, then Ada's talk as Bo opened it: clear frames the relay never saw.
+    p.a.model->sendNote(QStringLiteral("sealed words"));
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().last().status, Note::Status::delivered, 10000);
+    p.a.say(testsignals::speechLike(48000));
+    p.a.model->pttPress();
+    QVERIFY(p.run(Milliseconds(600)));
+    p.a.model->pttRelease();
+    QVERIFY(p.run(Milliseconds(200)));
+    const QList<QByteArray> clearFrames = p.b.tap->frames;
+    QVERIFY(clearFrames.size() >= 5);
+
+    // Bo is away; the relay says in his name that he received the note it keeps for him.
+    p.b.relay->disconnect();
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->link(), LinkState::waiting, 10000);
+    p.a.model->sendNote(QStringLiteral("kept for Bo"));
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().last().status, Note::Status::stored, 10000);
+    const QString keptId = p.a.model->notes().last().id;
+    const int refusedA = p.a.model->endToEnd().refused();
+    Msg ack(MsgType::ack);
+    ack.id = keptId;
+    QVERIFY(recording.inject(QStringLiteral("a"), ack.encode()));
+    QTRY_VERIFY_WITH_TIMEOUT(p.a.model->endToEnd().refused() > refusedA ||
+                                 p.a.model->notes().last().status != Note::Status::stored,
+                             10000);
+    QCOMPARE(p.a.model->notes().last().status, Note::Status::stored);
+    QCOMPARE(p.a.model->endToEnd().refused(), refusedA + 1);
+
+    // Back: the real note arrives, then the relay's own note, state and frames in Ada's name.
+    p.b.relay->connect(relayUrlOf(p.b, p.code, QStringLiteral("b")));
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().last().status, Note::Status::delivered, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->link(), LinkState::connected, 10000);
+    QVERIFY(p.b.model->partner().speakerOn);
+    const int refusedB = p.b.model->endToEnd().refused();
+    Msg note(MsgType::note);
+    note.id = QStringLiteral("from-the-relay");
+    note.store = true;
+    note.text = QStringLiteral("forged words");
+    note.ts = 1.7e9;
+    Msg state(MsgType::state);
+    state.mode = QStringLiteral("walkie");
+    state.spk = false;
+    QVERIFY(recording.inject(QStringLiteral("b"), note.encode()));
+    QVERIFY(recording.inject(QStringLiteral("b"), state.encode()));
+    // What is left of Ada's talk plays out first.
+    QVERIFY(p.run(Milliseconds(1000)));
+    const size_t heardFrom = p.b.heard.size();
+    // Numbered on from Ada's last frame, as a talk that goes on.
+    quint16 seq = quint16((quint8(clearFrames.last()[2]) << 8) | quint8(clearFrames.last()[3]));
+    for (QByteArray frame : clearFrames) {
+        ++seq;
+        frame[2] = char(seq >> 8);
+        frame[3] = char(seq & 0xFF);
+        QVERIFY(recording.inject(QStringLiteral("b"), frame, true));
+    }
+    const int injected = 2 + int(clearFrames.size());
+    QTRY_VERIFY_WITH_TIMEOUT(p.b.model->endToEnd().refused() == refusedB + injected ||
+                                 !p.b.model->notes().isEmpty() ||
+                                 !p.b.model->partner().speakerOn,
+                             10000);
+    QVERIFY(p.run(Milliseconds(600)));
+    QCOMPARE(texts(p.b.model->notes()), (QStringList{"sealed words", "kept for Bo"}));
+    QVERIFY(p.b.model->partner().speakerOn);
+    QCOMPARE(sound::firstSound(p.b.heard, heardFrom), p.b.heard.size());
+    QCOMPARE(p.b.model->endToEnd().refused(), refusedB + injected);
+    // Refused, not acknowledged: the relay's own note is nothing Ada would wait for.
+    QCOMPARE(acksOf(recording, QStringLiteral("b"), note.id.value(), 0), 0);
 }
 
 QTEST_GUILESS_MAIN(TestE2EEncryption)
