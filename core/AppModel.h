@@ -96,11 +96,13 @@ class AppModel final : public QObject, public RelayClientDelegate {
     Q_PROPERTY(QString playingNote READ playingNote NOTIFY playingNoteChanged)
     Q_PROPERTY(double noteProgress READ noteProgress NOTIFY noteProgressChanged)
     Q_PROPERTY(double noteSpeed READ noteSpeed WRITE setNoteSpeed NOTIFY noteSpeedChanged)
-    // Encryption with the partner: on while what goes to it is sealed; the safety number once
-    // its key is pinned ("" before); the warnings; the choice to send notes unencrypted to a
-    // partner that stopped encrypting.
+    // Encryption with the partner: on while what goes to it is sealed and no changed key waits;
+    // the safety number once its key is pinned ("" before) and the one a changed key would
+    // give ("" while none waits); the warnings; the choice to send unencrypted to a partner
+    // that stopped encrypting.
     Q_PROPERTY(bool encryptionOn READ encryptionOn NOTIFY encryptionChanged)
     Q_PROPERTY(QString safetyNumber READ safetyNumber NOTIFY encryptionChanged)
+    Q_PROPERTY(QString newSafetyNumber READ newSafetyNumber NOTIFY encryptionChanged)
     Q_PROPERTY(bool partnerKeyChanged READ partnerKeyChanged NOTIFY encryptionChanged)
     Q_PROPERTY(bool encryptionStopped READ encryptionStopped NOTIFY encryptionChanged)
     Q_PROPERTY(bool sendClearAllowed READ sendClearAllowed WRITE setSendClearAllowed NOTIFY
@@ -276,12 +278,14 @@ public:
     // Encryption with the partner.
     bool encryptionOn() const;
     QString safetyNumber() const;
+    QString newSafetyNumber() const;
     bool partnerKeyChanged() const;
     bool encryptionStopped() const;
     bool sendClearAllowed() const;
     void setSendClearAllowed(bool allowed);
-    // Takes the partner's changed key as its own from now on.
-    Q_INVOKABLE void trustPartnerKey();
+    // Takes the partner's changed key as its own from now on, when `newSafetyNumber` is the
+    // number that key gives (what the person compared); false otherwise.
+    Q_INVOKABLE bool trustPartnerKey(const QString& newSafetyNumber);
     const EndToEnd& endToEnd() const { return m_e2e; }
     // The bundle entry "AmarelE2EEnabled" is not "NO".
     static bool encryptionSwitchedOn(const BundleInfo& bundle);
@@ -429,7 +433,7 @@ private:
     // Encryption with the partner.
     bool sendToPartner(const Msg& msg);
     void sendFrameToPartner(const QByteArray& frame);
-    void refusedSealed(const Msg& msg);
+    void refused(const Msg& msg);
     void loadEncryption();
     void forgetEncryption();
     void encryptionDidChange();

@@ -24,7 +24,11 @@ void AppModel::sendFrameToPartner(const QByteArray& frame) {
         m_relay.sendAudio(out);
 }
 
-void AppModel::refusedSealed(const Msg& msg) {
+void AppModel::refused(const Msg& msg) {
+    // An unsealed message refused while both sides seal is none of the partner's: nothing to
+    // acknowledge (a partner that stopped sealing says so in its hello first).
+    if (!msg.enc)
+        return;
     // While a changed key waits for the person's decision, what the relay keeps stays there:
     // it opens once the key is trusted and the relay delivers it again.
     if (m_e2e.keyChanged())
@@ -40,6 +44,10 @@ bool AppModel::encryptionOn() const {
 
 QString AppModel::safetyNumber() const {
     return m_e2e.safetyNumber();
+}
+
+QString AppModel::newSafetyNumber() const {
+    return m_e2e.newSafetyNumber();
 }
 
 bool AppModel::partnerKeyChanged() const {
@@ -59,19 +67,21 @@ void AppModel::setSendClearAllowed(bool allowed) {
         return;
     m_e2e.setClearAllowed(allowed);
     emit encryptionChanged();
-    // Notes kept back for the partner go out now.
-    if (allowed)
+    // What was kept back for the partner goes out now: its notes and our state.
+    if (allowed) {
+        sendState();
         flushPending();
+    }
 }
 
-void AppModel::trustPartnerKey() {
-    if (!m_e2e.keyChanged())
-        return;
-    m_e2e.trustNewKey();
+bool AppModel::trustPartnerKey(const QString& newSafetyNumber) {
+    if (!m_e2e.trustNewKey(newSafetyNumber))
+        return false;
     encryptionDidChange();
     // What the partner could not open under its old key comes again.
     sendState();
     flushPending();
+    return true;
 }
 
 void AppModel::loadEncryption() {
@@ -99,15 +109,18 @@ void AppModel::partnerOffered(const Msg& hello) {
         return;
     case EndToEnd::Change::started:
         encryptionDidChange();
-        // Notes that waited for encryption go out sealed.
+        // What waited for encryption goes out sealed; the partner may have refused our state
+        // sent in the clear before it knew our key.
+        sendState();
         flushPending();
         return;
     case EndToEnd::Change::stopped:
         encryptionDidChange();
-        // The partner could not open the states sent since it stopped.
+        // The partner could not open the states sent since it stopped (they go only once the
+        // person allows the clear).
         sendState();
-        //% "%1 stopped encrypting. Notes wait until you allow sending them unencrypted in "
-        //% "the settings."
+        //% "%1 stopped encrypting. Nothing is sent until you allow sending unencrypted in the "
+        //% "settings."
         showToast(localized(QT_TRID_NOOP("toast.encryptionStopped"), partnerDisplayName()));
         return;
     case EndToEnd::Change::keyChanged:

@@ -75,7 +75,7 @@ void AppModel::updateLink() {
 void AppModel::relayReceived(const Msg& wire) {
     EndToEnd::Incoming in = m_e2e.incoming(wire);
     if (in.verdict == EndToEnd::Verdict::refused)
-        refusedSealed(wire);
+        refused(wire);
     else
         dispatch(in.msg);
 }

@@ -73,6 +73,8 @@ void AppModel::sendNudge(Haptics::Pattern pattern) {
     } else if (m_relay.isConnected() && m_e2e.stopped() && !m_e2e.clearAllowed()) {
         // Kept back like a note, but a nudge is not kept: say why it did not go.
         showToast(localized(QT_TRID_NOOP("toast.encryptionStopped"), partnerDisplayName()));
+    } else if (m_relay.isConnected() && m_e2e.keyChanged()) {
+        showToast(localized(QT_TRID_NOOP("toast.partnerKeyChanged"), partnerDisplayName()));
     } else {
         //% "Not connected"
         showToast(localized(QT_TRID_NOOP("toast.notConnected")));

@@ -17,6 +17,7 @@ const QString ownKeyPref = QStringLiteral("ownKey");
 const QString partnerKeyPref = QStringLiteral("partnerKey");
 const QString newKeyPref = QStringLiteral("partnerNewKey");
 const QString offersPref = QStringLiteral("partnerOffers");
+const QString sealsPref = QStringLiteral("partnerSeals");
 const QString clearPref = QStringLiteral("sendClear");
 
 QByteArray keyFromText(const QString& text) {
@@ -40,9 +41,10 @@ QByteArray offeredKey(const Msg& hello) {
     return keyFromText(pk.toString());
 }
 
-bool isRelayOwn(MsgType type) {
-    return type == MsgType::welcome || type == MsgType::presence || type == MsgType::stored ||
-           type == MsgType::hello;
+// What may come unsealed even while both sides seal: the relay's own messages and the hello
+// that carries the offer. A sealed one of these is refused.
+bool alwaysClear(MsgType type) {
+    return isRelayOwnType(type) || type == MsgType::hello;
 }
 
 } // namespace
@@ -60,6 +62,7 @@ void EndToEnd::load(const QString& role) {
     m_partnerKey = keyFromText(m_prefs.string(partnerKeyPref).value_or(QString()));
     m_newKey = keyFromText(m_prefs.string(newKeyPref).value_or(QString()));
     m_partnerOffers = m_prefs.flag(offersPref);
+    m_partnerSeals = m_prefs.flag(sealsPref);
     m_clearAllowed = m_prefs.flag(clearPref);
 }
 
@@ -112,7 +115,8 @@ void EndToEnd::forget(bool secretToo) {
     // Each keyring call may wait for a keyring that does not answer: none that is not needed.
     if (secretToo)
         m_secrets.remove(identityName);
-    for (const QString& key : {ownKeyPref, partnerKeyPref, newKeyPref, offersPref, clearPref})
+    for (const QString& key :
+         {ownKeyPref, partnerKeyPref, newKeyPref, offersPref, sealsPref, clearPref})
         m_prefs.remove(key);
     m_identity.reset();
     m_keys.reset();
@@ -120,6 +124,7 @@ void EndToEnd::forget(bool secretToo) {
     m_partnerKey.clear();
     m_newKey.clear();
     m_partnerOffers = false;
+    m_partnerSeals = false;
     m_clearAllowed = false;
 }
 
@@ -133,25 +138,30 @@ EndToEnd::Change EndToEnd::partnerHello(const Msg& hello) {
     if (!ready())
         return Change::none;
     const bool wasOn = on();
+    const bool wasSealing = sealing();
     const QByteArray key = offeredKey(hello);
     if (key.isEmpty()) {
-        m_partnerOffers = false;
-        m_prefs.setBoolean(offersPref, false);
-        return wasOn ? Change::stopped : Change::none;
+        setPartnerOffers(false);
+        return wasSealing ? Change::stopped : Change::none;
     }
     if (m_partnerKey.isEmpty()) {
         m_partnerKey = key;
         m_prefs.setString(partnerKeyPref, keyText(key));
         deriveKeys();
     } else if (key != m_partnerKey) {
-        // Never taken silently: the person decides after comparing safety numbers.
+        // Never taken silently: the person decides after comparing safety numbers. Until
+        // then everything stays sealed under the pinned key, which the partner we know reads.
         const bool news = key != m_newKey;
         m_newKey = key;
         m_prefs.setString(newKeyPref, keyText(key));
+        setPartnerOffers(true);
         return news ? Change::keyChanged : Change::none;
+    } else if (!m_newKey.isEmpty()) {
+        // The partner offers the pinned key again: the other one was not its own.
+        m_newKey.clear();
+        m_prefs.remove(newKeyPref);
     }
-    m_partnerOffers = true;
-    m_prefs.setBoolean(offersPref, true);
+    setPartnerOffers(true);
     if (wasOn || !on())
         return Change::none;
     // Allowing the clear was for that one stop; the next one asks again.
@@ -160,26 +170,48 @@ EndToEnd::Change EndToEnd::partnerHello(const Msg& hello) {
     return Change::started;
 }
 
+void EndToEnd::setPartnerOffers(bool offers) {
+    m_partnerOffers = offers;
+    m_prefs.setBoolean(offersPref, offers);
+    // A partner that stopped must show again that it seals before its clear is refused.
+    if (!offers)
+        setPartnerSeals(false);
+}
+
+void EndToEnd::setPartnerSeals(bool seals) {
+    if (m_partnerSeals == seals)
+        return;
+    m_partnerSeals = seals;
+    m_prefs.setBoolean(sealsPref, seals);
+}
+
 void EndToEnd::setClearAllowed(bool allowed) {
     m_clearAllowed = allowed;
     m_prefs.setBoolean(clearPref, allowed);
 }
 
-void EndToEnd::trustNewKey() {
-    if (m_newKey.isEmpty())
-        return;
+bool EndToEnd::trustNewKey(const QString& newNumber) {
+    // The number names the key: one that changed again since it was shown is not taken.
+    if (m_newKey.isEmpty() || newNumber != newSafetyNumber())
+        return false;
     m_partnerKey = std::exchange(m_newKey, QByteArray());
     m_prefs.setString(partnerKeyPref, keyText(m_partnerKey));
     m_prefs.remove(newKeyPref);
-    m_partnerOffers = true;
-    m_prefs.setBoolean(offersPref, true);
+    setPartnerOffers(true);
     deriveKeys();
+    return true;
 }
 
 QString EndToEnd::safetyNumber() const {
     if (m_ownKey.isEmpty() || m_partnerKey.isEmpty())
         return {};
     return e2e::safetyNumber(m_ownKey, m_partnerKey);
+}
+
+QString EndToEnd::newSafetyNumber() const {
+    if (m_ownKey.isEmpty() || m_newKey.isEmpty())
+        return {};
+    return e2e::safetyNumber(m_ownKey, m_newKey);
 }
 
 std::optional<Msg> EndToEnd::outgoing(const Msg& msg) const {
@@ -190,37 +222,49 @@ std::optional<Msg> EndToEnd::outgoing(const Msg& msg) const {
                                     {QStringLiteral("pk"), keyText(m_identity->publicKey())}};
         return hello;
     }
-    if (on()) {
-        // Never in the clear while encryption is on and the keyring does not answer.
+    if (sealing()) {
+        // What the relay keeps waits for the person's decision on a changed key: the partner
+        // may no longer read the pinned key, and an unread note would be acknowledged as lost.
+        if (keyChanged() && msg.store.value_or(false))
+            return std::nullopt;
+        // Never in the clear while sealing and the keyring does not answer.
         if (!ready() || !m_keys)
             return std::nullopt;
         return e2e::sealMessage(*m_keys, msg);
     }
-    // What the relay would keep for a partner that stopped offering encryption waits.
-    if (stopped() && !m_clearAllowed && msg.store.value_or(false))
+    // A partner that stopped offering gets nothing in the clear until the person allows it.
+    if (stopped() && !m_clearAllowed)
         return std::nullopt;
     return msg;
 }
 
 QByteArray EndToEnd::outgoingFrame(const QByteArray& frame) const {
-    if (!on())
-        return frame;
-    return ready() && m_keys ? e2e::sealFrame(*m_keys, frame) : QByteArray();
+    if (sealing())
+        return ready() && m_keys ? e2e::sealFrame(*m_keys, frame) : QByteArray();
+    if (stopped() && !m_clearAllowed)
+        return {};
+    return frame;
 }
 
 std::optional<Msg> EndToEnd::readable(const Msg& msg) const {
-    if (!msg.enc)
+    if (!msg.enc) {
+        if (refusesClear() && !alwaysClear(msg.type()))
+            return std::nullopt;
         return msg;
+    }
     // Opened with the pinned key even while a changed one waits: the partner we know may
     // still be the one writing.
-    if (isRelayOwn(msg.type()) || !ready() || !m_keys)
+    if (alwaysClear(msg.type()) || !ready() || !m_keys)
         return std::nullopt;
     return e2e::openMessage(*m_keys, msg);
 }
 
 std::optional<QByteArray> EndToEnd::readableFrame(const QByteArray& frame) const {
-    if (!e2e::isSealedFrame(frame))
+    if (!e2e::isSealedFrame(frame)) {
+        if (refusesClear())
+            return std::nullopt;
         return frame;
+    }
     if (!ready() || !m_keys)
         return std::nullopt;
     return e2e::openFrame(*m_keys, frame);
@@ -229,23 +273,31 @@ std::optional<QByteArray> EndToEnd::readableFrame(const QByteArray& frame) const
 EndToEnd::Incoming EndToEnd::incoming(const Msg& msg) {
     std::optional<Msg> inner = readable(msg);
     if (!inner) {
-        refuse("message");
+        refuse(msg.enc ? "sealed message that does not open" : "unsealed message", msg.type());
         return {Verdict::refused, msg};
     }
-    return {msg.enc ? Verdict::opened : Verdict::clear, std::move(*inner)};
+    if (!msg.enc)
+        return {Verdict::clear, std::move(*inner)};
+    setPartnerSeals(true);
+    return {Verdict::opened, std::move(*inner)};
 }
 
 std::optional<QByteArray> EndToEnd::incomingFrame(const QByteArray& frame) {
+    const bool sealed = e2e::isSealedFrame(frame);
     std::optional<QByteArray> clear = readableFrame(frame);
     if (!clear)
-        refuse("frame");
+        refuse(sealed ? "sealed frame that does not open" : "unsealed frame", MsgType::unknown);
+    else if (sealed)
+        setPartnerSeals(true);
     return clear;
 }
 
-void EndToEnd::refuse(const char* what) {
+void EndToEnd::refuse(const char* what, MsgType type) {
     ++m_refused;
-    // Counted without contents.
-    qCInfo(lcE2E, "refused a sealed %s that does not open (%d so far)", what, m_refused);
+    // Counted without contents: the type only when it is one of ours.
+    const QLatin1StringView name = msgTypeName(type);
+    qCInfo(lcE2E, "refused a %s%s%s (%d so far)", what, name.isEmpty() ? "" : " of type ",
+           name.isEmpty() ? "" : name.data(), m_refused);
 }
 
 } // namespace amarel

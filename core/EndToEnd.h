@@ -34,24 +34,34 @@ public:
     // What the partner's "hello" offered, pinned on first use.
     Change partnerHello(const Msg& hello);
 
-    // Messages and frames to the partner go out sealed.
-    bool on() const {
-        return m_enabled && !m_ownKey.isEmpty() && !m_partnerKey.isEmpty() && m_partnerOffers &&
-               m_newKey.isEmpty();
+    // Messages and frames to the partner go out sealed, under the pinned key: the partner's
+    // last hello offered encryption (with the pinned key or, while the person decides, another).
+    bool sealing() const {
+        return m_enabled && !m_ownKey.isEmpty() && !m_partnerKey.isEmpty() && m_partnerOffers;
     }
-    // The partner once offered encryption and does not now (stopped offering, or its key
-    // changed): what the relay keeps for it is not sent in the clear unless allowed.
-    bool stopped() const { return m_enabled && !m_partnerKey.isEmpty() && !on(); }
+    // Sealing, and no changed key waits for a decision: the lock.
+    bool on() const { return sealing() && m_newKey.isEmpty(); }
+    // The partner once offered encryption and its last hello did not: nothing goes to it in
+    // the clear (notes, state, talk) unless the person allows it.
+    bool stopped() const { return m_enabled && !m_partnerKey.isEmpty() && !sealing(); }
     bool keyChanged() const { return !m_newKey.isEmpty(); }
+    // Both sides seal: besides sealing, something the partner sealed under the pinned key
+    // opened here since it last offered. Then only hellos and the relay's own messages may
+    // come unsealed; any other message and every unsealed frame is refused.
+    bool refusesClear() const { return sealing() && m_partnerSeals; }
     bool clearAllowed() const { return m_clearAllowed; }
     void setClearAllowed(bool allowed);
-    // Pins the changed key the partner now offers.
-    void trustNewKey();
+    // Pins the changed key the partner now offers, when `newNumber` is the safety number it
+    // gives (the one the person compared); false, and nothing changes, otherwise.
+    bool trustNewKey(const QString& newNumber);
     // "" until the partner's key is pinned.
     QString safetyNumber() const;
+    // The safety number the changed key would give; "" while none waits.
+    QString newSafetyNumber() const;
 
     // The message as it goes to the relay; nothing when it must wait.
     std::optional<Msg> outgoing(const Msg& msg) const;
+    // Empty when the frame must not go.
     QByteArray outgoingFrame(const QByteArray& frame) const;
 
     enum class Verdict { clear, opened, refused };
@@ -65,7 +75,8 @@ public:
     // The same readings without counting: nothing for what would be refused.
     std::optional<Msg> readable(const Msg& msg) const;
     std::optional<QByteArray> readableFrame(const QByteArray& frame) const;
-    // Sealed messages and frames refused since the start.
+    // Messages and frames refused since the start: sealed ones that do not open, unsealed
+    // ones while refusesClear().
     int refused() const { return m_refused; }
 
 private:
@@ -73,7 +84,9 @@ private:
     bool ready() const;
     void makeIdentity() const;
     void deriveKeys() const;
-    void refuse(const char* what);
+    void refuse(const char* what, MsgType type);
+    void setPartnerOffers(bool offers);
+    void setPartnerSeals(bool seals);
 
     Preferences& m_prefs;
     SecretStore& m_secrets;
@@ -85,6 +98,7 @@ private:
     QByteArray m_partnerKey;
     QByteArray m_newKey;
     bool m_partnerOffers = false;
+    bool m_partnerSeals = false;
     bool m_clearAllowed = false;
     mutable std::optional<e2e::SessionKeys> m_keys;
     int m_refused = 0;

@@ -92,6 +92,12 @@ void HeadlessConsole::printEncryption() {
         print(QStringLiteral("safety-number"), number);
     if (number.isEmpty())
         m_printedSafetyNumber.clear();
+    // A changed key waits for a decision: the number to compare before trusting it.
+    const QString newNumber = m_model.newSafetyNumber();
+    if (!newNumber.isEmpty() && std::exchange(m_printedNewSafetyNumber, newNumber) != newNumber)
+        print(QStringLiteral("new-safety-number"), newNumber);
+    if (newNumber.isEmpty())
+        m_printedNewSafetyNumber.clear();
 }
 
 bool HeadlessConsole::create() {

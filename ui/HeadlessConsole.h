@@ -68,6 +68,7 @@ private:
     QString m_printedPartnerName;
     bool m_printedEncryption = false;
     QString m_printedSafetyNumber;
+    QString m_printedNewSafetyNumber;
     bool m_printedPartnerTalking = false;
     // Status of every note already printed, by id.
     QHash<QString, Note::Status> m_printedNotes;

@@ -611,11 +611,13 @@
         <translation type="unfinished"></translation>
     </message>
     <message id="settings.e2e.sendClear">
-        <source>Send notes unencrypted</source>
+        <source>Send unencrypted</source>
+        <oldsource>Send notes unencrypted</oldsource>
         <translation type="unfinished"></translation>
     </message>
     <message id="toast.encryptionStopped">
-        <source>%1 stopped encrypting. Notes wait until you allow sending them unencrypted in the settings.</source>
+        <source>%1 stopped encrypting. Nothing is sent until you allow sending unencrypted in the settings.</source>
+        <oldsource>%1 stopped encrypting. Notes wait until you allow sending them unencrypted in the settings.</oldsource>
         <translation type="unfinished"></translation>
     </message>
     <message id="toast.partnerKeyChanged">
@@ -728,6 +730,22 @@
     </message>
     <message id="notes.overflow">
         <source>Too long for one note: Send sends the first part and keeps the rest here.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="notes.copy">
+        <source>Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.e2e.newSafety">
+        <source>Safety number of the new key</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.e2e.trust.confirm">
+        <source>Trust the new key only if %1&apos;s device shows this same safety number:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.e2e.trust.yes">
+        <source>The numbers match: trust</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -15,7 +15,8 @@ namespace amarel::e2e {
 
 // Stands between the members and the real relay, as any relay operator could: forwards each
 // member's connection to the relay unchanged and keeps every message a member sent, as it saw
-// it. `alterText` may change a member's text message on its way (a tampering relay).
+// it. `alterText` may change a member's text message on its way (a tampering relay); `inject`
+// hands a member a message of the relay's own making, as if its partner had sent it.
 class RecordingRelay final : public QObject {
 public:
     struct Seen {
@@ -38,11 +39,24 @@ public:
     QList<Seen> seen;
     std::function<QString(const QString& role, const QString& text)> alterText;
 
+    // To the member of that role on its newest connection; false when it has none open.
+    bool inject(const QString& role, const QByteArray& bytes, bool binary = false) {
+        for (auto it = m_links.crbegin(); it != m_links.crend(); ++it) {
+            Link& link = **it;
+            if (link.role != role || link.member->state() != QAbstractSocket::ConnectedState)
+                continue;
+            send(*link.member, binary, bytes);
+            return true;
+        }
+        return false;
+    }
+
 private:
     struct Link {
         std::unique_ptr<QWebSocket> member;
         std::unique_ptr<QWebSocket> relay;
         QList<std::pair<bool, QByteArray>> waiting;
+        QString role;
     };
 
     void accept() {
@@ -53,6 +67,7 @@ private:
         link->relay->setMaxAllowedIncomingMessageSize(4194304);
         const QUrl request = link->member->requestUrl();
         const QString role = QUrlQuery(request).queryItemValue(QStringLiteral("role"));
+        link->role = role;
         QUrl target = m_upstream;
         target.setPath(request.path());
         target.setQuery(request.query());

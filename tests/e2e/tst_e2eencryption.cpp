@@ -51,6 +51,46 @@ void restart(Side& side, const QString& e2e) {
     side.recordPermission.answerAll();
 }
 
+// A hello in the partner's name offering `key`, as a relay could make one.
+QByteArray helloOffering(const QByteArray& key) {
+    Msg hello(MsgType::hello);
+    hello.name = QStringLiteral("Bo");
+    hello.e2e = QJsonObject{{QStringLiteral("v"), version},
+                            {QStringLiteral("pk"), QString::fromLatin1(key.toBase64())}};
+    return hello.encode();
+}
+
+// What `role` sent from `from` on that went over the relay in the clear: every message but
+// hellos and pings without `enc`, every frame without the sealed bit.
+QStringList clearFrom(const RecordingRelay& recording, const QString& role, qsizetype from) {
+    QStringList out;
+    for (const RecordingRelay::Seen& seen : recording.seen.mid(from)) {
+        if (seen.role != role || seen.bytes == "ping")
+            continue;
+        if (seen.binary) {
+            if (!isSealedFrame(seen.bytes))
+                out.append(QStringLiteral("frame of %1 bytes").arg(seen.bytes.size()));
+            continue;
+        }
+        const std::optional<Msg> msg = Msg::decode(seen.bytes);
+        if (!msg || (msg->t != QLatin1String("hello") && !msg->enc))
+            out.append(QString::fromUtf8(seen.bytes.left(120)));
+    }
+    return out;
+}
+
+// Acknowledgements of `id` that `role` sent from `from` on, as the relay saw them.
+int acksOf(const RecordingRelay& recording, const QString& role, const QString& id,
+           qsizetype from) {
+    int count = 0;
+    for (const RecordingRelay::Seen& seen : recording.seen.mid(from)) {
+        const std::optional<Msg> msg = seen.binary ? std::nullopt : Msg::decode(seen.bytes);
+        if (seen.role == role && msg && msg->t == QLatin1String("ack") && msg->id == id)
+            ++count;
+    }
+    return count;
+}
+
 } // namespace
 
 // Encryption between two of our devices through the real relay, with a recording relay in
@@ -64,6 +104,8 @@ private slots:
     void changedKeyIsShownAndNotesWait();
     void partnerThatStopsEncryptingIsTold();
     void tamperedNoteIsDroppedAndAcknowledged();
+    void injectedKeyKeepsTheLinkSealed();
+    void unsealedMessagesAreRefusedWhileSealing();
 
 private:
     RelayProcess m_relay;
@@ -218,20 +260,27 @@ void TestE2EEncryption::changedKeyIsShownAndNotesWait() {
     QVERIFY(!p.a.model->encryptionOn());
     QCOMPARE(p.a.model->problem(), localized("problem.partnerKeyChanged"));
     QCOMPARE(p.a.model->toast(), localized("toast.partnerKeyChanged", QStringLiteral("Bo")));
-    // Still the pinned key's number until the person trusts the new one.
+    // Still the pinned key's number until the person trusts the new one, and beside it the
+    // number of the new key: the one Bo now reads out.
     QCOMPARE(p.a.model->safetyNumber(), before);
+    QCOMPARE(p.a.model->newSafetyNumber(), p.b.model->safetyNumber());
 
     p.a.model->sendNote(QStringLiteral("waits for trust"));
     // Sealed under the key Ada has not trusted: not shown, and not acknowledged either.
     p.b.model->sendNote(QStringLiteral("from the new key"));
     QVERIFY(p.run(Milliseconds(500)));
+    // Bo's note has reached Ada before she decides.
+    QTRY_VERIFY_WITH_TIMEOUT(std::any_of(p.a.tap->wire.cbegin(), p.a.tap->wire.cend(),
+                                         [](const Msg& msg) { return msg.t == "note"; }),
+                             10000);
     QCOMPARE(p.a.model->notes().last().status, Note::Status::sending);
     QVERIFY(p.b.model->notes().first().text == QStringLiteral("from the new key"));
     QCOMPARE(p.b.model->notes().first().status, Note::Status::sending);
     QCOMPARE(p.a.model->notes().size(), 1);
 
-    p.a.model->trustPartnerKey();
+    QVERIFY(p.a.model->trustPartnerKey(p.b.model->safetyNumber()));
     QVERIFY(p.a.model->encryptionOn());
+    QVERIFY(p.a.model->newSafetyNumber().isEmpty());
     QVERIFY(!p.a.model->partnerKeyChanged());
     QVERIFY(p.a.model->problem().isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(texts(p.b.model->notes()),
@@ -306,6 +355,138 @@ void TestE2EEncryption::tamperedNoteIsDroppedAndAcknowledged() {
     p.a.model->sendNote(QStringLiteral("as written"));
     QTRY_COMPARE_WITH_TIMEOUT(texts(p.b.model->notes()), QStringList{"as written"}, 10000);
     QCOMPARE(p.b.model->endToEnd().refused(), 1);
+}
+
+void TestE2EEncryption::injectedKeyKeepsTheLinkSealed() {
+    RecordingRelay recording(m_relay.url());
+    QVERIFY(recording.listen());
+    Pair p(recording.url(), QStringLiteral("YES"), QStringLiteral("YES"));
+    QVERIFY(p.connectBoth());
+    QTRY_VERIFY_WITH_TIMEOUT(p.a.model->encryptionOn() && p.b.model->encryptionOn(), 10000);
+    const QString pinned = p.a.model->safetyNumber();
+
+    // The relay offers a key of its own in Bo's name.
+    const Identity relayKey = Identity::generate();
+    const qsizetype from = recording.seen.size();
+    QVERIFY(recording.inject(QStringLiteral("a"), helloOffering(relayKey.publicKey())));
+    QTRY_VERIFY_WITH_TIMEOUT(p.a.model->partnerKeyChanged(), 10000);
+    QCOMPARE(p.a.model->problem(), localized("problem.partnerKeyChanged"));
+    QVERIFY(!p.a.model->encryptionOn());
+    // The number shown is the one the new key gives: not the one Bo reads out.
+    const QByteArray ownKey = QByteArray::fromBase64(p.a.prefs.string("ownKey").value().toLatin1());
+    QCOMPARE(p.a.model->newSafetyNumber(), safetyNumber(ownKey, relayKey.publicKey()));
+    QVERIFY(p.a.model->newSafetyNumber() != p.b.model->safetyNumber());
+    // Trusting names the number compared: any other (here the pinned one, which Bo reads out)
+    // does not take the key.
+    QVERIFY(!p.a.model->trustPartnerKey(p.b.model->safetyNumber()));
+    QVERIFY(!p.a.model->trustPartnerKey(QString()));
+    QVERIFY(p.a.model->partnerKeyChanged());
+    QCOMPARE(p.a.model->safetyNumber(), pinned);
+
+    // State and talk still go sealed under the pinned key, and Bo still reads them.
+    p.a.model->setSpeakerOn(false);
+    QTRY_VERIFY_WITH_TIMEOUT(!p.b.model->partner().speakerOn, 10000);
+    const size_t heardFrom = p.b.heard.size();
+    p.a.say(testsignals::speechLike(48000));
+    p.a.model->pttPress();
+    QVERIFY(p.run(Milliseconds(800)));
+    p.a.model->pttRelease();
+    QVERIFY(p.run(Milliseconds(200)));
+    QVERIFY(sound::firstSound(p.b.heard, heardFrom) < p.b.heard.size());
+    // A note waits for the person's decision.
+    p.a.model->sendNote(QStringLiteral("waits for a decision"));
+    QVERIFY(p.run(Milliseconds(300)));
+    QCOMPARE(p.a.model->notes().last().status, Note::Status::sending);
+    QVERIFY(p.b.model->notes().isEmpty());
+    QCOMPARE(clearFrom(recording, QStringLiteral("a"), from), QStringList());
+    QCOMPARE(p.b.model->endToEnd().refused(), 0);
+
+    // Bo's own hello, with the pinned key, ends the warning: the note goes, sealed.
+    p.b.relay->disconnect();
+    p.b.relay->connect(relayUrlOf(p.b, p.code, QStringLiteral("b")));
+    QTRY_VERIFY_WITH_TIMEOUT(!p.a.model->partnerKeyChanged(), 10000);
+    QVERIFY(p.a.model->encryptionOn());
+    QVERIFY(p.a.model->problem().isEmpty());
+    QCOMPARE(p.a.model->safetyNumber(), pinned);
+    QVERIFY(p.a.model->newSafetyNumber().isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(texts(p.b.model->notes()), QStringList{"waits for a decision"},
+                              10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().last().status, Note::Status::delivered, 10000);
+    QCOMPARE(clearFrom(recording, QStringLiteral("a"), from), QStringList());
+}
+
+void TestE2EEncryption::unsealedMessagesAreRefusedWhileSealing() {
+    RecordingRelay recording(m_relay.url());
+    QVERIFY(recording.listen());
+    Pair p(recording.url(), QStringLiteral("YES"), QStringLiteral("YES"));
+    QVERIFY(p.connectBoth());
+    QTRY_VERIFY_WITH_TIMEOUT(p.a.model->encryptionOn() && p.b.model->encryptionOn(), 10000);
+    // A sealed exchange first, then Ada's talk as Bo opened it: clear frames the relay never saw.
+    p.a.model->sendNote(QStringLiteral("sealed words"));
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().last().status, Note::Status::delivered, 10000);
+    p.a.say(testsignals::speechLike(48000));
+    p.a.model->pttPress();
+    QVERIFY(p.run(Milliseconds(600)));
+    p.a.model->pttRelease();
+    QVERIFY(p.run(Milliseconds(200)));
+    const QList<QByteArray> clearFrames = p.b.tap->frames;
+    QVERIFY(clearFrames.size() >= 5);
+
+    // Bo is away; the relay says in his name that he received the note it keeps for him.
+    p.b.relay->disconnect();
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->link(), LinkState::waiting, 10000);
+    p.a.model->sendNote(QStringLiteral("kept for Bo"));
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().last().status, Note::Status::stored, 10000);
+    const QString keptId = p.a.model->notes().last().id;
+    const int refusedA = p.a.model->endToEnd().refused();
+    Msg ack(MsgType::ack);
+    ack.id = keptId;
+    QVERIFY(recording.inject(QStringLiteral("a"), ack.encode()));
+    QTRY_VERIFY_WITH_TIMEOUT(p.a.model->endToEnd().refused() > refusedA ||
+                                 p.a.model->notes().last().status != Note::Status::stored,
+                             10000);
+    QCOMPARE(p.a.model->notes().last().status, Note::Status::stored);
+    QCOMPARE(p.a.model->endToEnd().refused(), refusedA + 1);
+
+    // Back: the real note arrives, then the relay's own note, state and frames in Ada's name.
+    p.b.relay->connect(relayUrlOf(p.b, p.code, QStringLiteral("b")));
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().last().status, Note::Status::delivered, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->link(), LinkState::connected, 10000);
+    QVERIFY(p.b.model->partner().speakerOn);
+    const int refusedB = p.b.model->endToEnd().refused();
+    Msg note(MsgType::note);
+    note.id = QStringLiteral("from-the-relay");
+    note.store = true;
+    note.text = QStringLiteral("forged words");
+    note.ts = 1.7e9;
+    Msg state(MsgType::state);
+    state.mode = QStringLiteral("walkie");
+    state.spk = false;
+    QVERIFY(recording.inject(QStringLiteral("b"), note.encode()));
+    QVERIFY(recording.inject(QStringLiteral("b"), state.encode()));
+    // What is left of Ada's talk plays out first.
+    QVERIFY(p.run(Milliseconds(1000)));
+    const size_t heardFrom = p.b.heard.size();
+    // Numbered on from Ada's last frame, as a talk that goes on.
+    quint16 seq = quint16((quint8(clearFrames.last()[2]) << 8) | quint8(clearFrames.last()[3]));
+    for (QByteArray frame : clearFrames) {
+        ++seq;
+        frame[2] = char(seq >> 8);
+        frame[3] = char(seq & 0xFF);
+        QVERIFY(recording.inject(QStringLiteral("b"), frame, true));
+    }
+    const int injected = 2 + int(clearFrames.size());
+    QTRY_VERIFY_WITH_TIMEOUT(p.b.model->endToEnd().refused() == refusedB + injected ||
+                                 !p.b.model->notes().isEmpty() ||
+                                 !p.b.model->partner().speakerOn,
+                             10000);
+    QVERIFY(p.run(Milliseconds(600)));
+    QCOMPARE(texts(p.b.model->notes()), (QStringList{"sealed words", "kept for Bo"}));
+    QVERIFY(p.b.model->partner().speakerOn);
+    QCOMPARE(sound::firstSound(p.b.heard, heardFrom), p.b.heard.size());
+    QCOMPARE(p.b.model->endToEnd().refused(), refusedB + injected);
+    // Refused, not acknowledged: the relay's own note is nothing Ada would wait for.
+    QCOMPARE(acksOf(recording, QStringLiteral("b"), note.id.value(), 0), 0);
 }
 
 QTEST_GUILESS_MAIN(TestE2EEncryption)

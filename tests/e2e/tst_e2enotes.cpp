@@ -78,14 +78,17 @@ void TestE2ENotes::notesSentWhileAwayArriveInOrder() {
 void TestE2ENotes::repeatedDeliveryIsAcknowledgedTwiceAndKeptOnce() {
     Pair p(m_relay.url());
     QVERIFY(p.connectBoth());
-    // The same note handed to the relay twice, as a sender does that saw no confirmation.
+    // The same note handed to the relay twice, as a sender does that saw no confirmation
+    // (sealed, as its model would, while both encrypt).
     Msg note(QStringLiteral("note"));
     note.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     note.store = true;
     note.ts = 1'700'000'000.5;
     note.text = QStringLiteral("twice");
-    QVERIFY(p.a.relay->send(note));
-    QVERIFY(p.a.relay->send(note));
+    const std::optional<Msg> wire = p.a.model->endToEnd().outgoing(note);
+    QVERIFY(wire);
+    QVERIFY(p.a.relay->send(*wire));
+    QVERIFY(p.a.relay->send(*p.a.model->endToEnd().outgoing(note)));
 
     const auto acks = [&] {
         int count = 0;

@@ -5,9 +5,15 @@ import Amarel.Theme
 import Amarel.Core
 
 // Encryption with the partner: whether it is on, the safety number to compare by voice, and
-// what to do when the partner's key changed or it stopped encrypting.
+// what to do when the partner's key changed or it stopped encrypting. While a changed key
+// waits, the number shown is the one that key gives: the number to compare before trusting it.
 FormSection {
     id: root
+
+    readonly property string shownNumber: AppModel.partnerKeyChanged ? AppModel.newSafetyNumber : AppModel.safetyNumber
+
+    // Trusting the changed key asks first, naming its number.
+    signal trustRequested(string number)
 
     //% "Encryption"
     header: qsTrId("settings.e2e")
@@ -21,12 +27,12 @@ FormSection {
         objectName: "encryptionRow"
         //% "Status"
         title: qsTrId("settings.e2e.status")
-        value: AppModel.encryptionOn
-               //% "On"
-               ? qsTrId("settings.e2e.on")
-               : AppModel.partnerKeyChanged
-                 //% "Key changed"
-                 ? qsTrId("settings.e2e.keyChanged")
+        value: AppModel.partnerKeyChanged
+               //% "Key changed"
+               ? qsTrId("settings.e2e.keyChanged")
+               : AppModel.encryptionOn
+                 //% "On"
+                 ? qsTrId("settings.e2e.on")
                  //% "Off"
                  : qsTrId("settings.e2e.off")
     }
@@ -36,7 +42,7 @@ FormSection {
         Layout.leftMargin: 16
         Layout.rightMargin: 16
         Layout.bottomMargin: 8
-        visible: AppModel.safetyNumber !== ""
+        visible: root.shownNumber !== ""
         spacing: 4
         Accessible.role: Accessible.StaticText
         Accessible.name: safetyTitle.text + " " + safetyDigits.text
@@ -44,8 +50,11 @@ FormSection {
         Text {
             id: safetyTitle
 
-            //% "Safety number"
-            text: qsTrId("settings.e2e.safety")
+            text: AppModel.partnerKeyChanged
+                  //% "Safety number of the new key"
+                  ? qsTrId("settings.e2e.newSafety")
+                  //% "Safety number"
+                  : qsTrId("settings.e2e.safety")
             font.pixelSize: Theme.body
             color: Theme.text
         }
@@ -54,7 +63,7 @@ FormSection {
 
             Layout.fillWidth: true
             // Three groups per line: easy to read aloud.
-            text: AppModel.safetyNumber.split(" ").reduce((lines, group, i) => lines + (i === 0 ? "" : i % 3 === 0 ? "\n" : "  ") + group, "")
+            text: root.shownNumber.split(" ").reduce((lines, group, i) => lines + (i === 0 ? "" : i % 3 === 0 ? "\n" : "  ") + group, "")
             font.pixelSize: Theme.title3
             font.family: "monospace"
             color: Theme.text
@@ -65,12 +74,12 @@ FormSection {
         visible: AppModel.partnerKeyChanged
         //% "Trust the new key"
         text: qsTrId("settings.e2e.trust")
-        onClicked: AppModel.trustPartnerKey()
+        onClicked: root.trustRequested(AppModel.newSafetyNumber)
     }
     FormSwitch {
         objectName: "sendClearSwitch"
         visible: AppModel.encryptionStopped || AppModel.sendClearAllowed
-        //% "Send notes unencrypted"
+        //% "Send unencrypted"
         text: qsTrId("settings.e2e.sendClear")
         checked: AppModel.sendClearAllowed
         onToggled: AppModel.sendClearAllowed = checked

@@ -14,6 +14,7 @@ Item {
     signal done
 
     readonly property UnpairDialog unpairDialog: unpairDialog
+    readonly property TrustKeyDialog trustKeyDialog: trustKeyDialog
 
     SheetHeader {
         id: header
@@ -50,6 +51,10 @@ Item {
             SettingsEncryption {
                 Layout.fillWidth: true
                 visible: AppModel.paired
+                onTrustRequested: number => {
+                    trustKeyDialog.number = number;
+                    trustKeyDialog.open();
+                }
             }
             SettingsAudio {
                 Layout.fillWidth: true
@@ -126,6 +131,12 @@ Item {
             AppModel.unpair();
             root.done();
         }
+    }
+
+    TrustKeyDialog {
+        id: trustKeyDialog
+
+        objectName: "trustKeyDialog"
     }
 
     MicModePanel {

@@ -151,6 +151,49 @@ Item {
             tryCompare(panel, "visible", false);
         }
 
+        function hello(key) {
+            rig.receive(JSON.stringify({ t: "hello", name: "Bo", e2e: { v: 1, pk: Qt.btoa(key.repeat(32)) } }));
+        }
+        function digits(text) {
+            return text.replace(/\s+/g, "");
+        }
+
+        // A changed key shows the number it gives, and is taken only through the dialog that
+        // names that number.
+        function test_trustingAChangedKeyAsksWithItsNumber() {
+            const view = make();
+            hello("p");
+            const pinned = AppModel.safetyNumber;
+            verify(pinned !== "");
+            hello("q");
+            verify(AppModel.partnerKeyChanged);
+            const changed = AppModel.newSafetyNumber;
+            verify(changed !== "" && changed !== pinned);
+            const shown = findChild(view, "safetyNumber");
+            verify(digits(shown.Accessible.name).endsWith(digits(changed)), shown.Accessible.name);
+            const dialog = view.trustKeyDialog;
+            clickInForm(view, "trustKeyButton");
+            tryCompare(dialog, "opened", true);
+            verify(AppModel.partnerKeyChanged, "the button alone does nothing");
+            compare(digits(findChild(dialog.contentItem, "trustNumber").text), digits(changed));
+            mouseClick(findChild(dialog.contentItem, "cancelTrust"));
+            tryCompare(dialog, "visible", false);
+            verify(AppModel.partnerKeyChanged);
+            // The partner offers its pinned key again: the question goes away with the key.
+            clickInForm(view, "trustKeyButton");
+            tryCompare(dialog, "opened", true);
+            hello("p");
+            verify(!AppModel.partnerKeyChanged);
+            tryCompare(dialog, "visible", false);
+            verify(digits(shown.Accessible.name).endsWith(digits(pinned)), shown.Accessible.name);
+            hello("q");
+            clickInForm(view, "trustKeyButton");
+            tryCompare(dialog, "opened", true);
+            mouseClick(findChild(dialog.contentItem, "confirmTrust"));
+            verify(!AppModel.partnerKeyChanged);
+            compare(AppModel.safetyNumber, changed);
+        }
+
         function test_unpairAsksFirst() {
             const root = createTemporaryObject(rootComponent, top);
             tryVerify(() => root.screen && root.screen.settingsSheet !== undefined);
