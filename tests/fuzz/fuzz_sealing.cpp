@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <sodium.h>
@@ -18,10 +19,12 @@ using namespace amarel::e2e;
 
 namespace {
 
-void check(bool condition) {
-    if (!condition)
-        std::abort();
+// Says which promise broke before stopping.
+[[noreturn]] void broken(int line) {
+    std::fprintf(stderr, "broken at line %d\n", line);
+    std::abort();
 }
+#define check(condition) ((condition) ? void() : broken(__LINE__))
 
 constexpr int kIdentities = 4;
 

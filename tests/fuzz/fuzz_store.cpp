@@ -6,6 +6,7 @@
 
 #include <QLoggingCategory>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <limits>
@@ -22,10 +23,12 @@ using namespace amarel;
 
 namespace {
 
-void check(bool condition) {
-    if (!condition)
-        std::abort();
+// Says which promise broke before stopping.
+[[noreturn]] void broken(int line) {
+    std::fprintf(stderr, "broken at line %d\n", line);
+    std::abort();
 }
+#define check(condition) ((condition) ? void() : broken(__LINE__))
 
 class Input {
 public:
@@ -252,13 +255,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (result.ok) {
                 check(result.refusal == MessageStore::Refusal::none);
                 check(result.duplicate == (before != nullptr));
-                if (!before)
+                if (!before) {
+                    // A new message: the room is within its limits with it. (A duplicate adds
+                    // nothing; the room may hold more than an unpaired recipient's share, kept
+                    // for the other member.)
                     model.kept[key].push_back(Kept{id.toUtf8(), body, now});
-                const bool paired = model.members.count(key) != 0;
-                const qint64 roomLimit =
-                    paired ? limits.roomMaxBytes
-                           : std::min(limits.roomMaxBytes, limits.unpairedRoomMaxBytes);
-                check(model.roomBytes(room) <= roomLimit);
+                    const bool paired = model.members.count(key) != 0;
+                    const qint64 roomLimit =
+                        paired ? limits.roomMaxBytes
+                               : std::min(limits.roomMaxBytes, limits.unpairedRoomMaxBytes);
+                    check(model.roomBytes(room) <= roomLimit);
+                }
                 check(model.roomCount(room) <= limits.roomMaxMessages);
             } else {
                 check(result.refusal != MessageStore::Refusal::none);

@@ -9,15 +9,18 @@
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 namespace {
 
-void check(bool condition) {
-    if (!condition)
-        std::abort();
+// Says which promise broke before stopping.
+[[noreturn]] void broken(int line) {
+    std::fprintf(stderr, "broken at line %d\n", line);
+    std::abort();
 }
+#define check(condition) ((condition) ? void() : broken(__LINE__))
 
 bool isLowerHex(const QByteArray& value) {
     for (char c : value) {
