@@ -59,11 +59,13 @@ AppModel::AppModel(AppServices services, QObject* parent)
     , m_notifications(services.notifications)
     , m_intents(services.intents)
     , m_noteStore(services.dataDir, services.clock)
+    , m_receivedIds(m_noteStore.filePath())
     , m_e2e(services.prefs, services.secrets, encryptionSwitchedOn(services.bundle))
     , m_lastTouchSent(QDate(1, 1, 1), QTime(0, 0), Qt::UTC) {
     // Steps 1 and 2 are the member initialisers; the components come built in `services`.
     readPreferences();
     m_notes = m_noteStore.load();
+    m_receivedIds.load();
     loadEncryption();
     restoreNotePlayback();
     applyAudioSettings();

@@ -10,6 +10,7 @@
 #include "core/NoteListModel.h"
 #include "core/NoteStore.h"
 #include "core/PartnerInfo.h"
+#include "core/ReceivedIds.h"
 #include "core/QmlEnums.h"
 #include "core/ScenePhase.h"
 #include "device/Haptics.h"
@@ -475,6 +476,8 @@ private:
     Notifications* m_notifications;
     IntentCenter* m_intents;
     NoteStore m_noteStore;
+    // Beyond the history kept: a note the relay delivers again long after is known.
+    ReceivedIds m_receivedIds;
     EndToEnd m_e2e;
 
     // Observable fields, in declaration order.

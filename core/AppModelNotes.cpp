@@ -56,6 +56,7 @@ bool AppModel::saveNotes() {
 void AppModel::keepReceived(const Note& note) {
     // Acknowledged only once it is in the file: the relay deletes its copy on our ack.
     if (addNote(note)) {
+        m_receivedIds.remember(note.id);
         ack(note.id);
         return;
     }
@@ -152,8 +153,9 @@ void AppModel::notifyIfNeeded(const QString& body) {
 }
 
 bool AppModel::acknowledgedAgain(const QString& id) {
-    // A repeated delivery is only acknowledged again, once the note is in the file.
-    if (!containsId(m_notes, id))
+    // A repeated delivery is only acknowledged again, once the note is in the file; also one
+    // the history no longer shows (a relay replaying an old note).
+    if (!containsId(m_notes, id) && !m_receivedIds.contains(id))
         return false;
     if (!m_unsavedReceived.contains(id) || saveNotes())
         ack(id);

@@ -124,6 +124,7 @@ void AppModel::pair(const QString& code, const QString& role) {
     setPaired(true);
     // A fresh identity for every pairing; nothing of an earlier partner is kept.
     m_e2e.forget(false);
+    m_receivedIds.clear();
     m_e2e.load(role);
     m_e2e.create();
     encryptionDidChange();
@@ -162,6 +163,7 @@ void AppModel::unpair() {
     m_secrets.remove(secretName);
     forgetEncryption();
     m_noteStore.save({});
+    m_receivedIds.clear();
     m_unsavedReceived.clear();
     stopNote();
     setNotes({});

@@ -1,4 +1,5 @@
 #include "core/NoteStore.h"
+#include "core/ReceivedIds.h"
 #include "platform/testing/VirtualClock.h"
 
 #include <QFile>
@@ -19,6 +20,7 @@ private slots:
     void unreadable_data();
     void unreadable();
     void missingFileIsEmpty();
+    void receivedIdsKeepTheNewestAcrossStarts();
 };
 
 static Note voiceNote() {
@@ -116,6 +118,42 @@ void TestNoteStore::missingFileIsEmpty() {
     NoteStore store(dir.path());
     QVERIFY(store.load().isEmpty());
     QVERIFY(store.movedAsidePath().isEmpty());
+}
+
+// The ids of received notes: bounded, the oldest forgotten first, read back at the next start
+// from the file beside the notes, gone after clearing.
+void TestNoteStore::receivedIdsKeepTheNewestAcrossStarts() {
+    QTemporaryDir dir;
+    const QString notesFile = dir.filePath(QStringLiteral("data/notes.json"));
+    constexpr int capacity = 5;
+    ReceivedIds ids(notesFile, capacity);
+    ids.load();
+    QVERIFY(!ids.contains(QStringLiteral("id-0")));
+    for (int k = 0; k <= capacity; ++k)
+        QVERIFY(ids.remember(QStringLiteral("id-%1").arg(k)));
+    // One known already takes no place.
+    QVERIFY(ids.remember(QStringLiteral("id-3")));
+    QCOMPARE(ids.size(), capacity);
+
+    ReceivedIds again(notesFile, capacity);
+    again.load();
+    QCOMPARE(again.size(), capacity);
+    QVERIFY(!again.contains(QStringLiteral("id-0")));
+    QVERIFY(again.contains(QStringLiteral("id-1")));
+    QVERIFY(again.contains(QStringLiteral("id-%1").arg(capacity)));
+    // A file with more than the bound is cut to its newest.
+    ReceivedIds smaller(notesFile, 2);
+    smaller.load();
+    QCOMPARE(smaller.size(), 2);
+    QVERIFY(smaller.contains(QStringLiteral("id-%1").arg(capacity)));
+    QVERIFY(!smaller.contains(QStringLiteral("id-1")));
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("data/received.json"))));
+
+    again.clear();
+    QVERIFY(!again.contains(QStringLiteral("id-1")));
+    ReceivedIds cleared(notesFile, capacity);
+    cleared.load();
+    QCOMPARE(cleared.size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestNoteStore)

@@ -79,6 +79,10 @@ QStringList clearFrom(const RecordingRelay& recording, const QString& role, qsiz
     return out;
 }
 
+bool hasId(const QList<Note>& notes, const QString& id) {
+    return std::any_of(notes.begin(), notes.end(), [&](const Note& n) { return n.id == id; });
+}
+
 // Acknowledgements of `id` that `role` sent from `from` on, as the relay saw them.
 int acksOf(const RecordingRelay& recording, const QString& role, const QString& id,
            qsizetype from) {
@@ -106,6 +110,7 @@ private slots:
     void tamperedNoteIsDroppedAndAcknowledged();
     void injectedKeyKeepsTheLinkSealed();
     void unsealedMessagesAreRefusedWhileSealing();
+    void replayedNoteIsAcknowledgedNotShown();
 
 private:
     RelayProcess m_relay;
@@ -487,6 +492,45 @@ void TestE2EEncryption::unsealedMessagesAreRefusedWhileSealing() {
     QCOMPARE(p.b.model->endToEnd().refused(), refusedB + injected);
     // Refused, not acknowledged: the relay's own note is nothing Ada would wait for.
     QCOMPARE(acksOf(recording, QStringLiteral("b"), note.id.value(), 0), 0);
+}
+
+void TestE2EEncryption::replayedNoteIsAcknowledgedNotShown() {
+    RecordingRelay recording(m_relay.url());
+    QVERIFY(recording.listen());
+    Pair p(recording.url(), QStringLiteral("YES"), QStringLiteral("YES"));
+    QVERIFY(p.connectBoth());
+    QTRY_VERIFY_WITH_TIMEOUT(p.a.model->encryptionOn() && p.b.model->encryptionOn(), 10000);
+    p.a.model->sendNote(QStringLiteral("said once"));
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().last().status, Note::Status::delivered, 10000);
+    const QString id = p.a.model->notes().last().id;
+    QByteArray sealed;
+    for (const RecordingRelay::Seen& seen : std::as_const(recording.seen)) {
+        const std::optional<Msg> msg = seen.binary ? std::nullopt : Msg::decode(seen.bytes);
+        if (seen.role == "a" && msg && msg->t == QLatin1String("note") && msg->id == id)
+            sealed = seen.bytes;
+    }
+    QVERIFY(Msg::decode(sealed).value().enc);
+
+    // Newer notes push it out of what Bo's history keeps.
+    for (int i = 0; i < 200; ++i)
+        p.a.model->sendNote(QStringLiteral("newer %1").arg(i));
+    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->notes().last().text, std::optional<QString>("newer 199"),
+                              60000);
+    QVERIFY(!hasId(p.b.model->notes(), id));
+
+    // The relay delivers the old note again: acknowledged again, not shown.
+    for (const bool restarted : {false, true}) {
+        if (restarted) {
+            restart(p.b, QStringLiteral("YES"));
+            QTRY_COMPARE_WITH_TIMEOUT(p.b.model->link(), LinkState::connected, 10000);
+        }
+        const qsizetype from = recording.seen.size();
+        QVERIFY(recording.inject(QStringLiteral("b"), sealed));
+        QTRY_COMPARE_WITH_TIMEOUT(acksOf(recording, QStringLiteral("b"), id, from), 1, 10000);
+        QVERIFY2(!hasId(p.b.model->notes(), id), restarted ? "after a restart" : "");
+        QCOMPARE(p.b.model->notes().size(), 200);
+        QCOMPARE(p.b.model->notes().last().text, std::optional<QString>("newer 199"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestE2EEncryption)
