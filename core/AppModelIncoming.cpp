@@ -113,8 +113,10 @@ void AppModel::receivePresence(const Msg& msg) {
         updateLink();
         if (!wasOnline)
             return;
-        //% "%1 went offline"
-        showToast(localized(QT_TRID_NOOP("toast.partnerOffline"), partnerDisplayName()));
+        // A partner that ended the pairing was already said to be gone, once.
+        if (!m_pairingEnded)
+            //% "%1 went offline"
+            showToast(localized(QT_TRID_NOOP("toast.partnerOffline"), partnerDisplayName()));
         if (m_pttDown)
             releaseTalk();
         setLocked(false);

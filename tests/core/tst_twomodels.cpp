@@ -157,7 +157,9 @@ void TestTwoModels::partnerLeavingShowsOneToast() {
     QSignalSpy toastsA(p.a.model.get(), &AppModel::toastChanged);
     p.b.model->unpair();
     QTRY_COMPARE_WITH_TIMEOUT(p.a.model->link(), LinkState::waiting, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->toast(), QStringLiteral("Bo went offline"), 10000);
+    // Unpairing says so to the partner; its leaving the room is no second toast.
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->toast(), QStringLiteral("Bo ended the pairing"), 10000);
+    QVERIFY(p.a.model->pairingEnded());
     QCOMPARE(toastsA.count(), 1);
     QCOMPARE(p.b.model->link(), LinkState::offline);
     p.a.clock.advance(Milliseconds(2800));
