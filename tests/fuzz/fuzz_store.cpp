@@ -97,14 +97,22 @@ struct Model {
     std::map<Key, std::vector<Ack>> acks;
     std::map<Key, Member> members;
 
+    // An acknowledgement takes the bytes of its id.
     qint64 roomBytes(const QString& room) const {
         qint64 sum = 0;
         for (char r : {'a', 'b'}) {
             if (auto it = kept.find({room, r}); it != kept.end())
                 for (const Kept& k : it->second)
                     sum += k.body.size();
+            if (auto it = acks.find({room, r}); it != acks.end())
+                for (const Ack& a : it->second)
+                    sum += a.id.size();
         }
         return sum;
+    }
+    qint64 roomLimit(const Key& key, const MessageStore::Limits& limits) const {
+        return members.count(key) ? limits.roomMaxBytes
+                                  : std::min(limits.roomMaxBytes, limits.unpairedRoomMaxBytes);
     }
     qint64 roomCount(const QString& room) const {
         qint64 n = 0;
@@ -119,6 +127,9 @@ struct Model {
         for (const auto& [key, list] : kept)
             for (const Kept& k : list)
                 sum += k.body.size();
+        for (const auto& [key, list] : acks)
+            for (const Ack& a : list)
+                sum += a.id.size();
         return sum;
     }
     const Kept* find(const Key& key, const QByteArray& id) const {
@@ -206,8 +217,7 @@ SqliteMessageStore& store() {
 void checkTotals(SqliteMessageStore& db, const Model& model, const MessageStore::Limits& limits) {
     check(db.totalBytes() >= 0);
     check(db.totalBytes() <= limits.totalMaxBytes);
-    // Whatever else the store may count, the messages it keeps are in the total.
-    check(db.totalBytes() >= model.totalBytes());
+    check(db.totalBytes() == model.totalBytes());
 }
 
 } // namespace
@@ -226,7 +236,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     limits.roomMaxBytes = qint64(in.byte()) * 2;
     limits.unpairedRoomMaxBytes = qint64(in.byte());
     limits.totalMaxBytes = qint64(in.byte()) * 4;
-    const int ackMax = 1 + in.byte() % 8;
 
     Model model;
     qint64 now = 1000;
@@ -260,11 +269,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     // nothing; the room may hold more than an unpaired recipient's share, kept
                     // for the other member.)
                     model.kept[key].push_back(Kept{id.toUtf8(), body, now});
-                    const bool paired = model.members.count(key) != 0;
-                    const qint64 roomLimit =
-                        paired ? limits.roomMaxBytes
-                               : std::min(limits.roomMaxBytes, limits.unpairedRoomMaxBytes);
-                    check(model.roomBytes(room) <= roomLimit);
+                    check(model.roomBytes(room) <= model.roomLimit(key, limits));
                 }
                 check(model.roomCount(room) <= limits.roomMaxMessages);
             } else {
@@ -286,13 +291,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 2: { // an acknowledgement for an absent member
             const QString id = readId(in);
             auto& list = model.acks[key];
-            if (db.keepAck(room, recipient, id, now, ackMax)) {
-                const QByteArray utf8 = id.toUtf8();
-                if (std::none_of(list.begin(), list.end(),
-                                 [&](const Ack& a) { return a.id == utf8; }))
+            const QByteArray utf8 = id.toUtf8();
+            const bool before =
+                std::any_of(list.begin(), list.end(), [&](const Ack& a) { return a.id == utf8; });
+            const auto result = db.keepAck(room, recipient, id, now, limits);
+            if (result.ok) {
+                check(result.refusal == MessageStore::Refusal::none);
+                check(result.duplicate == before);
+                if (!before) {
                     list.push_back(Ack{utf8, now});
+                    check(model.roomBytes(room) <= model.roomLimit(key, limits));
+                }
+            } else {
+                check(result.refusal != MessageStore::Refusal::none);
             }
-            check(qsizetype(list.size()) <= ackMax);
+            check(qsizetype(list.size()) <= limits.roomMaxMessages);
             break;
         }
         case 3: { // the member is back: its acknowledgements, once
