@@ -21,8 +21,9 @@ QString instanceBusName(const Profile& profile);
 bool publishIntents();
 
 // What a later launch of the same profile asks of the running window: to show itself, or to
-// open a URL (a join link). Set before publishIntents().
-void setInstanceRequests(std::function<void()> show, std::function<void(const QString&)> open);
+// open a URL (a join link); and what the tray's Quit asks of it. Set before publishIntents().
+void setInstanceRequests(std::function<void()> show, std::function<void(const QString&)> open,
+                         std::function<void()> quit = {});
 
 // Hands `url` (when empty, "show the window") to the current profile's running instance:
 // true when it took it.

@@ -133,7 +133,8 @@ int runWindow(QGuiApplication& app, const QCommandLineParser& args) {
                         [&scene, &model](const QString& url) {
                             model.handle(url);
                             scene.show();
-                        });
+                        },
+                        [&scene] { scene.quit(); });
     publishIntents();
     openScene = &scene;
     scene.open(args.isSet(QStringLiteral("hidden")));

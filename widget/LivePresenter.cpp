@@ -37,6 +37,8 @@ LivePresenter::LivePresenter(ActivityStore& store, Parts parts, QObject* parent)
                 &ProgramClient::toggleSpeaker);
         connect(m_parts.tray, &TrayItem::openRequested, m_parts.program,
                 &ProgramClient::openProgram);
+        connect(m_parts.tray, &TrayItem::quitRequested, m_parts.program,
+                &ProgramClient::quitProgram);
         if (m_parts.card)
             connect(m_parts.tray, &TrayItem::cardPinned, m_parts.card, &CardModel::setPinned);
         if (m_parts.cardWindow)

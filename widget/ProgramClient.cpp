@@ -67,6 +67,10 @@ void ProgramClient::toggleSpeaker() {
     callIntent(QStringLiteral("ToggleSpeaker"));
 }
 
+void ProgramClient::quitProgram() {
+    callIntent(QStringLiteral("Quit"));
+}
+
 void ProgramClient::callIntent(const QString& method) {
     QDBusMessage message =
         QDBusMessage::createMethodCall(m_address, objectPath, intentsInterface, method);

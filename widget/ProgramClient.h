@@ -26,6 +26,8 @@ public:
     void toggleSpeaker();
     // Raises the running program's window, or starts the program when it is not running.
     void openProgram();
+    // Ends the running program (nothing when none runs).
+    void quitProgram();
 
     // The command that starts the program: its desktop entry's Exec line when one is
     // installed, else "amarel" beside this executable or on the PATH.

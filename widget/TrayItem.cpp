@@ -14,6 +14,9 @@ TrayItem::TrayItem(QObject* parent)
     pin->setCheckable(true);
     connect(pin, &QAction::toggled, this, &TrayItem::cardPinned);
     QAction* hide = m_menu.addAction(qtTrId("widget.hide"));
+    m_menu.addSeparator();
+    QAction* quit = m_menu.addAction(qtTrId("widget.quit"));
+    connect(quit, &QAction::triggered, this, &TrayItem::quitRequested);
     connect(m_heartbeat, &QAction::triggered, this, &TrayItem::heartbeatRequested);
     connect(m_speaker, &QAction::triggered, this, &TrayItem::speakerToggleRequested);
     connect(open, &QAction::triggered, this, &TrayItem::openRequested);

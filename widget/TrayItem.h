@@ -33,6 +33,7 @@ signals:
     void heartbeatRequested();
     void speakerToggleRequested();
     void openRequested();
+    void quitRequested();
     void cardPinned(bool pinned);
 
 private:

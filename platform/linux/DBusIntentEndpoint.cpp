@@ -27,6 +27,7 @@ void printError(const QString& text) {
 struct InstanceRequests {
     std::function<void()> show;
     std::function<void(const QString&)> open;
+    std::function<void()> quit;
 };
 
 InstanceRequests& instanceRequests() {
@@ -87,6 +88,13 @@ void DBusIntentEndpoint::Show() {
         onShow();
 }
 
+void DBusIntentEndpoint::Quit() {
+    if (onQuit)
+        onQuit();
+    else
+        sendErrorReply(QDBusError::NotSupported, QStringLiteral("this instance cannot quit"));
+}
+
 void DBusIntentEndpoint::Open(const QString& url) {
     if (onOpen)
         onOpen(url);
@@ -104,8 +112,9 @@ QString instanceBusName(const Profile& profile) {
            QString::fromLatin1(digest.left(4).toHex());
 }
 
-void setInstanceRequests(std::function<void()> show, std::function<void(const QString&)> open) {
-    instanceRequests() = {std::move(show), std::move(open)};
+void setInstanceRequests(std::function<void()> show, std::function<void(const QString&)> open,
+                         std::function<void()> quit) {
+    instanceRequests() = {std::move(show), std::move(open), std::move(quit)};
 }
 
 bool publishIntents() {
@@ -115,6 +124,7 @@ bool publishIntents() {
     auto* candidate = new DBusIntentEndpoint(QCoreApplication::instance());
     candidate->onShow = instanceRequests().show;
     candidate->onOpen = instanceRequests().open;
+    candidate->onQuit = instanceRequests().quit;
     QString error;
     if (!candidate->publish(QDBusConnection::sessionBus(), instanceBusName(Profile::current()),
                             &error)) {

@@ -28,6 +28,7 @@ public:
 
     std::function<void()> onShow;
     std::function<void(const QString&)> onOpen;
+    std::function<void()> onQuit;
 
     // "heartbeat" or "speaker"; false for any other name.
     static bool perform(const QString& name);
@@ -39,6 +40,8 @@ public slots:
     // A later launch of the same profile: bring the window up, or open a join link.
     Q_SCRIPTABLE void Show();
     Q_SCRIPTABLE void Open(const QString& url);
+    // The tray's "Quit Amarel": ends the program, as Ctrl+Q in its window does.
+    Q_SCRIPTABLE void Quit();
 };
 
 } // namespace amarel

@@ -27,6 +27,7 @@ public:
             m_endpoint = std::make_unique<DBusIntentEndpoint>();
             m_endpoint->onShow = [this] { record(QStringLiteral("show")); };
             m_endpoint->onOpen = [this](const QString& url) { record(url); };
+            m_endpoint->onQuit = [this] { record(QStringLiteral("quit")); };
             return m_endpoint->publish(connection, m_busName, &m_error);
         });
     }
@@ -159,6 +160,28 @@ private slots:
         QTRY_COMPARE(bo.requests(), QStringList({QStringLiteral("amarel://join?code=ABCD2345"),
                                                  QStringLiteral("show")}));
         QCOMPARE(standard.requests(), QStringList());
+    }
+
+    // The tray's Quit reaches the running window; an endpoint with nothing to quit says so.
+    void quitReachesTheInstance() {
+        {
+            EndpointThread running;
+            QVERIFY(running.start());
+            const QDBusMessage reply = callAsync(QStringLiteral("Quit"), {});
+            QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+            QTRY_COMPARE(running.requests(), QStringList{QStringLiteral("quit")});
+        }
+        DBusIntentEndpoint bare;
+        QVERIFY(bare.publish(QDBusConnection::sessionBus()));
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            DBusIntentEndpoint::serviceName, DBusIntentEndpoint::objectPath,
+            DBusIntentEndpoint::interfaceName, QStringLiteral("Quit"));
+        // Answered by this thread's own endpoint: the reply is read from the loop.
+        QDBusPendingCallWatcher watcher(QDBusConnection::sessionBus().asyncCall(call));
+        QSignalSpy finished(&watcher, &QDBusPendingCallWatcher::finished);
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(watcher.error().type(), QDBusError::NotSupported);
+        QDBusConnection::sessionBus().unregisterService(DBusIntentEndpoint::serviceName);
     }
 
     void nothingToHandOverTo() {

@@ -182,7 +182,7 @@ private slots:
         for (const char* key :
              {"live.partnerTalking", "live.meTalking", "live.together", "live.walkie",
               "live.offline", "live.heartbeat", "live.mute", "live.unmute", "common.you",
-              "widget.open", "widget.hide", "widget.pin", "widget.notRunning",
+              "widget.open", "widget.hide", "widget.pin", "widget.quit", "widget.notRunning",
               "widget.notRunning.body", "widget.notStarted"})
             QVERIFY2(qtTrId(key) != QLatin1String(key), key);
     }

@@ -109,6 +109,7 @@ private slots:
         QSignalSpy heartbeat(&tray, &TrayItem::heartbeatRequested);
         QSignalSpy speaker(&tray, &TrayItem::speakerToggleRequested);
         QSignalSpy open(&tray, &TrayItem::openRequested);
+        QSignalSpy quit(&tray, &TrayItem::quitRequested);
         QSignalSpy pinned(&tray, &TrayItem::cardPinned);
         tray.show(QStringLiteral("Sam"), record(false, true));
         QStringList texts;
@@ -116,7 +117,7 @@ private slots:
             if (!action->isSeparator())
                 texts.append(action->text());
         QCOMPARE(texts, (QStringList{"Heartbeat", "Mute", "Open Amarel", "Keep the card on top",
-                                     "Hide until the next change"}));
+                                     "Hide until the next change", "Quit Amarel"}));
         tray.show(QStringLiteral("Sam"), record(false, false));
         QCOMPARE(tray.menu().actions().at(1)->text(), QStringLiteral("Unmute"));
         for (QAction* action : tray.menu().actions())
@@ -124,9 +125,10 @@ private slots:
         QCOMPARE(heartbeat.size(), 1);
         QCOMPARE(speaker.size(), 1);
         QCOMPARE(open.size(), 1);
+        QCOMPARE(quit.size(), 1);
         QCOMPARE(pinned.size(), 1);
         QCOMPARE(pinned.at(0).at(0).toBool(), true);
-        QVERIFY(!tray.isShown()); // the last entry hid it
+        QVERIFY(!tray.isShown()); // "Hide until the next change" hid it
     }
 };
 

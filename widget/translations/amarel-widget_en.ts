@@ -55,6 +55,10 @@
         <source>Open Amarel</source>
         <translation>Open Amarel</translation>
     </message>
+    <message id="widget.quit">
+        <source>Quit Amarel</source>
+        <translation>Quit Amarel</translation>
+    </message>
     <message id="widget.pin">
         <source>Keep the card on top</source>
         <translation>Keep the card on top</translation>
