@@ -12,6 +12,7 @@ set(CPACK_COMPONENTS_ALL amarel amarel-relay)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
+set(CPACK_DEBIAN_PACKAGE_SOURCE amarel)
 # Library dependencies are read from the executables by dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
@@ -19,9 +20,9 @@ set(CPACK_DEBIAN_AMAREL_PACKAGE_NAME amarel)
 # One string: the first line is the summary, the rest the long description.
 string(CONCAT CPACK_COMPONENT_AMAREL_DESCRIPTION
     "private voice link between two people\n"
-    "Amarel links two people by voice through a relay: walkie-talkie talk, an open line,\n"
-    "text and voice notes and touches. Includes amarel-widget, the lock-screen card and\n"
-    "tray item.")
+    "Amarel links two people by voice through a relay: walkie-talkie talk,\n"
+    "an open line, text and voice notes and touches. Includes amarel-widget,\n"
+    "the lock-screen card and tray item.")
 # Loaded at run time, so invisible to dpkg-shlibdeps: the QML modules the screens import,
 # the platform plugins, the symbol font and the emoji font.
 set(CPACK_DEBIAN_AMAREL_PACKAGE_DEPENDS
@@ -36,9 +37,10 @@ set(CPACK_DEBIAN_AMAREL-RELAY_PACKAGE_NAME amarel-relay)
 set(CPACK_DEBIAN_AMAREL-RELAY_PACKAGE_SECTION net)
 string(CONCAT CPACK_COMPONENT_AMAREL-RELAY_DESCRIPTION
     "relay server for the Amarel voice link\n"
-    "Rooms of two members over WebSocket (ws:// or wss:// with its own certificate), with\n"
-    "store-and-forward of notes in SQLite, a /healthz endpoint and a hardened systemd unit.")
-set(CPACK_DEBIAN_AMAREL-RELAY_PACKAGE_DEPENDS "systemd")
+    "Rooms of two members over WebSocket (ws:// or wss:// with its own\n"
+    "certificate), with store-and-forward of notes in SQLite or PostgreSQL, a\n"
+    "/healthz endpoint and a hardened systemd unit.")
+set(CPACK_DEBIAN_AMAREL-RELAY_PACKAGE_DEPENDS "systemd, init-system-helpers (>= 1.52)")
 set(CPACK_DEBIAN_AMAREL-RELAY_PACKAGE_CONTROL_EXTRA
     ${CMAKE_CURRENT_SOURCE_DIR}/debian/conffiles ${CMAKE_CURRENT_SOURCE_DIR}/debian/postinst
     ${CMAKE_CURRENT_SOURCE_DIR}/debian/prerm ${CMAKE_CURRENT_SOURCE_DIR}/debian/postrm)

@@ -23,7 +23,9 @@ for f in $p/bin/amarel $p/bin/amarel-widget $p/bin/amarel-relay \
          $p/share/icons/hicolor/48x48/apps/org.amarel.Amarel.png \
          $p/share/dbus-1/services/org.amarel.Amarel.service \
          $p/share/dbus-1/services/org.amarel.Widget.service \
-         $p/share/amarel/info.json $p/share/man/man1/amarel.1 $p/share/man/man8/amarel-relay.8 \
+         $p/share/amarel/info.json $p/share/man/man1/amarel.1.gz \
+         $p/share/man/man1/amarel-widget.1.gz $p/share/man/man8/amarel-relay.8.gz \
+         $p/share/doc/amarel/copyright $p/share/doc/amarel-relay/copyright \
          $p/lib/systemd/system/amarel-relay.service ${etc#/}/default/amarel-relay; do
   [ -e "$root/$f" ] || fail "missing $f"
 done
