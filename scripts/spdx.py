@@ -81,7 +81,10 @@ def main(argv):
         elif not all(state(text.splitlines())):
             bad.append(path)
     for path in bad:
-        print(f"no {TAG_LICENSE} {LICENSE} and {TAG_COPYRIGHT} line in its head: {path}")
+        if argv[1] == "--fix":
+            print(f"names another licence, left as it is: {path}")
+        else:
+            print(f"no {TAG_LICENSE} {LICENSE} and {TAG_COPYRIGHT} line in its head: {path}")
     return 1 if bad else 0
 
 
