@@ -33,22 +33,55 @@ QByteArray frameData(QByteArrayView header) {
     return ad;
 }
 
+QByteArray freshNonce() {
+    QByteArray nonce(nonceBytes, Qt::Uninitialized);
+    randombytes_buf(nonce.data(), size_t(nonceBytes));
+    return nonce;
+}
+
 } // namespace
 
-Msg sealMessage(const SessionKeys& keys, const Msg& inner) {
+namespace detail {
+
+Msg sealMessageWithNonce(const SessionKeys& keys, const Msg& inner, QByteArrayView nonce) {
+    Q_ASSERT(nonce.size() == nonceBytes);
     Msg outer(inner.t);
     outer.id = inner.id;
     outer.store = inner.store;
     const QByteArray plain = inner.encode();
     const QByteArray ad = messageData(outer);
     QByteArray box(nonceBytes + plain.size() + tagBytes, Qt::Uninitialized);
-    randombytes_buf(box.data(), nonceBytes);
+    std::copy_n(nonce.data(), nonceBytes, box.data());
     unsigned long long written = 0;
     crypto_aead_xchacha20poly1305_ietf_encrypt(bytes(box) + nonceBytes, &written, bytes(plain),
                                                size_t(plain.size()), bytes(ad), size_t(ad.size()),
                                                nullptr, bytes(box), keys.sending());
     outer.enc = QString::fromLatin1(box.toBase64());
     return outer;
+}
+
+QByteArray sealFrameWithNonce(const SessionKeys& keys, QByteArrayView frame, QByteArrayView nonce) {
+    Q_ASSERT(nonce.size() == nonceBytes);
+    constexpr qsizetype h = AudioFrame::headerSize;
+    if (frame.size() < h)
+        return {};
+    const QByteArrayView records = frame.sliced(h);
+    QByteArray out(h + nonceBytes + records.size() + tagBytes, Qt::Uninitialized);
+    std::copy_n(frame.data(), h, out.data());
+    out[1] = char(quint8(out[1]) | sealedCodecBit);
+    const QByteArray ad = frameData(QByteArrayView(out).first(h));
+    std::copy_n(nonce.data(), nonceBytes, out.data() + h);
+    unsigned long long written = 0;
+    crypto_aead_xchacha20poly1305_ietf_encrypt(
+        bytes(out) + h + nonceBytes, &written, bytes(records), size_t(records.size()), bytes(ad),
+        size_t(ad.size()), nullptr, bytes(out) + h, keys.sending());
+    return out;
+}
+
+} // namespace detail
+
+Msg sealMessage(const SessionKeys& keys, const Msg& inner) {
+    return detail::sealMessageWithNonce(keys, inner, freshNonce());
 }
 
 std::optional<Msg> openMessage(const SessionKeys& keys, const Msg& outer) {
@@ -79,20 +112,9 @@ bool isSealedFrame(QByteArrayView frame) {
 }
 
 QByteArray sealFrame(const SessionKeys& keys, QByteArrayView frame) {
-    constexpr qsizetype h = AudioFrame::headerSize;
-    if (frame.size() < h)
+    if (frame.size() < AudioFrame::headerSize)
         return {};
-    const QByteArrayView records = frame.sliced(h);
-    QByteArray out(h + nonceBytes + records.size() + tagBytes, Qt::Uninitialized);
-    std::copy_n(frame.data(), h, out.data());
-    out[1] = char(quint8(out[1]) | sealedCodecBit);
-    const QByteArray ad = frameData(QByteArrayView(out).first(h));
-    randombytes_buf(out.data() + h, nonceBytes);
-    unsigned long long written = 0;
-    crypto_aead_xchacha20poly1305_ietf_encrypt(
-        bytes(out) + h + nonceBytes, &written, bytes(records), size_t(records.size()), bytes(ad),
-        size_t(ad.size()), nullptr, bytes(out) + h, keys.sending());
-    return out;
+    return detail::sealFrameWithNonce(keys, frame, freshNonce());
 }
 
 std::optional<QByteArray> openFrame(const SessionKeys& keys, QByteArrayView sealed) {

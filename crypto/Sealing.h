@@ -32,4 +32,11 @@ QByteArray sealFrame(const SessionKeys& keys, QByteArrayView frame);
 std::optional<QByteArray> openFrame(const SessionKeys& keys, QByteArrayView sealed);
 bool isSealedFrame(QByteArrayView frame);
 
+namespace detail {
+// The two above with the nonce given (nonceBytes long) instead of drawn, so that tests can
+// check fixed bytes. Never for traffic: a nonce used twice under one key gives both away.
+Msg sealMessageWithNonce(const SessionKeys& keys, const Msg& inner, QByteArrayView nonce);
+QByteArray sealFrameWithNonce(const SessionKeys& keys, QByteArrayView frame, QByteArrayView nonce);
+} // namespace detail
+
 } // namespace amarel::e2e

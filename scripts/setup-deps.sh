@@ -19,6 +19,7 @@ packages=(
   libbenchmark-dev
   desktop-file-utils appstream systemd python3
   file dpkg-dev
+  clang-format
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -39,6 +39,24 @@ QByteArray opusPacket(int n, char fill) {
     return QByteArray(n, fill);
 }
 
+QByteArray counting(int from, int n) {
+    QByteArray out(n, Qt::Uninitialized);
+    for (int k = 0; k < n; ++k)
+        out[k] = char(from + k);
+    return out;
+}
+
+// Two fixed identities and their keys; the expected bytes below come from
+// tests/crypto/sealing_vectors.py, worked out apart from libsodium.
+struct FixedPair {
+    Identity a =
+        *Identity::fromSecretText(QStringLiteral("AQIDBAUGBwgJCgsMDQ4PEBESExQVFhcYGRobHB0eHyA="));
+    Identity b =
+        *Identity::fromSecretText(QStringLiteral("oaKjpKWmp6ipqqusra6vsLGys7S1tre4ubq7vL2+v8A="));
+    SessionKeys aKeys = *SessionKeys::agree(a, b.publicKey(), true);
+    SessionKeys bKeys = *SessionKeys::agree(b, a.publicKey(), false);
+};
+
 } // namespace
 
 class TestSealing : public QObject {
@@ -56,6 +74,9 @@ private slots:
     void nonceNeverRepeats();
     void replayUnderAnotherIdRefused();
     void identityKeptAsText();
+    void fixedIdentitiesKnownPublicKeys();
+    void messageKnownAnswer();
+    void frameKnownAnswer();
     void safetyNumberSameOnBothSides();
 };
 
@@ -265,6 +286,60 @@ void TestSealing::identityKeptAsText() {
     QVERIFY(!Identity::fromSecretText(QStringLiteral("short")));
     QVERIFY(!Identity::fromSecretText(QString::fromLatin1(QByteArray(33, 'x').toBase64())));
     QVERIFY(!Identity::fromSecretText(QStringLiteral("!!") + id.secretText()));
+}
+
+void TestSealing::fixedIdentitiesKnownPublicKeys() {
+    const FixedPair p;
+    QCOMPARE(p.a.publicKey().toHex(),
+             QByteArray("07a37cbc142093c8b755dc1b10e86cb426374ad16aa853ed0bdfc0b2b86d1c7c"));
+    QCOMPARE(p.b.publicKey().toHex(),
+             QByteArray("ad438bfae31f6c093d61d4339255ea798092c9fadd07b97827f4b0ae9dee7c1c"));
+}
+
+// The box is the nonce, then the ciphertext of the inner message's JSON and the tag; the
+// associated data is "amarel-msg-v1", t, "1" and the id, and "t" for store, each after a NUL.
+void TestSealing::messageKnownAnswer() {
+    const FixedPair p;
+    Msg note(QStringLiteral("note"));
+    note.id = QStringLiteral("0F1E2D3C-0000-4000-8000-000000000001");
+    note.store = true;
+    note.text = QStringLiteral("meet me at 8");
+    QCOMPARE(note.encode(), QByteArray(R"({"id":"0F1E2D3C-0000-4000-8000-000000000001",)"
+                                       R"("store":true,"t":"note","text":"meet me at 8"})"));
+
+    const Msg outer = detail::sealMessageWithNonce(p.aKeys, note, counting(0x30, nonceBytes));
+    QCOMPARE(boxOf(outer).toHex(),
+             QByteArray("303132333435363738393a3b3c3d3e3f4041424344454647"
+                        "72b0b110d4c9fc35b926f336a91b3a7668cc259da96c115a64d23f35596db050f4ef"
+                        "f259f726d7de6984e21ed114f57c4bc76fcb99c0427c3a153906a3fe64603dd970d7"
+                        "079720b76375c1df0b0a6253b855da9248d9dad8bd004d84f55e4d79b906ff"
+                        "7161b3e160a677fd"));
+    QCOMPARE(
+        outer.encode(),
+        QByteArray(R"({"enc":"MDEyMzQ1Njc4OTo7PD0+P0BBQkNERUZHcrCxENTJ/DW5JvM2qRs6dmjMJZ2pbBFa)"
+                   R"(ZNI/NVltsFD07/JZ9ybX3mmE4h7RFPV8S8dvy5nAQnw6FTkGo/5kYD3ZcNcHlyC3Y3XB3wsK)"
+                   R"(YlO4VdqSSNna2L0ATYT1Xk15uQb/cWGz4WCmd/0=",)"
+                   R"("id":"0F1E2D3C-0000-4000-8000-000000000001","store":true,"t":"note"})"));
+    QCOMPARE(openMessage(p.bKeys, outer), std::optional<Msg>(note));
+}
+
+// The header with the sealed bit on the codec byte (also the associated data after
+// "amarel-frame-v1" and a NUL), the nonce, then the sealed packet records and the tag.
+void TestSealing::frameKnownAnswer() {
+    const FixedPair p;
+    const QByteArray clear =
+        AudioFrame::pack(1, 0x0102, {QByteArray::fromHex("deadbe"), QByteArray::fromHex("ef01")});
+    QCOMPARE(clear.toHex(), QByteArray("a1010102"
+                                       "0003deadbe"
+                                       "0002ef01"));
+
+    const QByteArray sealed =
+        detail::sealFrameWithNonce(p.aKeys, clear, counting(0x60, nonceBytes));
+    QCOMPARE(sealed.toHex(), QByteArray("a1810102"
+                                        "606162636465666768696a6b6c6d6e6f7071727374757677"
+                                        "a1205d64c71b7b68c8"
+                                        "c413f392df64020f39b06bf3daafda69"));
+    QCOMPARE(openFrame(p.bKeys, sealed), std::optional<QByteArray>(clear));
 }
 
 void TestSealing::safetyNumberSameOnBothSides() {

@@ -25,6 +25,15 @@ double writtenSeconds(const QString& path) {
     return std::max<qint64>(0, QFileInfo(path).size() - 44) / 2.0 / 48000.0;
 }
 
+// Seconds of voice in what a speaker wrote so far: its 10 ms blocks above a whisper, counted
+// as talkcheck::compare counts them.
+double heardVoiceSeconds(const QString& path) {
+    double seconds = 0.0;
+    for (double level : talkcheck::envelope(readWav(path)))
+        seconds += level > 0.01 ? 0.01 : 0.0;
+    return seconds;
+}
+
 // How many `note: ID REST` lines a side printed, for any note id; REST is a pattern.
 qsizetype noteLines(Instance& side, const QString& rest) {
     return side.matching(QStringLiteral("^note: [0-9A-F-]{36} ") + rest + QLatin1Char('$')).size();
@@ -85,9 +94,9 @@ void TestE2EDemo::talkThroughFiles() {
     a.command("press");
     QTRY_VERIFY_WITH_TIMEOUT(a.has(QStringLiteral("transmitting: true")), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(b.has(QStringLiteral("partner-talking: true")), 20000);
-    // Three seconds of talk, as the listener's own speaker counts them.
-    const double from = writtenSeconds(heardFile);
-    QTRY_VERIFY_WITH_TIMEOUT(writtenSeconds(heardFile) > from + 3.0, 30000);
+    // Talk until the listener has heard three seconds of voice. Seconds of its speaker's time
+    // are not enough: on a busy machine some of them carry no voice.
+    QTRY_VERIFY_WITH_TIMEOUT(heardVoiceSeconds(heardFile) > 3.0, 30000);
     a.command("release");
     QTRY_VERIFY_WITH_TIMEOUT(a.has(QStringLiteral("transmitting: false")), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(b.has(QStringLiteral("partner-talking: false")), 20000);

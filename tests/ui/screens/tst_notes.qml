@@ -176,7 +176,12 @@ Item {
             keyClick(Qt.Key_Return);
             const model = AppModel.notes;
             const id = model.data(model.index(0, 0), 257);
-            const meta = () => findChild(findChild(view, "note_" + id), "meta").text;
+            // The bubble comes with the list's next layout, which may not have run yet when the
+            // key press returns: until then there is no meta line to read.
+            const meta = () => {
+                const bubble = findChild(view, "note_" + id);
+                return bubble ? findChild(bubble, "meta").text : "";
+            };
             tryVerify(() => meta().endsWith(" \u00B7 Sending"), 2000, meta());
             rig.receive(JSON.stringify({ t: "stored", id: id }));
             tryVerify(() => meta().endsWith(" \u00B7 Saved for later"), 2000, meta());
