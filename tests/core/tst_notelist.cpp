@@ -26,15 +26,15 @@ private slots:
         ModelFixture f;
         AppModel& m = f.make();
         m.pairing().pair(QStringLiteral("ABCD2345"), QStringLiteral("a"));
-        NoteListModel& list = *m.notes().all().list();
+        NoteListModel& list = *m.notes().list();
         QAbstractItemModelTester tester(&list,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy inserted(&list, &QAbstractItemModel::rowsInserted);
         QSignalSpy changed(&list, &QAbstractItemModel::dataChanged);
         QSignalSpy reset(&list, &QAbstractItemModel::modelReset);
 
-        m.notes().all().sendNote(QStringLiteral("first"));
-        m.notes().all().sendNote(QStringLiteral("second"));
+        m.notes().sendNote(QStringLiteral("first"));
+        m.notes().sendNote(QStringLiteral("second"));
         QCOMPARE(inserted.count(), 2);
         QCOMPARE(list.rowCount(), 2);
         const QModelIndex second = list.index(1);
@@ -69,13 +69,13 @@ private slots:
         AppModel& m = f.make();
         m.pairing().pair(QStringLiteral("ABCD2345"), QStringLiteral("a"));
         for (int i = 0; i < 200; ++i)
-            m.notes().all().sendNote(QString::number(i));
-        NoteListModel& list = *m.notes().all().list();
+            m.notes().sendNote(QString::number(i));
+        NoteListModel& list = *m.notes().list();
         QAbstractItemModelTester tester(&list,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy removed(&list, &QAbstractItemModel::rowsRemoved);
         QSignalSpy reset(&list, &QAbstractItemModel::modelReset);
-        m.notes().all().sendNote(QStringLiteral("newest"));
+        m.notes().sendNote(QStringLiteral("newest"));
         QCOMPARE(list.rowCount(), 200);
         QCOMPARE(removed.count(), 1);
         QCOMPARE(reset.count(), 0);

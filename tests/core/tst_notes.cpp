@@ -122,7 +122,7 @@ void TestNotes::sendNote() {
     c.f.clock.advance(Milliseconds(250)); // a time with a fraction of a second
     QFETCH(QString, rest);
     QSignalSpy changed(&c.model().notes(), &Notes::notesChanged);
-    QCOMPARE(c.model().notes().all().sendNote(typed), rest);
+    QCOMPARE(c.model().notes().sendNote(typed), rest);
     QVERIFY(c.settle());
     QCOMPARE(Notes::noteDraft(typed).over, !rest.isEmpty() && !kept.isNull());
 
@@ -162,7 +162,7 @@ void TestNotes::the201stNoteDropsTheOldest() {
     writeNotesFile(c.f, stored);
     QCOMPARE(c.f.make().notes().all().size(), 200);
 
-    c.model().notes().all().sendNote(QStringLiteral("the newest"));
+    c.model().notes().sendNote(QStringLiteral("the newest"));
     QCOMPARE(c.model().notes().all().size(), 200);
     QCOMPARE(c.model().notes().all().first().id, QStringLiteral("N1"));
     QCOMPARE(c.model().notes().all().last().text, std::optional<QString>(QStringLiteral("the newest")));
@@ -181,7 +181,7 @@ void TestNotes::unreadableFileIsKeptAside() {
         file.write(broken);
     }
     QVERIFY(c.f.make().notes().all().isEmpty());
-    c.model().notes().all().sendNote(QStringLiteral("after"));
+    c.model().notes().sendNote(QStringLiteral("after"));
     QCOMPARE(notesFile(c.f).size(), 1);
 
     const QStringList aside = QDir(QFileInfo(c.f.notesPath()).path())
@@ -210,7 +210,7 @@ void TestNotes::status() {
     QFETCH(Note::Status, status);
     ConnectedModel c;
     QVERIFY(c.start());
-    c.model().notes().all().sendNote(QStringLiteral("hi"));
+    c.model().notes().sendNote(QStringLiteral("hi"));
     const QString id = c.model().notes().all().first().id;
     const QByteArray before = NoteStore::encode(notesFile(c.f));
     QSignalSpy changed(&c.model().notes(), &Notes::notesChanged);
@@ -389,14 +389,14 @@ void TestNotes::duplicateDeliveryIsStoredOnce() {
     QCOMPARE(c.model().notes().all().first().status, Note::Status::received);
     QCOMPARE(c.model().notes().all().first().fromMe, false);
     QCOMPARE(c.model().notes().all().first().text, std::optional<QString>(QStringLiteral("hi")));
-    QCOMPARE(c.model().notes().all().unread(), 1);
+    QCOMPARE(c.model().notes().unread(), 1);
     QCOMPARE(c.f.hapticEngine->played,
              QList<HapticPattern>{Haptics::events(Haptics::Pattern::kiss)});
     QCOMPARE(c.ackCount(QStringLiteral("P1")), 2);
     QCOMPARE(notesFile(c.f).size(), 1);
 
     // An own note's id coming back is acknowledged, not added.
-    c.model().notes().all().sendNote(QStringLiteral("mine"));
+    c.model().notes().sendNote(QStringLiteral("mine"));
     const QString own = c.model().notes().all().last().id;
     c.send(noteJson(own));
     QVERIFY(c.settle());
@@ -489,16 +489,16 @@ void TestNotes::unreadOnlyWhileTheNotesScreenIsHidden() {
     ConnectedModel c;
     QVERIFY(c.start());
     QSignalSpy unread(&c.model().notes(), &Notes::unreadChanged);
-    c.model().notes().all().setVisible(true);
+    c.model().notes().setVisible(true);
     c.send(noteJson(QStringLiteral("1")));
     QVERIFY(c.settle());
-    QCOMPARE(c.model().notes().all().unread(), 0);
+    QCOMPARE(c.model().notes().unread(), 0);
     QCOMPARE(unread.count(), 0);
-    c.model().notes().all().setVisible(false);
+    c.model().notes().setVisible(false);
     c.send(noteJson(QStringLiteral("2")));
     c.send(noteJson(QStringLiteral("3")));
     QVERIFY(c.settle());
-    QCOMPARE(c.model().notes().all().unread(), 2);
+    QCOMPARE(c.model().notes().unread(), 2);
     QCOMPARE(c.model().notes().all().size(), 3);
 }
 
@@ -540,7 +540,7 @@ void TestNotes::voice() {
     QVERIFY(c.settle());
     QCOMPARE(c.ackCount(QStringLiteral("VN")), 1);
     QCOMPARE(c.model().notes().all().size(), kept.isNull() ? 0 : 1);
-    QCOMPARE(c.model().notes().all().unread(), kept.isNull() ? 0 : 1);
+    QCOMPARE(c.model().notes().unread(), kept.isNull() ? 0 : 1);
     QCOMPARE(AudioEngineProbe::queuedFrames(*c.f.audio) > 0, !kept.isNull() && speakerOn);
     QVERIFY(c.f.hapticEngine->played.isEmpty());
     if (kept.isNull())

@@ -88,12 +88,12 @@ private slots:
         blocker.close();
         AppModel& m = f.make();
         m.pairing().pair(QStringLiteral("ABCD2345"), QStringLiteral("a"));
-        m.notes().all().sendNote(QStringLiteral("hello"));
+        m.notes().sendNote(QStringLiteral("hello"));
         QCOMPARE(m.problem(), QStringLiteral("problem.notes"));
         QCOMPARE(m.notes().all().size(), 1); // kept in memory all the same
 
         QVERIFY(QFile::remove(dataDir));
-        m.notes().all().sendNote(QStringLiteral("again"));
+        m.notes().sendNote(QStringLiteral("again"));
         QCOMPARE(m.problem(), QString());
         QVERIFY(QFile::exists(f.notesPath()));
     }
@@ -122,7 +122,7 @@ private slots:
         AppModel& m = f.make();
         m.start();
         f.recordPermission.answerAll();
-        m.notes().all().sendNote(QStringLiteral("hello"));
+        m.notes().sendNote(QStringLiteral("hello"));
         QTRY_COMPARE(m.problem(), QStringLiteral("problem.audio"));
         f.audioDevice->setStartError(std::nullopt);
         m.talk().setMode(AppMode::Together);

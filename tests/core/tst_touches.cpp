@@ -127,7 +127,7 @@ void TestTouches::receiveNudge() {
     QCOMPARE(c.model().toast(), text);
     QCOMPARE(c.ackCount(QStringLiteral("N")), acked ? 1 : 0);
     QVERIFY(c.model().notes().all().isEmpty());
-    QCOMPARE(c.model().notes().all().unread(), 0);
+    QCOMPARE(c.model().notes().unread(), 0);
     if (!background) {
         QVERIFY(c.f.notifications.posted().isEmpty());
         return;

@@ -134,8 +134,8 @@ void TestE2EEncryption::relaySeesOnlyTypesIdsAndStoreFlags() {
     const qsizetype from = recording.seen.size();
 
     // Online: notes both ways, a nudge, a touch and walkie talk.
-    p.a.model->notes().all().sendNote(QStringLiteral("live words for Bo"));
-    p.b.model->notes().all().sendNote(QStringLiteral("live words for Ada"));
+    p.a.model->notes().sendNote(QStringLiteral("live words for Bo"));
+    p.b.model->notes().sendNote(QStringLiteral("live words for Ada"));
     QTRY_COMPARE_WITH_TIMEOUT(texts(p.b.model->notes().all()).size(), 2, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(texts(p.a.model->notes().all()).size(), 2, 10000);
     QVERIFY(texts(p.b.model->notes().all()).contains(QStringLiteral("live words for Bo")));
@@ -160,7 +160,7 @@ void TestE2EEncryption::relaySeesOnlyTypesIdsAndStoreFlags() {
     // Away: what the relay keeps for Bo is sealed too, and still opens after reconnecting.
     p.b.relay->disconnect();
     QTRY_COMPARE_WITH_TIMEOUT(p.a.model->pairing().link(), LinkState::Waiting, 10000);
-    p.a.model->notes().all().sendNote(QStringLiteral("words kept while away"));
+    p.a.model->notes().sendNote(QStringLiteral("words kept while away"));
     p.a.say(testsignals::speechLike(48000 * 3 / 2));
     p.a.model->talk().pttPress();
     QVERIFY(p.a.model->talk().recordingNote());
@@ -218,8 +218,8 @@ void TestE2EEncryption::mixedPairTalksInTheClear() {
     QVERIFY(recording.listen());
     Pair p(recording.url(), QStringLiteral("YES"), QStringLiteral("NO"));
     QVERIFY(p.connectBoth());
-    p.a.model->notes().all().sendNote(QStringLiteral("to the plain side"));
-    p.b.model->notes().all().sendNote(QStringLiteral("from the plain side"));
+    p.a.model->notes().sendNote(QStringLiteral("to the plain side"));
+    p.b.model->notes().sendNote(QStringLiteral("from the plain side"));
     QTRY_COMPARE_WITH_TIMEOUT(p.b.model->notes().all().size(), 2, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().all().size(), 2, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(p.a.model->notes().all().first().status == Note::Status::delivered, 10000);
@@ -270,9 +270,9 @@ void TestE2EEncryption::changedKeyIsShownAndNotesWait() {
     QCOMPARE(p.a.model->encryption().safetyNumber(), before);
     QCOMPARE(p.a.model->encryption().newSafetyNumber(), p.b.model->encryption().safetyNumber());
 
-    p.a.model->notes().all().sendNote(QStringLiteral("waits for trust"));
+    p.a.model->notes().sendNote(QStringLiteral("waits for trust"));
     // Sealed under the key Ada has not trusted: not shown, and not acknowledged either.
-    p.b.model->notes().all().sendNote(QStringLiteral("from the new key"));
+    p.b.model->notes().sendNote(QStringLiteral("from the new key"));
     QVERIFY(p.run(Milliseconds(500)));
     // Bo's note has reached Ada before she decides.
     QTRY_VERIFY_WITH_TIMEOUT(std::any_of(p.a.tap->wire.cbegin(), p.a.tap->wire.cend(),
@@ -318,7 +318,7 @@ void TestE2EEncryption::partnerThatStopsEncryptingIsTold() {
     p.a.model->touches().sendNudge(Haptics::Pattern::hug);
     QCOMPARE(p.a.model->toast(), localized("toast.encryptionStopped", QStringLiteral("Bo")));
     QVERIFY(!p.a.hapticsPlayed().contains(QStringLiteral("kiss")));
-    p.a.model->notes().all().sendNote(QStringLiteral("kept back"));
+    p.a.model->notes().sendNote(QStringLiteral("kept back"));
     QVERIFY(p.run(Milliseconds(500)));
     QCOMPARE(p.a.model->notes().all().last().status, Note::Status::sending);
     QVERIFY(p.b.model->notes().all().isEmpty());
@@ -351,13 +351,13 @@ void TestE2EEncryption::tamperedNoteIsDroppedAndAcknowledged() {
         msg->enc = QString::fromLatin1(box.toBase64());
         return QString::fromUtf8(msg->encode());
     };
-    p.a.model->notes().all().sendNote(QStringLiteral("altered on the way"));
+    p.a.model->notes().sendNote(QStringLiteral("altered on the way"));
     // Acknowledged so that it is not sent again, but never shown.
     QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().all().last().status, Note::Status::delivered, 10000);
     QCOMPARE(p.b.model->encryption().endToEnd().refused(), 1);
     QVERIFY(p.b.model->notes().all().isEmpty());
     recording.alterText = nullptr;
-    p.a.model->notes().all().sendNote(QStringLiteral("as written"));
+    p.a.model->notes().sendNote(QStringLiteral("as written"));
     QTRY_COMPARE_WITH_TIMEOUT(texts(p.b.model->notes().all()), QStringList{"as written"}, 10000);
     QCOMPARE(p.b.model->encryption().endToEnd().refused(), 1);
 }
@@ -399,7 +399,7 @@ void TestE2EEncryption::injectedKeyKeepsTheLinkSealed() {
     QVERIFY(p.run(Milliseconds(200)));
     QVERIFY(sound::firstSound(p.b.heard, heardFrom) < p.b.heard.size());
     // A note waits for the person's decision.
-    p.a.model->notes().all().sendNote(QStringLiteral("waits for a decision"));
+    p.a.model->notes().sendNote(QStringLiteral("waits for a decision"));
     QVERIFY(p.run(Milliseconds(300)));
     QCOMPARE(p.a.model->notes().all().last().status, Note::Status::sending);
     QVERIFY(p.b.model->notes().all().isEmpty());
@@ -427,7 +427,7 @@ void TestE2EEncryption::unsealedMessagesAreRefusedWhileSealing() {
     QVERIFY(p.connectBoth());
     QTRY_VERIFY_WITH_TIMEOUT(p.a.model->encryption().on() && p.b.model->encryption().on(), 10000);
     // A sealed exchange first, then Ada's talk as Bo opened it: clear frames the relay never saw.
-    p.a.model->notes().all().sendNote(QStringLiteral("sealed words"));
+    p.a.model->notes().sendNote(QStringLiteral("sealed words"));
     QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().all().last().status, Note::Status::delivered, 10000);
     p.a.say(testsignals::speechLike(48000));
     p.a.model->talk().pttPress();
@@ -440,7 +440,7 @@ void TestE2EEncryption::unsealedMessagesAreRefusedWhileSealing() {
     // Bo is away; the relay says in his name that he received the note it keeps for him.
     p.b.relay->disconnect();
     QTRY_COMPARE_WITH_TIMEOUT(p.a.model->pairing().link(), LinkState::Waiting, 10000);
-    p.a.model->notes().all().sendNote(QStringLiteral("kept for Bo"));
+    p.a.model->notes().sendNote(QStringLiteral("kept for Bo"));
     QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().all().last().status, Note::Status::stored, 10000);
     const QString keptId = p.a.model->notes().all().last().id;
     const int refusedA = p.a.model->encryption().endToEnd().refused();
@@ -500,7 +500,7 @@ void TestE2EEncryption::replayedNoteIsAcknowledgedNotShown() {
     Pair p(recording.url(), QStringLiteral("YES"), QStringLiteral("YES"));
     QVERIFY(p.connectBoth());
     QTRY_VERIFY_WITH_TIMEOUT(p.a.model->encryption().on() && p.b.model->encryption().on(), 10000);
-    p.a.model->notes().all().sendNote(QStringLiteral("said once"));
+    p.a.model->notes().sendNote(QStringLiteral("said once"));
     QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().all().last().status, Note::Status::delivered, 10000);
     const QString id = p.a.model->notes().all().last().id;
     QByteArray sealed;
@@ -513,7 +513,7 @@ void TestE2EEncryption::replayedNoteIsAcknowledgedNotShown() {
 
     // Newer notes push it out of what Bo's history keeps.
     for (int i = 0; i < 200; ++i)
-        p.a.model->notes().all().sendNote(QStringLiteral("newer %1").arg(i));
+        p.a.model->notes().sendNote(QStringLiteral("newer %1").arg(i));
     QTRY_COMPARE_WITH_TIMEOUT(p.b.model->notes().all().last().text, std::optional<QString>("newer 199"),
                               60000);
     QVERIFY(!hasId(p.b.model->notes().all(), id));

@@ -57,7 +57,7 @@ void TestE2ENotes::notesSentWhileAwayArriveInOrder() {
     QVERIFY(p.connectA());
     const QStringList sent{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")};
     for (const QString& text : sent)
-        p.a.model->notes().all().sendNote(text);
+        p.a.model->notes().sendNote(text);
     QCOMPARE(texts(p.a.model->notes().all()), sent);
     QTRY_VERIFY_WITH_TIMEOUT(allHave(p.a.model->notes().all(), Note::Status::stored), 10000);
     QCOMPARE(p.a.tap->received(QStringLiteral("stored")).size(), 3);
@@ -69,7 +69,7 @@ void TestE2ENotes::notesSentWhileAwayArriveInOrder() {
         QCOMPARE(p.b.model->notes().all()[k].id, p.a.model->notes().all()[k].id);
         QCOMPARE(p.b.model->notes().all()[k].status, Note::Status::received);
     }
-    QCOMPARE(p.b.model->notes().all().unread(), 3);
+    QCOMPARE(p.b.model->notes().unread(), 3);
     QTRY_VERIFY_WITH_TIMEOUT(allHave(p.a.model->notes().all(), Note::Status::delivered), 10000);
     QCOMPARE(p.b.tap->received(QStringLiteral("note")).size(), 3);
     QCOMPARE(notesFile(p.b).size(), 3);
@@ -102,7 +102,7 @@ void TestE2ENotes::repeatedDeliveryIsAcknowledgedTwiceAndKeptOnce() {
     QCOMPARE(p.b.model->notes().all().first().id, *note.id);
     QCOMPARE(p.b.model->notes().all().first().ts,
              QDateTime::fromMSecsSinceEpoch(Q_INT64_C(1700000000500), Qt::UTC));
-    QCOMPARE(p.b.model->notes().all().unread(), 1);
+    QCOMPARE(p.b.model->notes().unread(), 1);
     QCOMPARE(p.b.hapticsPlayed().count(QStringLiteral("kiss")), 1);
     QCOMPARE(notesFile(p.b).size(), 1);
 }
@@ -111,7 +111,7 @@ void TestE2ENotes::theNoteAfterTheCapDropsTheOldest() {
     Pair p(m_relay.url());
     QVERIFY(p.connectBoth());
     for (int k = 1; k <= 201; ++k)
-        p.a.model->notes().all().sendNote(QStringLiteral("note %1").arg(k));
+        p.a.model->notes().sendNote(QStringLiteral("note %1").arg(k));
     QCOMPARE(p.a.model->notes().all().size(), 200);
     QCOMPARE(p.a.model->notes().all().first().text, std::optional<QString>(QStringLiteral("note 2")));
     QTRY_COMPARE_WITH_TIMEOUT(p.b.tap->received(QStringLiteral("note")).size(), 201, 20000);

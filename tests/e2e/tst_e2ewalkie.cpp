@@ -137,7 +137,7 @@ void TestE2EWalkie::voiceNoteWhileThePartnerIsAway() {
     QVERIFY(!got.fromMe);
     QCOMPARE(got.voice, sent.voice);
     QCOMPARE(got.seconds, sent.seconds);
-    QCOMPARE(p.b.model->notes().all().unread(), 1);
+    QCOMPARE(p.b.model->notes().unread(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().all().first().status, Note::Status::delivered, 10000);
     QVERIFY(p.run(Milliseconds(2500)));
     const size_t start = sound::firstSound(p.b.heard);
@@ -155,7 +155,7 @@ void TestE2EWalkie::voiceNoteWhileThePartnerIsAway() {
     QVERIFY(p.run(Milliseconds(1000)));
     QTRY_COMPARE_WITH_TIMEOUT(p.a.model->pairing().link(), LinkState::Connected, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(p.b.model->pairing().link(), LinkState::Connected, 10000);
-    p.a.model->notes().all().sendNote(QStringLiteral("after"));
+    p.a.model->notes().sendNote(QStringLiteral("after"));
     QTRY_COMPARE_WITH_TIMEOUT(p.b.model->notes().all().size(), 2, 10000);
     QCOMPARE(p.b.tap->received(QStringLiteral("voice")).size(), 1);
     QCOMPARE(p.b.model->notes().all().last().text, std::optional<QString>(QStringLiteral("after")));
@@ -175,7 +175,7 @@ void TestE2EWalkie::shortPressSendsNothing() {
              (QStringList{QStringLiteral("pttStart"), QStringLiteral("pttEnd")}));
 
     // A text note afterwards is the first thing the relay keeps.
-    p.a.model->notes().all().sendNote(QStringLiteral("marker"));
+    p.a.model->notes().sendNote(QStringLiteral("marker"));
     QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().all().first().status, Note::Status::stored, 10000);
     const QList<Msg> stored = p.a.tap->received(QStringLiteral("stored"));
     QCOMPARE(stored.size(), 1);
