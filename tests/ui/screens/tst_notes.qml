@@ -176,7 +176,11 @@ Item {
             keyClick(Qt.Key_Return);
             const model = AppModel.notes.list;
             const id = model.data(model.index(0, 0), 257);
-            const meta = () => findChild(findChild(view, "note_" + id), "meta").text;
+            // The note's delegate may come a frame after the model row: "" until it does.
+            const meta = () => {
+                const note = findChild(view, "note_" + id);
+                return note ? findChild(note, "meta").text : "";
+            };
             tryVerify(() => meta().endsWith(" \u00B7 Sending"), 2000, meta());
             rig.receive(JSON.stringify({ t: "stored", id: id }));
             tryVerify(() => meta().endsWith(" \u00B7 Saved for later"), 2000, meta());

@@ -72,12 +72,12 @@ Item {
         }
         function test_switchesWriteTheModel(row) {
             const view = make();
-            const before = AppModel[row.property];
+            const before = AppModel.settings[row.property];
             const control = clickInForm(view, row.control);
-            compare(AppModel[row.property], !before);
+            compare(AppModel.settings[row.property], !before);
             compare(control.checked, !before);
             mouseClick(control);
-            compare(AppModel[row.property], before);
+            compare(AppModel.settings[row.property], before);
         }
 
         function test_startAtLoginWritesTheEntry() {
@@ -130,7 +130,7 @@ Item {
             field.selectAll();
             for (const c of row.typed)
                 keyClick(c);
-            compare(AppModel[row.property], row.typed);
+            compare(AppModel.settings[row.property], row.typed);
         }
 
         function test_rowsShowThePairing() {
