@@ -189,13 +189,13 @@ void AudioEngine::applyVoiceProcessingSwitches() {
     if (m_profile != Profile::duplex || !m_built || !m_processor)
         return;
     VoiceProcessor::Settings settings;
-    if (m_micMode == MicMode::wideSpectrum) {
+    if (m_micMode == MicMode::WideSpectrum) {
         settings.gainControl = false;
         settings.bypass = m_rawWithHeadphones && headphonesConnected();
     } else {
         settings.gainControl = true;
         settings.bypass = false;
-        settings.strongNoiseSuppression = m_micMode == MicMode::voiceIsolation;
+        settings.strongNoiseSuppression = m_micMode == MicMode::VoiceIsolation;
     }
     m_processor->setSettings(settings);
 }

@@ -144,7 +144,7 @@ private:
     // Main thread.
     Profile m_profile = Profile::off;
     bool m_built = false;
-    MicMode m_micMode = MicMode::wideSpectrum;
+    MicMode m_micMode = MicMode::WideSpectrum;
     bool m_rawWithHeadphones = true;
     int m_bitRate = 24000;
     std::map<quint8, std::unique_ptr<AudioDecoder>> m_decoders;

@@ -1,21 +1,28 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QStringView>
 #include <optional>
 
 namespace amarel {
 
-// Stored in preferences and sent to the partner as the case names.
-enum class MicMode { wideSpectrum, voiceIsolation, standard };
+namespace MicModes {
+Q_NAMESPACE
+// Stored in preferences and sent to the partner by rawValue(); QML names it MicMode.
+enum class Value { WideSpectrum, VoiceIsolation, Standard };
+Q_ENUM_NS(Value)
+} // namespace MicModes
+
+using MicMode = MicModes::Value;
 
 inline QString rawValue(MicMode mode) {
     switch (mode) {
-    case MicMode::wideSpectrum:
+    case MicMode::WideSpectrum:
         return QStringLiteral("wideSpectrum");
-    case MicMode::voiceIsolation:
+    case MicMode::VoiceIsolation:
         return QStringLiteral("voiceIsolation");
-    case MicMode::standard:
+    case MicMode::Standard:
         return QStringLiteral("standard");
     }
     return {};
@@ -23,11 +30,11 @@ inline QString rawValue(MicMode mode) {
 
 inline std::optional<MicMode> micModeFromRaw(QStringView raw) {
     if (raw == u"wideSpectrum")
-        return MicMode::wideSpectrum;
+        return MicMode::WideSpectrum;
     if (raw == u"voiceIsolation")
-        return MicMode::voiceIsolation;
+        return MicMode::VoiceIsolation;
     if (raw == u"standard")
-        return MicMode::standard;
+        return MicMode::Standard;
     return std::nullopt;
 }
 

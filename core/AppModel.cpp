@@ -2,76 +2,56 @@
 
 #include "core/Localized.h"
 #include "platform/Battery.h"
-#include "platform/BundleInfo.h"
 #include "platform/Clock.h"
 #include "platform/Notifications.h"
 #include "platform/Preferences.h"
 #include "platform/RecordPermission.h"
 #include "shared/IntentCenter.h"
 
-#include <QLoggingCategory>
 #include <QPointer>
 
-Q_LOGGING_CATEGORY(lcModel, "amarel.model")
-
 namespace amarel {
-namespace {
-
-// Preference keys.
-const QString keyName = QStringLiteral("name");
-const QString keyCode = QStringLiteral("code");
-const QString keyRole = QStringLiteral("role");
-const QString keyServer = QStringLiteral("server");
-const QString keyMode = QStringLiteral("mode");
-const QString keyMicMode = QStringLiteral("micMode");
-const QString keySpeaker = QStringLiteral("speaker");
-const QString keySmart = QStringLiteral("smart");
-const QString keyBgListen = QStringLiteral("bgListen");
-const QString keyRawHeadphones = QStringLiteral("rawHeadphones");
-const QString keyBitrate = QStringLiteral("bitrate");
-const QString keyPartnerName = QStringLiteral("partnerName");
-const QString keyPartnerTZ = QStringLiteral("partnerTZ");
-
-constexpr int defaultBitRate = 24000;
-
-} // namespace
 
 AppModel::AppModel(AppServices services, QObject* parent)
     : QObject(parent)
     , m_clock(services.clock)
     , m_prefs(services.prefs)
     , m_secrets(services.secrets)
-    , m_bundle(services.bundle)
     , m_battery(services.battery)
-    , m_timeZone(services.timeZone)
     , m_recordPermission(services.recordPermission)
     , m_relay(services.relay)
     , m_audio(services.audio)
-    , m_haptics(services.haptics)
     , m_live(services.liveActivities)
     , m_screen(services.screen)
-    , m_micModes(services.micModes)
-    , m_pushToTalkPortal(std::move(services.pushToTalkPortal))
     , m_signing(services.notifications
                     ? std::make_unique<SigningInfo>(*services.notifications, services.bundle,
                                                     services.clock)
                     : nullptr)
     , m_notifications(services.notifications)
     , m_intents(services.intents)
-    , m_noteStore(services.dataDir, services.clock)
-    , m_receivedIds(m_noteStore.filePath())
-    , m_e2e(services.prefs, services.secrets, encryptionSwitchedOn(services.bundle))
-    , m_lastTouchSent(QDate(1, 1, 1), QTime(0, 0), Qt::UTC) {
-    // Steps 1 and 2 are the member initialisers; the components come built in `services`.
-    readPreferences();
-    m_notes = m_noteStore.load();
-    m_receivedIds.load();
-    loadEncryption();
-    restoreNotePlayback();
-    applyAudioSettings();
+    , m_settings(services.prefs, services.bundle, services.audio, this)
+    , m_encryption(services.prefs, services.secrets, services.bundle, services.relay, this)
+    , m_pairing({services.clock, services.prefs, services.secrets, services.bundle,
+                 services.timeZone, services.relay, services.haptics, m_settings, m_encryption},
+                this)
+    , m_microphone(services.clock, services.prefs, services.audio, services.micModes, this)
+    , m_talk({services.clock, services.prefs, services.bundle, services.audio, services.haptics,
+              services.recordPermission, std::move(services.pushToTalkPortal), m_pairing,
+              m_settings, m_microphone, m_encryption},
+             this)
+    , m_notes({services.clock, services.prefs, services.audio, services.haptics,
+               services.notifications, services.dataDir, m_encryption, m_pairing, m_settings},
+              this)
+    , m_touches({services.clock, services.haptics, services.relay, m_encryption, m_pairing},
+                this) {
+    if (m_pairing.paired())
+        m_encryption.load(m_pairing.role());
+    wireConcerns();
+    wirePairing();
     m_relay.setDelegate(this);
     wireAudioEngine();
     wireProblems();
+    encryptionChanged();
     observeIntents();
     observeBattery();
     if (m_prefs.unreadable()) {
@@ -94,47 +74,107 @@ AppModel::~AppModel() {
     m_audio.onLocalLevel = nullptr;
     m_audio.onRemoteLevel = nullptr;
     m_audio.onStateChange = nullptr;
+    m_audio.onStartFailure = nullptr;
     m_relay.setDelegate(nullptr);
     m_battery.onLevelChanged = nullptr;
     m_battery.onStateChanged = nullptr;
 }
 
-void AppModel::readPreferences() {
-    // Initial values only: no setter side effect runs and nothing is written back.
-    m_myName = m_prefs.string(keyName).value_or(QString());
-    m_code = m_prefs.string(keyCode).value_or(QString());
-    m_role = m_prefs.string(keyRole).value_or(QString());
-    m_paired = !m_prefs.string(keyCode).value_or(QString()).isEmpty();
-    if (const auto server = m_prefs.string(keyServer)) {
-        m_serverURL = *server;
-    } else {
-        const QJsonValue defaultServer = m_bundle.value(QStringLiteral("AmarelServerURL"));
-        m_serverURL = defaultServer.isString() ? defaultServer.toString() : QString();
-    }
-    m_mode = appModeFromRaw(m_prefs.string(keyMode).value_or(QString()));
-    m_desiredMicMode = micModeFromRaw(m_prefs.string(keyMicMode).value_or(QString()))
-                           .value_or(MicMode::wideSpectrum);
-    m_speakerOn = m_prefs.boolean(keySpeaker).value_or(true);
-    m_smartSaving = m_prefs.boolean(keySmart).value_or(true);
-    m_backgroundListening = m_prefs.boolean(keyBgListen).value_or(true);
-    m_rawWithHeadphones = m_prefs.boolean(keyRawHeadphones).value_or(true);
-    const std::optional<qint64> bitRate = m_prefs.integer(keyBitrate);
-    m_bitRate = bitRate && *bitRate >= std::numeric_limits<int>::min() &&
-                        *bitRate <= std::numeric_limits<int>::max()
-                    ? int(*bitRate)
-                    : defaultBitRate;
-    m_partner.name = m_prefs.string(keyPartnerName).value_or(QString());
-    m_pairingEnded = m_paired && m_prefs.flag(QStringLiteral("partnerLeft"));
-    m_partner.tz = m_prefs.string(keyPartnerTZ);
+void AppModel::wireConcerns() {
+    const auto toast = [this](const QString& text) { showToast(text); };
+    const auto foreground = [this] { return m_isForeground; };
+    const auto stateChanged = [this] {
+        sendState();
+        syncLive();
+    };
+
+    m_settings.effects = {
+        .nameSet =
+            [this](bool changed) {
+                // The partner sees the new name now, not at the next reconnection.
+                if (changed && m_relay.isConnected())
+                    m_pairing.sendHello();
+            },
+        .speakerSet = stateChanged,
+        .smartSavingSet = [this] { m_talk.updateTransmit(); },
+        .backgroundListeningSet = [this] { m_talk.updateAudioProfile(); },
+    };
+    m_encryption.effects = {
+        .partnerName = [this] { return m_pairing.partnerDisplayName(); },
+        .toast = toast,
+        .resendState = [this] { sendState(); },
+        .resendNotes = [this] { m_notes.flushPending(); },
+    };
+    connect(&m_encryption, &Encryption::changed, this, &AppModel::encryptionChanged);
+    m_microphone.effects = {
+        .toast = toast,
+        .stateChanged = stateChanged,
+        .choiceApplied = [this] { m_talk.updateTransmit(); },
+        .foreground = foreground,
+    };
+    m_talk.effects = {
+        .toast = toast,
+        .stateChanged = stateChanged,
+        .audioFailed = [this] { return hasProblem(Problem::audioFailed); },
+        .foreground = foreground,
+        .noteRecorded = [this](const QByteArray& voice,
+                               double seconds) { m_notes.sendVoice(voice, seconds); },
+    };
+    m_notes.effects = {
+        .toast = toast,
+        .foreground = foreground,
+        .saved = [this](bool saved) { setProblem(Problem::notesNotSaved, !saved); },
+    };
+    m_touches.effects = {
+        .toast = toast,
+        .notify = [this](const QString& text) { m_notes.notifyIfNeeded(text); },
+    };
+}
+
+void AppModel::wirePairing() {
+    m_pairing.effects = {
+        .toast = [this](const QString& text) { showToast(text); },
+        .secretStored = [this](bool stored) { setProblem(Problem::secretNotStored, !stored); },
+        .paired = [this](const QString& role) { paired(role); },
+        .leaving = [this] { m_talk.endAll(); },
+        .left = [this] { left(); },
+        .sendState = [this] { sendState(); },
+        .resendNotes = [this] { m_notes.flushPending(); },
+        .linkUpdated =
+            [this] {
+                m_talk.updateTransmit();
+                syncLive();
+            },
+        .partnerUpdated = [this] { syncLive(); },
+        .partnerSilenced = [this] { m_audio.flush(); },
+        .partnerWentOffline = [this] { m_talk.partnerLeft(); },
+        .partnerTurn = [this](bool talking) { m_talk.partnerTurn(talking); },
+        .partnerRenamed = [this] { m_talk.renamePushToTalkPartner(); },
+    };
+}
+
+void AppModel::paired(const QString& role) {
+    m_notes.forgetReceivedIds();
+    m_encryption.startFresh(role);
+    start();
+}
+
+void AppModel::left() {
+    m_audio.setProfile(AudioEngine::Profile::off);
+    m_live.endAll();
+    m_microphone.stopPoll();
+    m_encryption.forget();
+    m_notes.clear();
 }
 
 void AppModel::observeIntents() {
     if (!m_intents)
         return;
-    connect(m_intents, &IntentCenter::heartbeatRequested, this, &AppModel::heartbeatIntent);
+    connect(m_intents, &IntentCenter::heartbeatRequested, this,
+            [this] { m_touches.sendNudge(Haptics::Pattern::heartbeat); });
     // Through the setter, so the new value is stored, sent and shown.
     connect(m_intents, &IntentCenter::speakerToggleRequested, this,
-            [this] { setSpeakerOn(!m_speakerOn); });
+            [this] { m_settings.toggleSpeaker(); });
 }
 
 void AppModel::observeBattery() {
@@ -142,137 +182,9 @@ void AppModel::observeBattery() {
     m_battery.onStateChanged = [this] { sendState(); };
 }
 
-// Setters: every set runs its side effect, also when the value is unchanged; the change
-// signal goes out only on a change.
-
-void AppModel::setMyName(const QString& name) {
-    m_prefs.setString(keyName, name);
-    if (std::exchange(m_myName, name) == name)
-        return;
-    emit myNameChanged();
-    // The partner sees the new name now, not at the next reconnection.
-    if (m_relay.isConnected())
-        sendHello();
-}
-
-void AppModel::setServerURL(const QString& url) {
-    // Takes effect at the next start(), which alone builds the relay URL.
-    m_prefs.setString(keyServer, url);
-    if (std::exchange(m_serverURL, url) != url)
-        emit serverURLChanged();
-}
-
-void AppModel::setMode(AppMode mode) {
-    m_prefs.setString(keyMode, rawValue(mode));
-    if (std::exchange(m_mode, mode) != mode)
-        emit modeChanged();
-    modeDidChange();
-}
-
-void AppModel::setSpeakerOn(bool on) {
-    m_prefs.setBoolean(keySpeaker, on);
-    if (std::exchange(m_speakerOn, on) != on)
-        emit speakerOnChanged();
-    sendState();
-    syncLive();
-}
-
-void AppModel::setSmartSaving(bool on) {
-    m_prefs.setBoolean(keySmart, on);
-    if (std::exchange(m_smartSaving, on) != on)
-        emit smartSavingChanged();
-    updateTransmit();
-}
-
-void AppModel::setBackgroundListening(bool on) {
-    m_prefs.setBoolean(keyBgListen, on);
-    if (std::exchange(m_backgroundListening, on) != on)
-        emit backgroundListeningChanged();
-    updateAudioProfile();
-}
-
-void AppModel::setRawWithHeadphones(bool raw) {
-    m_prefs.setBoolean(keyRawHeadphones, raw);
-    if (std::exchange(m_rawWithHeadphones, raw) != raw)
-        emit rawWithHeadphonesChanged();
-    applyAudioSettings();
-}
-
-void AppModel::setBitRate(int bitsPerSecond) {
-    m_prefs.setInteger(keyBitrate, bitsPerSecond);
-    if (std::exchange(m_bitRate, bitsPerSecond) != bitsPerSecond)
-        emit bitRateChanged();
-    applyAudioSettings();
-}
-
-void AppModel::setBlackScreen(bool on) {
-    if (std::exchange(m_blackScreen, on) != on)
-        emit blackScreenChanged();
-    blackScreenDidChange();
-}
-
-void AppModel::setUnreadNotes(int count) {
-    if (std::exchange(m_unreadNotes, count) != count)
-        emit unreadNotesChanged();
-}
-
-void AppModel::setPaired(bool paired) {
-    if (std::exchange(m_paired, paired) != paired)
-        emit pairedChanged();
-}
-
-void AppModel::setCode(const QString& code) {
-    if (std::exchange(m_code, code) != code)
-        emit codeChanged();
-}
-
-void AppModel::setRole(const QString& role) {
-    if (std::exchange(m_role, role) != role)
-        emit roleChanged();
-}
-
-void AppModel::setPendingJoinCode(const QString& code) {
-    if (m_pendingJoinCode.isNull() == code.isNull() && m_pendingJoinCode == code)
-        return;
-    m_pendingJoinCode = code;
-    emit pendingJoinCodeChanged();
-}
-
-void AppModel::setLink(LinkState link) {
-    if (std::exchange(m_link, link) != link)
-        emit linkChanged();
-}
-
-void AppModel::setPartner(const PartnerInfo& partner) {
-    if (m_partner == partner)
-        return;
-    m_partner = partner;
-    emit partnerChanged();
-}
-
-void AppModel::setLocked(bool locked) {
-    if (std::exchange(m_locked, locked) != locked)
-        emit lockedChanged();
-}
-
-void AppModel::setToast(const QString& text) {
-    if (m_toast.isNull() == text.isNull() && m_toast == text)
-        return;
-    m_toast = text;
-    emit toastChanged();
-}
-
-void AppModel::setNotes(const QList<Note>& notes) {
-    if (m_notes == notes)
-        return;
-    m_notes = notes;
-    emit notesChanged();
-}
-
 void AppModel::start() {
-    if (!m_paired || m_started)
+    if (!m_pairing.paired() || m_pairing.started())
         return;
-    m_started = true;
     m_battery.setMonitoringEnabled(true);
 
     QPointer<AppModel> self(this);
@@ -280,8 +192,8 @@ void AppModel::start() {
         // Reminders are scheduled whatever the answer: a refused authorization only keeps
         // the system from showing them.
         m_notifications->requestAuthorization([self](bool) {
-            if (self)
-                self->scheduleExpiryReminders();
+            if (self && self->m_signing)
+                self->m_signing->scheduleReminders();
         });
     }
     m_recordPermission.request([self](bool granted) {
@@ -290,45 +202,48 @@ void AppModel::start() {
         //% "Microphone access is off: your partner cannot hear you."
         if (!granted)
             self->showToast(localized(QT_TRID_NOOP("toast.micDenied")));
-        self->updateAudioProfile();
+        self->m_talk.updateAudioProfile();
     });
 
-    connectRelay();
-    // Also when the address was refused: the link then shows connecting until the next start.
-    setLink(LinkState::connecting);
-
-    startPushToTalk();
-    startMicPoll();
-    watchJoinedCode();
+    m_pairing.connectToPartner();
+    m_talk.startPushToTalk();
+    m_microphone.startPoll();
+    m_pairing.watchJoinedCode();
 }
 
 void AppModel::scenePhaseChanged(ScenePhase phase) {
     switch (phase) {
     case ScenePhase::background:
         m_isForeground = false;
-        if (m_micPoll)
-            m_micPoll->stop();
-        if (m_pttDown)
-            releaseTalk();
-        if (m_mode == AppMode::walkie && !m_locked)
+        m_microphone.stopPoll();
+        m_talk.releaseHeld();
+        if (m_talk.mode() == AppMode::Walkie && !m_talk.locked())
             setBlackScreen(false);
         // A Linux process is not suspended in the background: no background task is needed
         // to finish the audio switch.
-        updateAudioProfile();
+        m_talk.updateAudioProfile();
         syncLive();
         break;
     case ScenePhase::active:
         m_isForeground = true;
-        scheduleExpiryReminders();
+        if (m_signing)
+            m_signing->scheduleReminders();
         m_relay.kick();
-        updateAudioProfile();
-        refreshMicMode();
-        startMicPoll();
+        m_talk.updateAudioProfile();
+        m_microphone.refresh();
+        m_microphone.startPoll();
         syncLive();
         break;
     case ScenePhase::inactive:
         break;
     }
+}
+
+void AppModel::setToast(const QString& text) {
+    if (m_toast.isNull() == text.isNull() && m_toast == text)
+        return;
+    m_toast = text;
+    emit toastChanged();
 }
 
 void AppModel::showToast(const QString& text) {
@@ -340,6 +255,19 @@ void AppModel::showToast(const QString& text) {
     }
     // Restarting replaces the pending removal: the new toast gets the full 2.8 s.
     m_toastRemoval->start(Milliseconds(2800));
+}
+
+void AppModel::keptRunningInBackground() {
+    static const QString keyToldBackground = QStringLiteral("bgToldOnce");
+    if (!m_notifications || m_prefs.flag(keyToldBackground))
+        return;
+    m_prefs.setBoolean(keyToldBackground, true);
+    //% "Amarel keeps listening"
+    const QString title = localized(QT_TRID_NOOP("notify.background.title"));
+    //% "%1 can still reach you. To quit, press Ctrl+Q in the window or use Quit in the settings."
+    const QString body =
+        localized(QT_TRID_NOOP("notify.background.body"), m_pairing.partnerDisplayName());
+    m_notifications->post(QStringLiteral("amarel.background"), title, body);
 }
 
 } // namespace amarel

@@ -6,23 +6,31 @@
 namespace amarel {
 
 void AppModel::syncLive() {
-    if (!m_paired)
+    if (!m_pairing.paired())
         return;
+    const PartnerInfo& partner = m_pairing.partner();
     LiveActivityController::ContentState state;
-    state.partnerOnline = partnerReachable();
-    state.partnerTalking = m_partner.talking;
-    state.meTalking = m_transmitting;
-    state.together = m_mode == AppMode::together;
-    state.speakerOn = m_speakerOn;
-    state.myMicMode = rawValue(m_activeMicMode.value_or(m_desiredMicMode));
-    state.partnerMicMode = m_partner.micMode ? rawValue(*m_partner.micMode) : QString();
-    state.partnerBattery = m_partner.battery.value_or(-1);
+    state.partnerOnline = m_pairing.partnerReachable();
+    state.partnerTalking = m_pairing.partnerTalking();
+    state.meTalking = m_talk.transmitting();
+    state.together = m_talk.mode() == AppMode::Together;
+    state.speakerOn = m_settings.speakerOn();
+    state.myMicMode = rawValue(m_microphone.effectiveMode());
+    state.partnerMicMode = partner.micMode ? rawValue(*partner.micMode) : QString();
+    state.partnerBattery = partner.battery.value_or(-1);
     // The controller alone decides whether anything changed; an activity is started only
     // from the foreground, with the partner there.
-    m_live.sync(partnerDisplayName(), state, m_isForeground && m_link == LinkState::connected);
+    m_live.sync(m_pairing.partnerDisplayName(), state,
+                m_isForeground && m_pairing.link() == LinkState::Connected);
 }
 
-void AppModel::blackScreenDidChange() {
+void AppModel::setBlackScreen(bool on) {
+    if (std::exchange(m_blackScreen, on) != on)
+        emit blackScreenChanged();
+    applyBlackScreen();
+}
+
+void AppModel::applyBlackScreen() {
     // The phone must not lock itself while the black screen keeps the line open.
     m_screen.setIdleTimerDisabled(m_blackScreen);
     if (m_blackScreen) {

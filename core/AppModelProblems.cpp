@@ -31,59 +31,7 @@ QString problemText(int problem) {
     return {};
 }
 
-QString linkProblemText(const RelayFailure& failure, const QString& host) {
-    switch (failure.kind) {
-    case RelayFailure::Kind::none:
-        return {};
-    case RelayFailure::Kind::offline:
-        //% "No network. Amarel connects as soon as the network is back."
-        return localized(QT_TRID_NOOP("link.offline"));
-    case RelayFailure::Kind::tls:
-        //% "The secure connection to %1 failed: its certificate is not trusted."
-        return localized(QT_TRID_NOOP("link.tls"), host);
-    case RelayFailure::Kind::unreachable:
-        //% "Cannot reach the relay at %1. Check the address and that it is running."
-        return localized(QT_TRID_NOOP("link.unreachable"), host);
-    case RelayFailure::Kind::refused:
-        break;
-    }
-    const QString status = QString::number(failure.httpStatus);
-    switch (failure.httpStatus) {
-    case 403:
-        //% "The relay refused this device (403): another device holds its place in this "
-        //% "pairing. Pair again to talk from here."
-        return localized(QT_TRID_NOOP("link.refused403"));
-    case 429:
-    case 503:
-        //% "The relay is busy (%1). Amarel tries again shortly."
-        return localized(QT_TRID_NOOP("link.busy"), status);
-    case 404:
-        //% "This server has no relay rooms (404): check the relay address."
-        return localized(QT_TRID_NOOP("link.notRelay"));
-    default:
-        //% "The relay refused the connection (HTTP %1)."
-        return localized(QT_TRID_NOOP("link.refused"), status);
-    }
-}
-
 } // namespace
-
-void AppModel::relayFailed(const RelayFailure& failure) {
-    const QString host = QUrl(relayURL(m_serverURL, {}, {}, {}, {}).value_or(QUrl())).host();
-    setLinkProblem(linkProblemText(failure, host));
-}
-
-void AppModel::setLinkProblem(const QString& text) {
-    if (text == m_linkProblem)
-        return;
-    m_linkProblem = text;
-    emit linkProblemChanged();
-}
-
-void AppModel::retryNow() {
-    if (m_started && m_paired)
-        m_relay.kick();
-}
 
 void AppModel::wireProblems() {
     QPointer<AppModel> self(this);
@@ -108,7 +56,6 @@ void AppModel::wireProblems() {
             },
             Qt::QueuedConnection);
     };
-    m_noteStore.onSaved = [this](bool saved) { setProblem(Problem::notesNotSaved, !saved); };
 }
 
 void AppModel::setProblem(Problem problem, bool present) {
@@ -121,6 +68,54 @@ void AppModel::setProblem(Problem problem, bool present) {
         return;
     m_problem = text;
     emit problemChanged();
+}
+
+void AppModel::encryptionChanged() {
+    setProblem(Problem::partnerKeyChanged, m_encryption.partnerKeyChanged());
+    setProblem(Problem::encryptionStopped,
+               m_encryption.stopped() && !m_encryption.partnerKeyChanged());
+}
+
+// Every value moves to the main thread's queue before it touches the model (the engine
+// already calls on the main thread), and a model that is gone by then is skipped.
+void AppModel::wireAudioEngine() {
+    QPointer<AppModel> self(this);
+    m_audio.onFrame = [self](QByteArray frame) {
+        QMetaObject::invokeMethod(
+            self,
+            [self, frame = std::move(frame)] {
+                if (self)
+                    self->m_encryption.sendFrame(frame);
+            },
+            Qt::QueuedConnection);
+    };
+    m_audio.onLocalLevel = [self](float level) {
+        QMetaObject::invokeMethod(
+            self,
+            [self, level] {
+                if (self)
+                    self->m_talk.setMyLevel(level);
+            },
+            Qt::QueuedConnection);
+    };
+    m_audio.onRemoteLevel = [self](float level) {
+        QMetaObject::invokeMethod(
+            self,
+            [self, level] {
+                if (self)
+                    self->m_talk.setPartnerLevel(level);
+            },
+            Qt::QueuedConnection);
+    };
+    m_audio.onStateChange = [self] {
+        QMetaObject::invokeMethod(
+            self,
+            [self] {
+                if (self)
+                    self->m_microphone.refresh();
+            },
+            Qt::QueuedConnection);
+    };
 }
 
 } // namespace amarel

@@ -1,5 +1,4 @@
 #include "core/AppModel.h"
-#include "core/NoteListModel.h"
 #include "platform/SecretStore.h"
 
 #include <QJSEngine>
@@ -28,26 +27,8 @@ AppModel* AppModel::create(QQmlEngine*, QJSEngine*) {
     return qmlInstance;
 }
 
-NoteListModel* AppModel::noteList() {
-    if (!m_noteList)
-        m_noteList = new NoteListModel(*this, this);
-    return m_noteList;
-}
-
-void AppModel::setNotesVisible(bool visible) {
-    if (m_notesVisible == visible)
-        return;
-    m_notesVisible = visible;
-    emit notesVisibleChanged();
-}
-
 bool AppModel::secretInKeyring() const {
     return m_secrets.isInKeyring();
-}
-
-void AppModel::sendNudge(const QString& patternName) {
-    if (const auto pattern = Haptics::patternFromRawValue(patternName))
-        sendNudge(*pattern);
 }
 
 } // namespace amarel

@@ -1,21 +1,32 @@
 #pragma once
 
+#include <QObject>
+#include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
+#include <QtQml/qqmlregistration.h>
 
 namespace amarel {
 
+namespace LinkStates {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(LinkState)
 // The link to the partner, in this order; it has no stored form.
-enum class LinkState { offline, connecting, waiting, connected };
+enum class Value { Offline, Connecting, Waiting, Connected };
+Q_ENUM_NS(Value)
+} // namespace LinkStates
+
+using LinkState = LinkStates::Value;
 
 inline QString toText(LinkState state) {
     switch (state) {
-    case LinkState::offline:
+    case LinkState::Offline:
         return QStringLiteral("offline");
-    case LinkState::connecting:
+    case LinkState::Connecting:
         return QStringLiteral("connecting");
-    case LinkState::waiting:
+    case LinkState::Waiting:
         return QStringLiteral("waiting");
-    case LinkState::connected:
+    case LinkState::Connected:
         return QStringLiteral("connected");
     }
     return {};

@@ -10,7 +10,7 @@ QString localized(const char* key);
 // The same, used as a format with one string argument ("%1").
 QString localized(const char* key, const QString& argument);
 
-// Loads the English texts (and later others) for the current locale into the application.
+// Loads the texts for the current locale into the application (English when it has none).
 void installTranslations();
 
 } // namespace amarel

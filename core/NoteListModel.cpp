@@ -1,6 +1,6 @@
 #include "core/NoteListModel.h"
 
-#include "core/AppModel.h"
+#include "core/Notes.h"
 #include "core/NoteText.h"
 
 #include <algorithm>
@@ -18,12 +18,12 @@ bool sameIds(const QList<Note>& a, qsizetype aFrom, const QList<Note>& b, qsizet
 
 } // namespace
 
-NoteListModel::NoteListModel(const AppModel& model, QObject* parent)
+NoteListModel::NoteListModel(const Notes& notes, QObject* parent)
     : QAbstractListModel(parent)
-    , m_model(model)
-    , m_notes(model.notes()) {
-    connect(&model, &AppModel::notesChanged, this, [this] { follow(m_model.notes()); });
-    connect(&model, &AppModel::unplayedChanged, this, &NoteListModel::unplayedChanged);
+    , m_notesSource(notes)
+    , m_notes(notes.all()) {
+    connect(&notes, &Notes::notesChanged, this, [this] { follow(m_notesSource.all()); });
+    connect(&notes, &Notes::unplayedChanged, this, &NoteListModel::unplayedChanged);
 }
 
 int NoteListModel::rowCount(const QModelIndex& parent) const {
@@ -55,7 +55,7 @@ QVariant NoteListModel::data(const QModelIndex& index, int role) const {
     case LengthRole:
         return noteLengthSeconds(note.seconds);
     case UnplayedRole:
-        return m_model.isUnplayed(note.id);
+        return m_notesSource.isUnplayed(note.id);
     }
     return {};
 }

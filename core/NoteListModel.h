@@ -8,15 +8,15 @@
 
 namespace amarel {
 
-class AppModel;
+class Notes;
 
-// The model's notes as a list for the screens, oldest first. Follows every change of the
+// The notes as a list for the screens, oldest first. Follows every change of the
 // model's notes with the smallest change it can name: a status change is one changed row, a
 // new note one inserted row, the oldest dropped one removed row; anything else resets.
 class NoteListModel final : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("The notes come from AppModel.notes")
+    QML_UNCREATABLE("The notes come from AppModel.notes.list")
 
 public:
     enum Role {
@@ -33,7 +33,7 @@ public:
     };
     Q_ENUM(Role)
 
-    explicit NoteListModel(const AppModel& model, QObject* parent = nullptr);
+    explicit NoteListModel(const Notes& notes, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -43,7 +43,7 @@ private:
     void follow(const QList<Note>& notes);
     void unplayedChanged(const QString& id);
 
-    const AppModel& m_model;
+    const Notes& m_notesSource;
     QList<Note> m_notes;
 };
 

@@ -2,7 +2,6 @@
 
 #include "audio/MicMode.h"
 #include "core/AppMode.h"
-#include "core/QmlEnums.h"
 
 #include <QDateTime>
 #include <QMetaType>
@@ -26,7 +25,7 @@ struct PartnerInfo {
     Q_PROPERTY(int battery READ batteryLevel)
     Q_PROPERTY(bool charging MEMBER charging)
     // The talk screens: the partner's mode, and its microphone mode's raw value ("" unknown).
-    Q_PROPERTY(amarel::AppModes::Value mode READ modeValue)
+    Q_PROPERTY(amarel::AppModes::Value mode MEMBER mode)
     Q_PROPERTY(QString micMode READ micModeText)
 
 public:
@@ -35,7 +34,7 @@ public:
     bool online = false;
     bool talking = false;
     bool openMic = false;
-    AppMode mode = AppMode::walkie;
+    AppMode mode = AppMode::Walkie;
     bool speakerOn = true;
     std::optional<int> battery; // percent
     bool charging = false;      // charging or full
@@ -45,7 +44,6 @@ public:
     bool operator==(const PartnerInfo&) const = default;
     QString tzText() const { return tz.value_or(QString()); }
     int batteryLevel() const { return battery.value_or(-1); }
-    AppModes::Value modeValue() const { return AppModes::Value(mode); }
     QString micModeText() const { return micMode ? rawValue(*micMode) : QString(); }
 };
 

@@ -1,16 +1,31 @@
 #pragma once
 
 #include <QString>
+#include <span>
 
 namespace amarel {
 
-// Short labels of the microphone modes, by raw value, so that the live activity record's
-// string fields can be shown as they are.
+// The microphone modes as people see them, by raw value (how they are stored and sent), so
+// that both the program and the live activity record show them alike. The one table of them.
 namespace MicModeLabel {
 
-// The localized short label ("short" is a keyword in C++); the em dash for an empty or unknown
-// value.
+struct Entry {
+    const char* rawValue;
+    const char* titleId;
+    const char* shortTitleId; // "short" is a keyword in C++
+    const char* symbol;
+    const char* blurbId;
+};
+
+// In the order the screens offer them.
+std::span<const Entry> entries();
+
+// The localized texts and the symbol of a mode; the em dash (for the labels) or the standard
+// mode's symbol and texts for an empty or unknown value.
 QString shortLabel(const QString& rawValue);
+QString title(const QString& rawValue);
+QString symbol(const QString& rawValue);
+QString blurb(const QString& rawValue);
 
 } // namespace MicModeLabel
 } // namespace amarel

@@ -105,7 +105,7 @@ bool AppScene::eventFilter(QObject* watched, QEvent* event) {
 void AppScene::windowClosing() {
     if (m_quitting)
         return;
-    if (keepsRunningWhenClosed(m_model.paired(), m_model.backgroundListening())) {
+    if (keepsRunningWhenClosed(m_model.pairing().paired(), m_model.settings().backgroundListening())) {
         // The window hides; its visibility tells the model it is in the background.
         m_model.keptRunningInBackground();
         return;

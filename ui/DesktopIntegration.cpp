@@ -15,17 +15,17 @@ DesktopIntegration::DesktopIntegration(AppModel& model)
     , m_mediaButtons(MediaButtons::createDefault(Profile::current()))
     , m_startAtLogin(std::make_unique<StartAtLogin>(sharedPreferences(), *m_autostart))
     , m_headsetTalk(std::make_unique<HeadsetTalk>(sharedPreferences(), *m_mediaButtons,
-                                                  [&model] { model.toggleLock(); })) {
-    QObject::connect(&model, &AppModel::backgroundListeningChanged, m_startAtLogin.get(),
+                                                  [&model] { model.talk().toggleLock(); })) {
+    QObject::connect(&model.settings(), &Settings::backgroundListeningChanged, m_startAtLogin.get(),
                      [this, &model] {
-                         m_startAtLogin->backgroundListeningChanged(model.backgroundListening());
+                         m_startAtLogin->backgroundListeningChanged(model.settings().backgroundListening());
                      });
-    m_headsetTalk->setPaired(model.paired());
-    QObject::connect(&model, &AppModel::pairedChanged, m_headsetTalk.get(),
-                     [this, &model] { m_headsetTalk->setPaired(model.paired()); });
-    m_headsetTalk->setLatched(model.locked());
-    QObject::connect(&model, &AppModel::lockedChanged, m_headsetTalk.get(),
-                     [this, &model] { m_headsetTalk->setLatched(model.locked()); });
+    m_headsetTalk->setPaired(model.pairing().paired());
+    QObject::connect(&model.pairing(), &Pairing::pairedChanged, m_headsetTalk.get(),
+                     [this, &model] { m_headsetTalk->setPaired(model.pairing().paired()); });
+    m_headsetTalk->setLatched(model.talk().locked());
+    QObject::connect(&model.talk(), &Talk::lockedChanged, m_headsetTalk.get(),
+                     [this, &model] { m_headsetTalk->setLatched(model.talk().locked()); });
     StartAtLogin::setQmlInstance(m_startAtLogin.get());
     HeadsetTalk::setQmlInstance(m_headsetTalk.get());
 }

@@ -30,7 +30,7 @@ HeadlessConsole::HeadlessConsole(AppModel& model, Writer writer, QObject* parent
             std::fflush(stdout);
         };
     }
-    m_printedPartnerName = m_model.partner().name;
+    m_printedPartnerName = m_model.pairing().partner().name;
     watchModel();
     watchTalk();
     // A pairing that was already encrypting before this start says so once.
@@ -47,53 +47,53 @@ void HeadlessConsole::print(const QString& key, const QString& value) {
 }
 
 void HeadlessConsole::watchModel() {
-    connect(&m_model, &AppModel::linkChanged, this,
-            [this] { print(QStringLiteral("link"), toText(m_model.link())); });
-    connect(&m_model, &AppModel::partnerChanged, this, [this] {
-        if (m_model.partner().name == m_printedPartnerName)
+    connect(&m_model.pairing(), &Pairing::linkChanged, this,
+            [this] { print(QStringLiteral("link"), toText(m_model.pairing().link())); });
+    connect(&m_model.pairing(), &Pairing::partnerChanged, this, [this] {
+        if (m_model.pairing().partner().name == m_printedPartnerName)
             return;
-        m_printedPartnerName = m_model.partner().name;
+        m_printedPartnerName = m_model.pairing().partner().name;
         print(QStringLiteral("partner"), m_printedPartnerName);
     });
-    connect(&m_model, &AppModel::partnerStateReceived, this,
-            [this] { print(QStringLiteral("partner-state"), describe(m_model.partner())); });
+    connect(&m_model.pairing(), &Pairing::partnerStateReceived, this,
+            [this] { print(QStringLiteral("partner-state"), describe(m_model.pairing().partner())); });
     connect(&m_model, &AppModel::problemChanged, this, [this] {
         if (!m_model.problem().isEmpty())
             print(QStringLiteral("problem"), m_model.problem());
     });
-    connect(&m_model, &AppModel::linkProblemChanged, this, [this] {
-        if (!m_model.linkProblem().isEmpty())
-            print(QStringLiteral("link-problem"), m_model.linkProblem());
+    connect(&m_model.pairing(), &Pairing::linkProblemChanged, this, [this] {
+        if (!m_model.pairing().linkProblem().isEmpty())
+            print(QStringLiteral("link-problem"), m_model.pairing().linkProblem());
     });
-    connect(&m_model, &AppModel::pairingEndedChanged, this, [this] {
-        print(QStringLiteral("pairing-ended"), trueFalse(m_model.pairingEnded()));
+    connect(&m_model.pairing(), &Pairing::endedChanged, this, [this] {
+        print(QStringLiteral("pairing-ended"), trueFalse(m_model.pairing().ended()));
     });
-    connect(&m_model, &AppModel::codeUnansweredChanged, this, [this] {
-        print(QStringLiteral("code-unanswered"), trueFalse(m_model.codeUnanswered()));
+    connect(&m_model.pairing(), &Pairing::codeUnansweredChanged, this, [this] {
+        print(QStringLiteral("code-unanswered"), trueFalse(m_model.pairing().codeUnanswered()));
     });
     connect(&m_model, &AppModel::toastChanged, this, [this] {
         if (!m_model.toast().isNull())
             print(QStringLiteral("toast"), m_model.toast());
     });
-    connect(&m_model, &AppModel::speakerOnChanged, this,
-            [this] { print(QStringLiteral("speaker"), onOff(m_model.speakerOn())); });
-    connect(&m_model, &AppModel::modeChanged, this,
-            [this] { print(QStringLiteral("mode"), rawValue(m_model.mode())); });
-    connect(&m_model, &AppModel::pairedChanged, this,
-            [this] { print(QStringLiteral("paired"), trueFalse(m_model.paired())); });
-    connect(&m_model, &AppModel::encryptionChanged, this, &HeadlessConsole::printEncryption);
+    connect(&m_model.settings(), &Settings::speakerOnChanged, this,
+            [this] { print(QStringLiteral("speaker"), onOff(m_model.settings().speakerOn())); });
+    connect(&m_model.talk(), &Talk::modeChanged, this,
+            [this] { print(QStringLiteral("mode"), rawValue(m_model.talk().mode())); });
+    connect(&m_model.pairing(), &Pairing::pairedChanged, this,
+            [this] { print(QStringLiteral("paired"), trueFalse(m_model.pairing().paired())); });
+    connect(&m_model.encryption(), &Encryption::changed, this, &HeadlessConsole::printEncryption);
 }
 
 void HeadlessConsole::printEncryption() {
-    if (std::exchange(m_printedEncryption, m_model.encryptionOn()) != m_model.encryptionOn())
-        print(QStringLiteral("encryption"), onOff(m_model.encryptionOn()));
-    const QString number = m_model.safetyNumber();
+    if (std::exchange(m_printedEncryption, m_model.encryption().on()) != m_model.encryption().on())
+        print(QStringLiteral("encryption"), onOff(m_model.encryption().on()));
+    const QString number = m_model.encryption().safetyNumber();
     if (!number.isEmpty() && std::exchange(m_printedSafetyNumber, number) != number)
         print(QStringLiteral("safety-number"), number);
     if (number.isEmpty())
         m_printedSafetyNumber.clear();
     // A changed key waits for a decision: the number to compare before trusting it.
-    const QString newNumber = m_model.newSafetyNumber();
+    const QString newNumber = m_model.encryption().newSafetyNumber();
     if (!newNumber.isEmpty() && std::exchange(m_printedNewSafetyNumber, newNumber) != newNumber)
         print(QStringLiteral("new-safety-number"), newNumber);
     if (newNumber.isEmpty())
@@ -101,29 +101,29 @@ void HeadlessConsole::printEncryption() {
 }
 
 bool HeadlessConsole::create() {
-    if (m_model.paired()) {
+    if (m_model.pairing().paired()) {
         print(QStringLiteral("error"), QStringLiteral("already paired; send \"unpair\" first"));
         return false;
     }
-    const QString code = AppModel::generateCode();
+    const QString code = Pairing::generateCode();
     print(QStringLiteral("code"), code);
-    print(QStringLiteral("join"), AppModel::joinLink(code));
-    m_model.pair(code, QStringLiteral("a"));
+    print(QStringLiteral("join"), Pairing::joinLink(code));
+    m_model.pairing().pair(code, QStringLiteral("a"));
     return true;
 }
 
 bool HeadlessConsole::join(const QString& code) {
-    if (m_model.paired()) {
+    if (m_model.pairing().paired()) {
         print(QStringLiteral("error"), QStringLiteral("already paired; send \"unpair\" first"));
         return false;
     }
-    const QString normalized = AppModel::normalize(code);
+    const QString normalized = Pairing::normalize(code);
     if (characterCount(normalized) != 8) {
         print(QStringLiteral("error"), QStringLiteral("a code has 8 letters or digits"));
         return false;
     }
     print(QStringLiteral("code"), normalized);
-    m_model.pair(normalized, QStringLiteral("b"));
+    m_model.pairing().pair(normalized, QStringLiteral("b"));
     return true;
 }
 
@@ -142,16 +142,16 @@ bool HeadlessConsole::execute(const QString& line) {
         return *handled;
     if (command == QLatin1String("speaker") &&
         (argument == QLatin1String("on") || argument == QLatin1String("off"))) {
-        m_model.setSpeakerOn(argument == QLatin1String("on"));
+        m_model.settings().setSpeakerOn(argument == QLatin1String("on"));
         return true;
     }
     if (command == QLatin1String("mode") &&
         (argument == QLatin1String("walkie") || argument == QLatin1String("together"))) {
-        m_model.setMode(appModeFromRaw(argument));
+        m_model.talk().setMode(appModeFromRaw(argument));
         return true;
     }
     if (command == QLatin1String("unpair") && argument.isEmpty()) {
-        m_model.unpair();
+        m_model.pairing().unpair();
         return true;
     }
     if (command == QLatin1String("create") && argument.isEmpty())

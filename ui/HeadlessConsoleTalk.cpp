@@ -32,32 +32,32 @@ std::optional<double> unitValue(const QString& text) {
 } // namespace
 
 void HeadlessConsole::watchTalk() {
-    m_printedPartnerTalking = m_model.partner().talking;
-    for (const Note& note : m_model.notes())
+    m_printedPartnerTalking = m_model.pairing().partnerTalking();
+    for (const Note& note : m_model.notes().all())
         m_printedNotes.insert(note.id, note.status);
     m_printedMicMode = QString();
 
-    connect(&m_model, &AppModel::transmittingChanged, this,
-            [this] { print(QStringLiteral("transmitting"), trueFalse(m_model.transmitting())); });
-    connect(&m_model, &AppModel::recordingNoteChanged, this,
-            [this] { print(QStringLiteral("recording"), trueFalse(m_model.recordingNote())); });
-    connect(&m_model, &AppModel::partnerChanged, this, [this] {
-        if (m_model.partner().talking == m_printedPartnerTalking)
+    connect(&m_model.talk(), &Talk::transmittingChanged, this,
+            [this] { print(QStringLiteral("transmitting"), trueFalse(m_model.talk().transmitting())); });
+    connect(&m_model.talk(), &Talk::recordingNoteChanged, this,
+            [this] { print(QStringLiteral("recording"), trueFalse(m_model.talk().recordingNote())); });
+    connect(&m_model.pairing(), &Pairing::partnerTalkingChanged, this, [this] {
+        if (m_model.pairing().partnerTalking() == m_printedPartnerTalking)
             return;
-        m_printedPartnerTalking = m_model.partner().talking;
+        m_printedPartnerTalking = m_model.pairing().partnerTalking();
         print(QStringLiteral("partner-talking"), trueFalse(m_printedPartnerTalking));
     });
-    connect(&m_model, &AppModel::notesChanged, this, [this] { printNoteChanges(); });
-    connect(&m_model, &AppModel::incomingTouchChanged, this, [this] {
-        print(QStringLiteral("incoming-touch"), QString::number(double(m_model.incomingTouch())));
+    connect(&m_model.notes(), &Notes::notesChanged, this, [this] { printNoteChanges(); });
+    connect(&m_model.touches(), &Touches::incomingChanged, this, [this] {
+        print(QStringLiteral("incoming-touch"), QString::number(double(m_model.touches().incoming())));
     });
-    connect(&m_model, &AppModel::desiredMicModeChanged, this, [this] { printMicMode(); });
-    connect(&m_model, &AppModel::activeMicModeChanged, this, [this] { printMicMode(); });
+    connect(&m_model.microphone(), &Microphone::desiredModeChanged, this, [this] { printMicMode(); });
+    connect(&m_model.microphone(), &Microphone::activeModeChanged, this, [this] { printMicMode(); });
 }
 
 void HeadlessConsole::printNoteChanges() {
     QHash<QString, Note::Status> now;
-    for (const Note& note : m_model.notes()) {
+    for (const Note& note : m_model.notes().all()) {
         now.insert(note.id, note.status);
         const auto printed = m_printedNotes.constFind(note.id);
         if (printed == m_printedNotes.constEnd() || *printed != note.status)
@@ -68,8 +68,8 @@ void HeadlessConsole::printNoteChanges() {
 }
 
 void HeadlessConsole::printMicMode() {
-    const auto active = m_model.activeMicMode();
-    const QString line = rawValue(m_model.desiredMicMode()) + QLatin1Char(' ') +
+    const auto active = m_model.microphone().activeMode();
+    const QString line = rawValue(m_model.microphone().desiredMode()) + QLatin1Char(' ') +
                          (active ? rawValue(*active) : QStringLiteral("none"));
     if (line == m_printedMicMode)
         return;
@@ -91,29 +91,29 @@ std::optional<bool> HeadlessConsole::executeTalkCommand(const QString& command,
             return false;
         }
         if (command == QLatin1String("press"))
-            m_model.pttPress();
+            m_model.talk().pttPress();
         else if (command == QLatin1String("release"))
-            m_model.pttRelease();
+            m_model.talk().pttRelease();
         else if (command == QLatin1String("lock"))
-            m_model.toggleLock();
+            m_model.talk().toggleLock();
         else
-            m_model.toggleOpenMic();
+            m_model.talk().toggleOpenMic();
         return true;
     }
     if (command == QLatin1String("note")) {
         if (argument.trimmed().isEmpty())
             return usage("usage: note TEXT");
         // A console has no draft to keep the rest in: it goes as the following notes.
-        QString rest = m_model.sendNote(argument);
+        QString rest = m_model.notes().sendNote(argument);
         while (!rest.trimmed().isEmpty())
-            rest = m_model.sendNote(rest);
+            rest = m_model.notes().sendNote(rest);
         return true;
     }
     if (command == QLatin1String("nudge")) {
         const auto pattern = Haptics::patternFromRawValue(argument);
         if (!pattern)
             return usage("usage: nudge heartbeat|hug|kiss|pttStart|pttEnd|partnerStart|connected");
-        m_model.sendNudge(*pattern);
+        m_model.touches().sendNudge(*pattern);
         return true;
     }
     if (command == QLatin1String("touch")) {
@@ -123,14 +123,14 @@ std::optional<bool> HeadlessConsole::executeTalkCommand(const QString& command,
         const bool force = words.size() == 3 && words[2] == QLatin1String("force");
         if (!intensity || !sharpness || words.size() > 3 || (words.size() == 3 && !force))
             return usage("usage: touch INTENSITY SHARPNESS [force] (each from 0 to 1)");
-        m_model.sendTouch(*intensity, *sharpness, force);
+        m_model.touches().sendTouch(*intensity, *sharpness, force);
         return true;
     }
     if (command == QLatin1String("mic-mode")) {
         const auto mode = micModeFromRaw(argument);
         if (!mode)
             return usage("usage: mic-mode wideSpectrum|voiceIsolation|standard");
-        m_model.selectMicMode(*mode);
+        m_model.microphone().select(*mode);
         return true;
     }
     if (command == QLatin1String("system-mic-mode")) {

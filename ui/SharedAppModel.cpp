@@ -133,9 +133,9 @@ void AppModel::useAudioDevice(std::unique_ptr<AudioDevice> device, bool withMicr
 void AppModel::chooseSystemMicMode(MicMode mode) {
     // The platform's numbering: 0 standard, 1 wide spectrum, 2 voice isolation.
     int value = 0;
-    if (mode == MicMode::wideSpectrum)
+    if (mode == MicMode::WideSpectrum)
         value = 1;
-    else if (mode == MicMode::voiceIsolation)
+    else if (mode == MicMode::VoiceIsolation)
         value = 2;
     systemServices().micModes.setMode(value);
 }

@@ -61,9 +61,9 @@ int runHeadless(QCoreApplication& app, const QCommandLineParser& args) {
     console.setSystemMicModeChooser([](MicMode mode) { AppModel::chooseSystemMicMode(mode); });
     QObject::connect(&console, &HeadlessConsole::quitRequested, &app, &QCoreApplication::quit);
     if (args.isSet(QStringLiteral("server")))
-        model.setServerURL(args.value(QStringLiteral("server")));
+        model.settings().setServerURL(args.value(QStringLiteral("server")));
     if (args.isSet(QStringLiteral("name")))
-        model.setMyName(args.value(QStringLiteral("name")));
+        model.settings().setMyName(args.value(QStringLiteral("name")));
 
     if (args.isSet(QStringLiteral("create"))) {
         if (!console.create())
@@ -71,9 +71,9 @@ int runHeadless(QCoreApplication& app, const QCommandLineParser& args) {
     } else if (args.isSet(QStringLiteral("join"))) {
         if (!console.join(args.value(QStringLiteral("join"))))
             return 2;
-    } else if (model.paired()) {
+    } else if (model.pairing().paired()) {
         // A pairing survives restarts: start paired and connect.
-        console.print(QStringLiteral("code"), model.code());
+        console.print(QStringLiteral("code"), model.pairing().code());
         model.start();
     } else {
         console.print(QStringLiteral("paired"), QStringLiteral("false"));
@@ -112,14 +112,14 @@ int runWindow(QGuiApplication& app, const QCommandLineParser& args) {
 
     AppModel& model = AppModel::shared();
     if (args.isSet(QStringLiteral("server")))
-        model.setServerURL(args.value(QStringLiteral("server")));
+        model.settings().setServerURL(args.value(QStringLiteral("server")));
     Present present(
         model, {.clock = Clock::system(),
                 .bundle = BundleInfo::main(),
                 .signing = model.signingInfo(),
                 .languageSettingsCommand = languageSettingsCommand(),
                 // Our panel stands in for the system's: a choice there is the choice.
-                .chooseSystemMicMode = [&model](MicMode mode) { model.selectMicMode(mode); }});
+                .chooseSystemMicMode = [&model](MicMode mode) { model.microphone().select(mode); }});
     AppModel::setQmlInstance(&model);
     Present::setQmlInstance(&present);
     DesktopIntegration desktop(model);
@@ -131,7 +131,7 @@ int runWindow(QGuiApplication& app, const QCommandLineParser& args) {
     QObject::connect(&present, &Present::quitRequested, &scene, &AppScene::quit);
     setInstanceRequests([&scene] { scene.show(); },
                         [&scene, &model](const QString& url) {
-                            model.handle(url);
+                            model.pairing().handle(url);
                             scene.show();
                         },
                         [&scene] { scene.quit(); });
@@ -139,7 +139,7 @@ int runWindow(QGuiApplication& app, const QCommandLineParser& args) {
     openScene = &scene;
     scene.open(args.isSet(QStringLiteral("hidden")));
     for (const QString& url : urls)
-        model.handle(url);
+        model.pairing().handle(url);
     return app.exec();
 }
 

@@ -36,7 +36,7 @@ struct BenchSide : ModelDoubles {
     ~BenchSide() { model.reset(); }
 
     void pair(const QString& code, const QString& role) {
-        model->pair(code, role);
+        model->pairing().pair(code, role);
         recordPermission.answerAll();
     }
 

@@ -192,16 +192,16 @@ int measureOnRealDevices(const QTemporaryDir& dir, const QString& url, int trial
                 std::make_unique<QtAudioDevice>(Clock::system()), processing);
     BenchSide b(dir.filePath(QStringLiteral("b")), QStringLiteral("Bo"), url,
                 std::make_unique<QtAudioDevice>(Clock::system()), processing);
-    const QString code = AppModel::generateCode();
+    const QString code = Pairing::generateCode();
     a.pair(code, QStringLiteral("a"));
-    if (!waitUntil([&] { return a.model->link() == LinkState::waiting; }, 10000)) {
+    if (!waitUntil([&] { return a.model->pairing().link() == LinkState::Waiting; }, 10000)) {
         std::fprintf(stderr, "latency_bench: Ada did not connect\n");
         return 1;
     }
     pause(1000);
     const QSet<int> before = RealRig::sinkInputs();
     b.pair(code, QStringLiteral("b"));
-    if (!waitUntil([&] { return a.model->partnerReachable() && b.model->partnerReachable(); },
+    if (!waitUntil([&] { return a.model->pairing().partnerReachable() && b.model->pairing().partnerReachable(); },
                    10000)) {
         std::fprintf(stderr, "latency_bench: the two models did not connect\n");
         return 1;
@@ -234,7 +234,7 @@ int measureOnRealDevices(const QTemporaryDir& dir, const QString& url, int trial
     auto* random = QRandomGenerator::global();
     for (int k = 0; k < trials; ++k) {
         pause(1000 + int(random->bounded(200)));
-        a.model->pttPress();
+        a.model->talk().pttPress();
         const double accessMs = click(access);
         pause(500 + int(random->bounded(100)));
         const double later = click(mouthToEar);
@@ -243,7 +243,7 @@ int measureOnRealDevices(const QTemporaryDir& dir, const QString& url, int trial
                         "%.3f, %lld samples recorded)\n",
                         k, accessMs, later, int(rig.events.size()), rig.peak, rig.recorded());
         pause(200);
-        a.model->pttRelease();
+        a.model->talk().pttRelease();
     }
     printResults(mouthToEar, access);
     return 0;
@@ -301,10 +301,10 @@ int main(int argc, char* argv[]) {
                 processing);
     BenchSide b(dir.filePath(QStringLiteral("b")), QStringLiteral("Bo"), url, std::move(earB),
                 processing);
-    const QString code = AppModel::generateCode();
+    const QString code = Pairing::generateCode();
     a.pair(code, QStringLiteral("a"));
     b.pair(code, QStringLiteral("b"));
-    if (!waitUntil([&] { return a.model->partnerReachable() && b.model->partnerReachable(); },
+    if (!waitUntil([&] { return a.model->pairing().partnerReachable() && b.model->pairing().partnerReachable(); },
                    10000)) {
         std::fprintf(stderr, "latency_bench: the two models did not connect\n");
         return 1;
@@ -341,7 +341,7 @@ int main(int argc, char* argv[]) {
         probe.cueHeardAt = 0;
         const qint64 pressed = nowNs();
         probe.pressedAt = pressed;
-        a.model->pttPress();
+        a.model->talk().pttPress();
         // The click is said from the press on; its time in is the press.
         const double accessMs =
             click(pressed) >= 0 ? double(probe.clickHeardAt - pressed) / 1e6 : -1.0;
@@ -363,7 +363,7 @@ int main(int argc, char* argv[]) {
                         probe.cueHeardAt ? double(probe.cueHeardAt - pressed) / 1e6 : -1.0);
         pause(200);
         probe.pressedAt = 0;
-        a.model->pttRelease();
+        a.model->talk().pttRelease();
     }
 
     printResults(mouthToEar, access);

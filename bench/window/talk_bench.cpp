@@ -84,14 +84,14 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     Side ada(dir.filePath("a"), "Ada", relay.url().toString());
     Side bo(dir.filePath("b"), "Bo", relay.url().toString());
-    const QString code = AppModel::generateCode();
+    const QString code = Pairing::generateCode();
     ada.side->pair(code, "a");
     bo.side->pair(code, "b");
     if (!QTest::qWaitFor(
             [&] {
-                return ada.model().link() == LinkState::connected &&
-                       bo.model().link() == LinkState::connected &&
-                       !ada.model().partner().name.isEmpty();
+                return ada.model().pairing().link() == LinkState::Connected &&
+                       bo.model().pairing().link() == LinkState::Connected &&
+                       !ada.model().pairing().partner().name.isEmpty();
             },
             10000)) {
         std::fprintf(stderr, "talk_bench: no link\n");
@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
             if (onScreen)
                 QTest::touchEvent(window.get(), touch.get()).press(0, centre);
             else
-                ada.model().pttPress();
+                ada.model().talk().pttPress();
             ada.device->feedMicrophone(voice);
             while (lastFrameNs == 0 && clock.nsecsElapsed() - t0 < 2'000'000'000)
                 QCoreApplication::processEvents();
@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
             if (onScreen)
                 QTest::touchEvent(window.get(), touch.get()).release(0, centre);
             else
-                ada.model().pttRelease();
+                ada.model().talk().pttRelease();
             spin(60);
         }
         return ms;
@@ -206,20 +206,20 @@ int main(int argc, char** argv) {
         Qt::DirectConnection);
 
     feeding = true;
-    ada.model().toggleLock();
-    bo.model().toggleLock();
+    ada.model().talk().toggleLock();
+    bo.model().talk().toggleLock();
     spin(1000);
     frames.clear();
     spin(5000);
-    const bool ringsShown = ada.model().locked() && ada.model().partner().talking;
+    const bool ringsShown = ada.model().talk().locked() && ada.model().pairing().partner().talking;
     std::printf("frame time while talking, pulse and partner rings animating, 5 s (ms):\n");
     std::printf("  frames %zu  p50 %.2f  p95 %.2f  max %.2f  over 16 ms: %ld  (rings shown: %s)\n",
                 frames.size(), percentile(frames, 0.5), percentile(frames, 0.95),
                 frames.empty() ? 0.0 : *std::max_element(frames.begin(), frames.end()),
                 long(std::count_if(frames.begin(), frames.end(), [](double f) { return f > 16; })),
                 ringsShown ? "yes" : "no");
-    ada.model().toggleLock();
-    bo.model().toggleLock();
+    ada.model().talk().toggleLock();
+    bo.model().talk().toggleLock();
     feeding = false;
 
     spin(2000);

@@ -51,7 +51,7 @@ void TestAudioEngine::initialState() {
     EngineRig rig;
     AudioEngine& e = *rig.engine;
     QCOMPARE(e.profile(), Profile::off);
-    QCOMPARE(e.micMode(), MicMode::wideSpectrum);
+    QCOMPARE(e.micMode(), MicMode::WideSpectrum);
     QCOMPARE(e.rawWithHeadphones(), true);
     QCOMPARE(e.bitRate(), 24000);
     QCOMPARE(e.transmitting(), false);
@@ -246,12 +246,12 @@ void TestAudioEngine::voiceProcessingSwitches_data() {
         for (bool headphones : {false, true}) {
             const QByteArray suffix = QByteArray(raw ? " raw" : "") + (headphones ? " phones" : "");
             QTest::newRow(("wideSpectrum" + suffix).constData())
-                << MicMode::wideSpectrum << raw << headphones << (raw && headphones) << false
+                << MicMode::WideSpectrum << raw << headphones << (raw && headphones) << false
                 << false;
             QTest::newRow(("standard" + suffix).constData())
-                << MicMode::standard << raw << headphones << false << true << false;
+                << MicMode::Standard << raw << headphones << false << true << false;
             QTest::newRow(("voiceIsolation" + suffix).constData())
-                << MicMode::voiceIsolation << raw << headphones << false << true << true;
+                << MicMode::VoiceIsolation << raw << headphones << false << true << true;
         }
     }
 }
@@ -278,8 +278,8 @@ void TestAudioEngine::voiceProcessingSwitches() {
     {
         EngineRig rig;
         rig.device->setHeadphones(headphones);
-        rig.engine->setMicMode(mode == MicMode::standard ? MicMode::voiceIsolation
-                                                         : MicMode::standard);
+        rig.engine->setMicMode(mode == MicMode::Standard ? MicMode::VoiceIsolation
+                                                         : MicMode::Standard);
         rig.engine->setRawWithHeadphones(!raw);
         rig.engine->setProfile(Profile::duplex);
         rig.engine->setMicMode(mode);
@@ -318,15 +318,15 @@ void TestAudioEngine::switchesOnlyStoredOutsideDuplex() {
     for (Profile p : {Profile::off, Profile::listen}) {
         rig.engine->setProfile(p);
         const int calls = rig.processor->settingsCount();
-        rig.engine->setMicMode(MicMode::voiceIsolation);
+        rig.engine->setMicMode(MicMode::VoiceIsolation);
         rig.engine->setRawWithHeadphones(false);
         rig.device->fireRouteChange();
         QCOMPARE(rig.processor->settingsCount(), calls);
-        QCOMPARE(rig.engine->micMode(), MicMode::voiceIsolation);
-        rig.engine->setMicMode(MicMode::wideSpectrum);
+        QCOMPARE(rig.engine->micMode(), MicMode::VoiceIsolation);
+        rig.engine->setMicMode(MicMode::WideSpectrum);
         rig.engine->setRawWithHeadphones(true);
     }
-    rig.engine->setMicMode(MicMode::voiceIsolation);
+    rig.engine->setMicMode(MicMode::VoiceIsolation);
     rig.engine->setProfile(Profile::duplex);
     QCOMPARE(rig.processor->settings(), (VoiceProcessor::Settings{false, true, true}));
 }
@@ -364,7 +364,7 @@ void TestAudioEngine::worksWithoutProcessor() {
     EngineRig rig(false);
     rig.engine->setTransmitting(true);
     rig.engine->setProfile(Profile::duplex);
-    rig.engine->setMicMode(MicMode::voiceIsolation);
+    rig.engine->setMicMode(MicMode::VoiceIsolation);
     rig.device->fireRouteChange();
     rig.feed(std::vector<float>(1024 * 6, 0.1f), 480); // six blocks, six packets
     QCOMPARE(rig.frames.size(), 2);
@@ -373,9 +373,9 @@ void TestAudioEngine::worksWithoutProcessor() {
 }
 
 void TestAudioEngine::micModeStrings() {
-    for (MicMode m : {MicMode::wideSpectrum, MicMode::voiceIsolation, MicMode::standard})
+    for (MicMode m : {MicMode::WideSpectrum, MicMode::VoiceIsolation, MicMode::Standard})
         QCOMPARE(micModeFromRaw(rawValue(m)), m);
-    QCOMPARE(rawValue(MicMode::voiceIsolation), QStringLiteral("voiceIsolation"));
+    QCOMPARE(rawValue(MicMode::VoiceIsolation), QStringLiteral("voiceIsolation"));
     QVERIFY(!micModeFromRaw(u"WideSpectrum"));
     QVERIFY(!micModeFromRaw(u""));
 }

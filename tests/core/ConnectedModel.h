@@ -22,7 +22,7 @@ struct ConnectedModel {
     // Starts the model and waits until its connection is open.
     bool start(IntentCenter* intents = nullptr) {
         launch(intents);
-        return linkBecomes(LinkState::waiting);
+        return linkBecomes(LinkState::Waiting);
     }
     // Makes the model (once) and starts it.
     void launch(IntentCenter* intents = nullptr) {
@@ -31,14 +31,14 @@ struct ConnectedModel {
         f.model->start();
     }
     bool linkBecomes(LinkState state) {
-        return QTest::qWaitFor([&] { return f.model->link() == state; }, 10000);
+        return QTest::qWaitFor([&] { return f.model->pairing().link() == state; }, 10000);
     }
     // Starts and waits until the partner counts as reachable.
     bool startWithPartner() {
         if (!start())
             return false;
         send(R"({"t":"welcome","partnerOnline":true})");
-        return QTest::qWaitFor([&] { return f.model->partnerReachable(); }, 10000);
+        return QTest::qWaitFor([&] { return f.model->pairing().partnerReachable(); }, 10000);
     }
     AppModel& model() { return *f.model; }
 

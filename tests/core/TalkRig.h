@@ -25,15 +25,15 @@ struct TalkRig : ConnectedModel {
         launch();
         if (answerPermission)
             f.recordPermission.answerAll();
-        return linkBecomes(LinkState::waiting);
+        return linkBecomes(LinkState::Waiting);
     }
     bool partnerArrives() {
         send(R"({"t":"welcome","partnerOnline":true})");
-        return linkBecomes(LinkState::connected);
+        return linkBecomes(LinkState::Connected);
     }
     bool partnerLeaves() {
         send(R"({"t":"presence","online":false})");
-        return linkBecomes(LinkState::waiting);
+        return linkBecomes(LinkState::Waiting);
     }
 
     // True once everything the model sent until now has reached the relay: a marker sent

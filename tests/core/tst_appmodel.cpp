@@ -18,6 +18,8 @@ Q_DECLARE_METATYPE(amarel::MicMode)
 class TestAppModel : public QObject {
     Q_OBJECT
 private slots:
+    void safetyNumberLines_data();
+    void safetyNumberLines();
     void creationReadsPreferences_data();
     void creationReadsPreferences();
     void creationWritesNothingBack();
@@ -56,8 +58,8 @@ void TestAppModel::creationReadsPreferences_data() {
         QTest::newRow(name) << stored << paired << mode << mic << speaker << smart << bg << raw
                             << bitRate;
     };
-    const auto walkie = AppMode::walkie;
-    const auto wide = MicMode::wideSpectrum;
+    const auto walkie = AppMode::Walkie;
+    const auto wide = MicMode::WideSpectrum;
     row("nothing stored", {}, false, walkie, wide, true, true, true, true, 24000);
     row("speaker false", {{"speaker", false}}, false, walkie, wide, false, true, true, true, 24000);
     row("speaker string false", {{"speaker", "false"}}, false, walkie, wide, true, true, true, true,
@@ -73,13 +75,13 @@ void TestAppModel::creationReadsPreferences_data() {
     row("bitrate fraction", {{"bitrate", 16000.5}}, false, walkie, wide, true, true, true, true,
         24000);
     row("bitrate boolean", {{"bitrate", true}}, false, walkie, wide, true, true, true, true, 24000);
-    row("mode together", {{"mode", "together"}}, false, AppMode::together, wide, true, true, true,
+    row("mode together", {{"mode", "together"}}, false, AppMode::Together, wide, true, true, true,
         true, 24000);
     row("mode Together", {{"mode", "Together"}}, false, walkie, wide, true, true, true, true,
         24000);
     row("micMode voiceIsolation", {{"micMode", "voiceIsolation"}}, false, walkie,
-        MicMode::voiceIsolation, true, true, true, true, 24000);
-    row("micMode standard", {{"micMode", "standard"}}, false, walkie, MicMode::standard, true, true,
+        MicMode::VoiceIsolation, true, true, true, true, 24000);
+    row("micMode standard", {{"micMode", "standard"}}, false, walkie, MicMode::Standard, true, true,
         true, true, 24000);
     row("micMode wide", {{"micMode", "wide"}}, false, walkie, wide, true, true, true, true, 24000);
     row("code stored", {{"code", "ABCD2345"}, {"role", "a"}}, true, walkie, wide, true, true, true,
@@ -97,22 +99,22 @@ void TestAppModel::creationReadsPreferences() {
     f.secrets.items.insert(QStringLiteral("secret"), QStringLiteral("S"));
     AppModel& m = f.make();
 
-    QTEST(m.paired(), "paired");
-    QTEST(m.mode(), "mode");
-    QTEST(m.desiredMicMode(), "micMode");
-    QTEST(m.speakerOn(), "speaker");
-    QTEST(m.smartSaving(), "smart");
-    QTEST(m.backgroundListening(), "bgListen");
-    QTEST(m.rawWithHeadphones(), "rawHeadphones");
-    QTEST(m.bitRate(), "bitRate");
+    QTEST(m.pairing().paired(), "paired");
+    QTEST(m.talk().mode(), "mode");
+    QTEST(m.microphone().desiredMode(), "micMode");
+    QTEST(m.settings().speakerOn(), "speaker");
+    QTEST(m.settings().smartSaving(), "smart");
+    QTEST(m.settings().backgroundListening(), "bgListen");
+    QTEST(m.settings().rawWithHeadphones(), "rawHeadphones");
+    QTEST(m.settings().bitRate(), "bitRate");
     // Fixed initial values.
-    QCOMPARE(m.link(), LinkState::offline);
-    QVERIFY(m.pendingJoinCode().isNull());
+    QCOMPARE(m.pairing().link(), LinkState::Offline);
+    QVERIFY(m.pairing().pendingJoinCode().isNull());
     QVERIFY(m.toast().isNull());
-    QVERIFY(!m.activeMicMode());
+    QVERIFY(!m.microphone().activeMode());
     QVERIFY(m.isForeground());
     QVERIFY(!m.started());
-    QCOMPARE(m.partner(), PartnerInfo());
+    QCOMPARE(m.pairing().partner(), PartnerInfo());
 }
 
 void TestAppModel::creationWritesNothingBack() {
@@ -150,21 +152,21 @@ void TestAppModel::defaultServerFromTheBundle() {
     QFETCH(QJsonObject, stored);
     ModelFixture f(info);
     f.setStoredPreferences(stored);
-    QTEST(f.make().serverURL(), "serverURL");
+    QTEST(f.make().settings().serverURL(), "serverURL");
 }
 
 void TestAppModel::partnerNameAndTimeZoneSurviveARestart() {
     ModelFixture f;
     f.setStoredPreferences({{"partnerName", "Ada"}, {"partnerTZ", "Asia/Tokyo"}});
     const AppModel& m = f.make();
-    QCOMPARE(m.partner().name, QStringLiteral("Ada"));
-    QCOMPARE(m.partner().tz, std::optional<QString>(QStringLiteral("Asia/Tokyo")));
-    QVERIFY(!m.partner().online);
-    QCOMPARE(m.partnerDisplayName(), QStringLiteral("Ada"));
+    QCOMPARE(m.pairing().partner().name, QStringLiteral("Ada"));
+    QCOMPARE(m.pairing().partner().tz, std::optional<QString>(QStringLiteral("Asia/Tokyo")));
+    QVERIFY(!m.pairing().partner().online);
+    QCOMPARE(m.pairing().partnerDisplayName(), QStringLiteral("Ada"));
 
     ModelFixture empty;
-    QVERIFY(!empty.make().partner().tz);
-    QCOMPARE(empty.model->partnerDisplayName(), QStringLiteral("partner.default"));
+    QVERIFY(!empty.make().pairing().partner().tz);
+    QCOMPARE(empty.model->pairing().partnerDisplayName(), QStringLiteral("partner.default"));
 }
 
 void TestAppModel::notesAreLoadedAtCreation() {
@@ -175,8 +177,8 @@ void TestAppModel::notesAreLoadedAtCreation() {
     file.write(R"([{"id":"N1","fromMe":true,"text":"hi","ts":0,"status":"stored"}])");
     file.close();
     const AppModel& m = f.make();
-    QCOMPARE(m.notes().size(), 1);
-    QCOMPARE(m.notes().first().text, std::optional<QString>(QStringLiteral("hi")));
+    QCOMPARE(m.notes().all().size(), 1);
+    QCOMPARE(m.notes().all().first().text, std::optional<QString>(QStringLiteral("hi")));
 
     ModelFixture broken;
     QDir().mkpath(broken.dir.filePath(QStringLiteral("data")));
@@ -184,22 +186,22 @@ void TestAppModel::notesAreLoadedAtCreation() {
     QVERIFY(bad.open(QIODevice::WriteOnly));
     bad.write("[{");
     bad.close();
-    QVERIFY(broken.make().notes().isEmpty());
+    QVERIFY(broken.make().notes().all().isEmpty());
 }
 
 void TestAppModel::settersStoreTheirValue() {
     ModelFixture f;
     AppModel& m = f.make();
-    QSignalSpy speakerSpy(&m, &AppModel::speakerOnChanged);
-    m.setMyName(QStringLiteral("Bo"));
-    m.setServerURL(QStringLiteral("http://h:1"));
-    m.setMode(AppMode::together);
-    m.setSpeakerOn(false);
-    m.setSmartSaving(false);
-    m.setBackgroundListening(false);
-    m.setRawWithHeadphones(false);
-    m.setBitRate(32000);
-    m.setSpeakerOn(false); // an unchanged value is stored again but not signalled
+    QSignalSpy speakerSpy(&m.settings(), &Settings::speakerOnChanged);
+    m.settings().setMyName(QStringLiteral("Bo"));
+    m.settings().setServerURL(QStringLiteral("http://h:1"));
+    m.talk().setMode(AppMode::Together);
+    m.settings().setSpeakerOn(false);
+    m.settings().setSmartSaving(false);
+    m.settings().setBackgroundListening(false);
+    m.settings().setRawWithHeadphones(false);
+    m.settings().setBitRate(32000);
+    m.settings().setSpeakerOn(false); // an unchanged value is stored again but not signalled
     QCOMPARE(speakerSpy.count(), 1);
 
     const Preferences reread(f.prefs.filePath());
@@ -220,7 +222,7 @@ void TestAppModel::startDoesNothingWhileUnpaired() {
     AppModel& m = f.make();
     m.start();
     QVERIFY(!m.started());
-    QCOMPARE(m.link(), LinkState::offline);
+    QCOMPARE(m.pairing().link(), LinkState::Offline);
     QVERIFY(!f.battery.isMonitoringEnabled());
     QCOMPARE(f.notifications.authorizationRequests(), 0);
     QVERIFY(f.recordPermission.pending.isEmpty());
@@ -231,11 +233,11 @@ void TestAppModel::startRunsOncePerPairing() {
     ModelFixture f;
     f.setStoredPreferences({{"code", "ABCD2345"}, {"role", "a"}, {"server", "http://127.0.0.1:9"}});
     AppModel& m = f.make();
-    QCOMPARE(m.link(), LinkState::offline);
+    QCOMPARE(m.pairing().link(), LinkState::Offline);
     m.start();
     m.start();
     QVERIFY(m.started());
-    QCOMPARE(m.link(), LinkState::connecting);
+    QCOMPARE(m.pairing().link(), LinkState::Connecting);
     QCOMPARE(f.relay->openAttempts(), 1);
     QVERIFY(f.battery.isMonitoringEnabled());
     QCOMPARE(f.notifications.authorizationRequests(), 1);
@@ -259,10 +261,10 @@ void TestAppModel::startWithARefusedAddress() {
     AppModel& m = f.make();
     m.start();
     QCOMPARE(m.toast(), QStringLiteral("toast.badServer"));
-    QCOMPARE(m.link(), LinkState::connecting);
+    QCOMPARE(m.pairing().link(), LinkState::Connecting);
     QCOMPARE(f.relay->openAttempts(), 0);
     f.clock.advanceSeconds(60);
-    QCOMPARE(m.link(), LinkState::connecting);
+    QCOMPARE(m.pairing().link(), LinkState::Connecting);
 }
 
 void TestAppModel::refusedRecordPermissionShowsAToast() {
@@ -297,8 +299,8 @@ void TestAppModel::secretLeftInPreferencesIsMoved() {
 void TestAppModel::backgroundTurnsTheBlackScreenOffInWalkieMode_data() {
     QTest::addColumn<AppMode>("mode");
     QTest::addColumn<bool>("blackScreenAfter");
-    QTest::newRow("walkie") << AppMode::walkie << false;
-    QTest::newRow("together") << AppMode::together << true;
+    QTest::newRow("walkie") << AppMode::Walkie << false;
+    QTest::newRow("together") << AppMode::Together << true;
 }
 
 void TestAppModel::backgroundTurnsTheBlackScreenOffInWalkieMode() {
@@ -360,14 +362,33 @@ void TestAppModel::unreadablePreferencesAreToldOnce() {
         if (!model.toast().isNull())
             toasts.append(model.toast());
     });
-    QVERIFY(!model.paired());
+    QVERIFY(!model.pairing().paired());
     QTRY_COMPARE(toasts, QStringList{localized("toast.prefsUnreadable")});
-    model.setMyName(QStringLiteral("Me"));
-    model.setSpeakerOn(false);
+    model.settings().setMyName(QStringLiteral("Me"));
+    model.settings().setSpeakerOn(false);
     QCoreApplication::processEvents();
     QCOMPARE(toasts.size(), 1);
-    QCOMPARE(model.myName(), QStringLiteral("Me"));
+    QCOMPARE(model.settings().myName(), QStringLiteral("Me"));
     QVERIFY(QFileInfo(path).isDir());
+}
+
+// Three groups of the safety number per line, two spaces between groups: read aloud in turns.
+void TestAppModel::safetyNumberLines_data() {
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("lines");
+    QTest::newRow("none") << QString() << QString();
+    QTest::newRow("one group") << u"12345"_qs << u"12345"_qs;
+    QTest::newRow("three groups") << u"11111 22222 33333"_qs << u"11111  22222  33333"_qs;
+    QTest::newRow("four groups") << u"11111 22222 33333 44444"_qs
+                                 << u"11111  22222  33333\n44444"_qs;
+    QTest::newRow("twelve groups")
+        << u"01 02 03 04 05 06 07 08 09 10 11 12"_qs
+        << u"01  02  03\n04  05  06\n07  08  09\n10  11  12"_qs;
+}
+
+void TestAppModel::safetyNumberLines() {
+    QFETCH(QString, number);
+    QTEST(Encryption::lines(number), "lines");
 }
 
 QTEST_GUILESS_MAIN(TestAppModel)

@@ -44,6 +44,8 @@ private slots:
     void speakerSetterAndIntentSendState();
     void batteryChangesSendState();
     void partnerReachableNeedsConnected();
+    void partnerTalking_data();
+    void partnerTalking();
     void replacedConnectionIsToldOnce();
     void lockedKeyringDelaysTheConnection();
 };
@@ -69,12 +71,12 @@ void TestIncoming::welcome_data() {
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<LinkState>("link");
     QTest::newRow("partner there")
-        << QByteArray(R"({"t":"welcome","partnerOnline":true})") << LinkState::connected;
+        << QByteArray(R"({"t":"welcome","partnerOnline":true})") << LinkState::Connected;
     QTest::newRow("partner away") << QByteArray(R"({"t":"welcome","partnerOnline":false})")
-                                  << LinkState::waiting;
-    QTest::newRow("flag absent") << QByteArray(R"({"t":"welcome"})") << LinkState::waiting;
+                                  << LinkState::Waiting;
+    QTest::newRow("flag absent") << QByteArray(R"({"t":"welcome"})") << LinkState::Waiting;
     QTest::newRow("flag null") << QByteArray(R"({"t":"welcome","partnerOnline":null})")
-                               << LinkState::waiting;
+                               << LinkState::Waiting;
 }
 
 void TestIncoming::welcome() {
@@ -83,9 +85,9 @@ void TestIncoming::welcome() {
     ConnectedModel c;
     QVERIFY(c.start());
     c.send(json);
-    QTRY_COMPARE(c.model().link(), link);
-    QCOMPARE(c.model().partner().online, link == LinkState::connected);
-    QCOMPARE(c.model().partnerReachable(), link == LinkState::connected);
+    QTRY_COMPARE(c.model().pairing().link(), link);
+    QCOMPARE(c.model().pairing().partner().online, link == LinkState::Connected);
+    QCOMPARE(c.model().pairing().partnerReachable(), link == LinkState::Connected);
 }
 
 void TestIncoming::presenceOnlineOnlyOnce() {
@@ -95,7 +97,7 @@ void TestIncoming::presenceOnlineOnlyOnce() {
     QTRY_COMPARE(c.sent(QStringLiteral("hello")).size(), 1);
     QSignalSpy toasts(&c.model(), &AppModel::toastChanged);
     c.send(R"({"t":"presence","online":true})");
-    QTRY_COMPARE(c.model().link(), LinkState::connected);
+    QTRY_COMPARE(c.model().pairing().link(), LinkState::Connected);
     QCOMPARE(c.model().toast(), QStringLiteral("Ada is online"));
     QTRY_COMPARE(c.sent(QStringLiteral("hello")).size(), 2);
     QTRY_COMPARE(c.sent(QStringLiteral("state")).size(), 2);
@@ -112,11 +114,11 @@ void TestIncoming::renameReachesThePartnerAtOnce() {
     ConnectedModel c;
     QVERIFY(c.start());
     QTRY_COMPARE(c.sent(QStringLiteral("hello")).size(), 1);
-    c.model().setMyName(QStringLiteral("Ada Lovelace"));
+    c.model().settings().setMyName(QStringLiteral("Ada Lovelace"));
     QTRY_COMPARE(c.sent(QStringLiteral("hello")).size(), 2);
     QCOMPARE(c.sent(QStringLiteral("hello")).last().name, QStringLiteral("Ada Lovelace"));
     // The same name again is no change.
-    c.model().setMyName(QStringLiteral("Ada Lovelace"));
+    c.model().settings().setMyName(QStringLiteral("Ada Lovelace"));
     QVERIFY(c.settle());
     QCOMPARE(c.sent(QStringLiteral("hello")).size(), 2);
 }
@@ -124,7 +126,7 @@ void TestIncoming::renameReachesThePartnerAtOnce() {
 void TestIncoming::unpairTellsThePartner() {
     ConnectedModel c;
     QVERIFY(c.start());
-    c.model().unpair();
+    c.model().pairing().unpair();
     QTRY_COMPARE(c.sent(QStringLiteral("bye")).size(), 1);
     const Msg bye = c.sent(QStringLiteral("bye")).first();
     QVERIFY(ConnectedModel::isWireId(bye.id.value_or(QString())));
@@ -137,18 +139,18 @@ void TestIncoming::partnerEndedThePairing() {
     c.f.setStoredPreferences({{"partnerName", "Ada"}});
     QVERIFY(c.start());
     c.send(R"({"t":"note","id":"N1","text":"kept","ts":1700000000})");
-    QTRY_COMPARE(c.model().notes().size(), 1);
+    QTRY_COMPARE(c.model().notes().all().size(), 1);
     c.send(R"({"t":"bye","id":"B1","store":true})");
-    QTRY_VERIFY(c.model().pairingEnded());
+    QTRY_VERIFY(c.model().pairing().ended());
     QCOMPARE(c.model().toast(), QStringLiteral("Ada ended the pairing"));
     QTRY_COMPARE(c.ackCount(QStringLiteral("B1")), 1);
-    QVERIFY(c.model().paired());
-    QCOMPARE(c.model().notes().size(), 1);
+    QVERIFY(c.model().pairing().paired());
+    QCOMPARE(c.model().notes().all().size(), 1);
     QCOMPARE(c.f.prefs.flag(QStringLiteral("partnerLeft")), true);
 
     // A hello in this room means the pairing holds after all (a "bye" the relay made up).
     c.send(R"({"t":"hello","name":"Ada"})");
-    QTRY_VERIFY(!c.model().pairingEnded());
+    QTRY_VERIFY(!c.model().pairing().ended());
     QCOMPARE(c.f.prefs.flag(QStringLiteral("partnerLeft")), false);
 }
 
@@ -168,14 +170,14 @@ void TestIncoming::joinedCodeNobodyOpened() {
     AppModel& m = f.make();
     m.start();
     f.clock.advance(Milliseconds(119'000));
-    QVERIFY(!m.codeUnanswered());
+    QVERIFY(!m.pairing().codeUnanswered());
     f.clock.advance(Milliseconds(1'000));
-    QCOMPARE(m.codeUnanswered(), told);
+    QCOMPARE(m.pairing().codeUnanswered(), told);
     // The partner appears: the hint goes.
     Msg presence(MsgType::presence);
     presence.online = true;
     static_cast<RelayClientDelegate&>(m).relayReceived(presence);
-    QVERIFY(!m.codeUnanswered());
+    QVERIFY(!m.pairing().codeUnanswered());
 }
 
 void TestIncoming::presenceOffline_data() {
@@ -202,18 +204,18 @@ void TestIncoming::presenceOffline() {
     c.send(before);
     if (!toast.isNull()) {
         c.send(R"({"t":"state","mic":true,"open":true,"mode":"together"})");
-        QTRY_VERIFY(c.model().partner().talking);
+        QTRY_VERIFY(c.model().pairing().partner().talking);
     }
-    QTRY_COMPARE(c.model().link(), toast.isNull() ? LinkState::waiting : LinkState::connected);
+    QTRY_COMPARE(c.model().pairing().link(), toast.isNull() ? LinkState::Waiting : LinkState::Connected);
     c.send(presence);
     QVERIFY(c.delivered());
-    QVERIFY(!c.model().partner().talking);
-    QVERIFY(!c.model().partner().online);
-    QVERIFY(!c.model().partner().openMic);
-    QCOMPARE(c.model().link(), LinkState::waiting);
+    QVERIFY(!c.model().pairing().partner().talking);
+    QVERIFY(!c.model().pairing().partner().online);
+    QVERIFY(!c.model().pairing().partner().openMic);
+    QCOMPARE(c.model().pairing().link(), LinkState::Waiting);
     QCOMPARE(c.model().toast(), toast);
     QCOMPARE(c.model().toast().isNull(), toast.isNull());
-    QVERIFY(!c.model().locked());
+    QVERIFY(!c.model().talk().locked());
 }
 
 void TestIncoming::hello_data() {
@@ -267,16 +269,16 @@ void TestIncoming::hello() {
     QFETCH(QVariant, tz);
     ConnectedModel c;
     QVERIFY(c.start());
-    QSignalSpy names(&c.model(), &AppModel::partnerChanged);
+    QSignalSpy names(&c.model().pairing(), &Pairing::partnerChanged);
     c.send(json);
-    QTRY_COMPARE(c.model().partner().name, name);
-    QVERIFY(c.model().partner().online);
-    QCOMPARE(c.model().link(), LinkState::connected);
+    QTRY_COMPARE(c.model().pairing().partner().name, name);
+    QVERIFY(c.model().pairing().partner().online);
+    QCOMPARE(c.model().pairing().link(), LinkState::Connected);
     QCOMPARE(c.f.prefs.string(QStringLiteral("partnerName")), std::optional<QString>(name));
-    QCOMPARE(c.model().partner().tz.has_value(), tz.isValid());
+    QCOMPARE(c.model().pairing().partner().tz.has_value(), tz.isValid());
     QCOMPARE(c.f.prefs.string(QStringLiteral("partnerTZ")).has_value(), tz.isValid());
     if (tz.isValid()) {
-        QCOMPARE(*c.model().partner().tz, tz.toString());
+        QCOMPARE(*c.model().pairing().partner().tz, tz.toString());
         QCOMPARE(*c.f.prefs.string(QStringLiteral("partnerTZ")), tz.toString());
     }
 }
@@ -288,8 +290,8 @@ void TestIncoming::emptyHelloNameKeepsTheStoredOne() {
     c.send(R"({"t":"hello","name":""})");
     c.send(R"({"t":"hello"})");
     QVERIFY(c.delivered());
-    QCOMPARE(c.model().link(), LinkState::connected);
-    QCOMPARE(c.model().partner().name, QStringLiteral("Ada"));
+    QCOMPARE(c.model().pairing().link(), LinkState::Connected);
+    QCOMPARE(c.model().pairing().partner().name, QStringLiteral("Ada"));
     QCOMPARE(c.f.prefs.string(QStringLiteral("partnerName")),
              std::optional<QString>(QStringLiteral("Ada")));
 }
@@ -321,18 +323,18 @@ void TestIncoming::state() {
     QFETCH(QByteArray, json);
     ConnectedModel c;
     QVERIFY(c.start());
-    QSignalSpy received(&c.model(), &AppModel::partnerStateReceived);
+    QSignalSpy received(&c.model().pairing(), &Pairing::partnerStateReceived);
     c.send(json);
     QTRY_COMPARE(received.count(), 1);
-    QTEST(describe(c.model().partner()), "expected");
-    QCOMPARE(c.model().link(), LinkState::connected);
+    QTEST(describe(c.model().pairing().partner()), "expected");
+    QCOMPARE(c.model().pairing().link(), LinkState::Connected);
 }
 
 void TestIncoming::stateFieldsResetWhenAbsent() {
     ConnectedModel c;
     c.f.setStoredPreferences({{"partnerName", "Ada"}, {"partnerTZ", "Asia/Tokyo"}});
     QVERIFY(c.start());
-    QSignalSpy received(&c.model(), &AppModel::partnerStateReceived);
+    QSignalSpy received(&c.model().pairing(), &Pairing::partnerStateReceived);
     c.send(
         R"({"t":"state","mic":true,"open":true,"mode":"together","spk":false,"battery":85,"charging":true,"micMode":"standard","exp":5})");
     c.send(R"({"t":"state"})");
@@ -341,7 +343,7 @@ void TestIncoming::stateFieldsResetWhenAbsent() {
     expected.name = QStringLiteral("Ada");
     expected.tz = QStringLiteral("Asia/Tokyo");
     expected.online = true;
-    QCOMPARE(c.model().partner(), expected);
+    QCOMPARE(c.model().pairing().partner(), expected);
 }
 
 void TestIncoming::connectionLossMarksThePartnerOffline() {
@@ -349,25 +351,25 @@ void TestIncoming::connectionLossMarksThePartnerOffline() {
     QVERIFY(c.start());
     c.send(R"({"t":"welcome","partnerOnline":true})");
     c.send(R"({"t":"state","mic":true})");
-    QTRY_VERIFY(c.model().partner().talking);
+    QTRY_VERIFY(c.model().pairing().partner().talking);
     QSignalSpy toasts(&c.model(), &AppModel::toastChanged);
     c.relay.setMode(ScriptedRelay::Mode::Refuse);
     c.relay.last()->close();
-    QTRY_COMPARE(c.model().link(), LinkState::connecting);
-    QVERIFY(!c.model().partner().online);
-    QVERIFY(!c.model().partner().talking);
+    QTRY_COMPARE(c.model().pairing().link(), LinkState::Connecting);
+    QVERIFY(!c.model().pairing().partner().online);
+    QVERIFY(!c.model().pairing().partner().talking);
     QCOMPARE(toasts.count(), 0);
 }
 
 void TestIncoming::unknownTypesAreIgnored() {
     ConnectedModel c;
     QVERIFY(c.start());
-    QSignalSpy partner(&c.model(), &AppModel::partnerChanged);
+    QSignalSpy partner(&c.model().pairing(), &Pairing::partnerChanged);
     c.send(R"({"t":"pttToken","text":"00"})");
     c.send(R"({"t":"Welcome","partnerOnline":true})");
     QVERIFY(c.delivered());
     QCOMPARE(partner.count(), 0);
-    QCOMPARE(c.model().link(), LinkState::waiting);
+    QCOMPARE(c.model().pairing().link(), LinkState::Waiting);
 }
 
 void TestIncoming::batteryInState_data() {
@@ -413,14 +415,14 @@ void TestIncoming::speakerSetterAndIntentSendState() {
     ConnectedModel c;
     QVERIFY(c.start(&IntentCenter::instance()));
     QTRY_COMPARE(c.sent(QStringLiteral("state")).size(), 1);
-    c.model().setSpeakerOn(false);
+    c.model().settings().setSpeakerOn(false);
     QTRY_COMPARE(c.sent(QStringLiteral("state")).size(), 2);
     QCOMPARE(c.sent(QStringLiteral("state")).last().spk, std::optional<bool>(false));
 
     IntentCenter::instance().post(QString(amarelToggleSpeaker));
     QTRY_COMPARE(c.sent(QStringLiteral("state")).size(), 3);
     QCOMPARE(c.sent(QStringLiteral("state")).last().spk, std::optional<bool>(true));
-    QVERIFY(c.model().speakerOn());
+    QVERIFY(c.model().settings().speakerOn());
     QCOMPARE(c.f.prefs.boolean(QStringLiteral("speaker")), std::optional<bool>(true));
 }
 
@@ -439,12 +441,12 @@ void TestIncoming::batteryChangesSendState() {
 void TestIncoming::partnerReachableNeedsConnected() {
     ConnectedModel c;
     QVERIFY(c.start());
-    QVERIFY(!c.model().partnerReachable());
+    QVERIFY(!c.model().pairing().partnerReachable());
     c.send(R"({"t":"welcome","partnerOnline":true})");
-    QTRY_VERIFY(c.model().partnerReachable());
-    c.model().unpair();
-    QVERIFY(!c.model().partnerReachable());
-    QCOMPARE(c.model().link(), LinkState::offline);
+    QTRY_VERIFY(c.model().pairing().partnerReachable());
+    c.model().pairing().unpair();
+    QVERIFY(!c.model().pairing().partnerReachable());
+    QCOMPARE(c.model().pairing().link(), LinkState::Offline);
 }
 
 void TestIncoming::replacedConnectionIsToldOnce() {
@@ -458,10 +460,10 @@ void TestIncoming::replacedConnectionIsToldOnce() {
     for (int delay : {1000, 2000}) {
         const qsizetype sockets = c.relay.sockets.size();
         c.relay.last()->close(QWebSocketProtocol::CloseCode(4000), QStringLiteral("replaced"));
-        QVERIFY(c.linkBecomes(LinkState::connecting));
+        QVERIFY(c.linkBecomes(LinkState::Connecting));
         c.f.clock.advance(Milliseconds(delay));
         QTRY_COMPARE_WITH_TIMEOUT(c.relay.sockets.size(), sockets + 1, 10000);
-        QVERIFY(c.linkBecomes(LinkState::waiting));
+        QVERIFY(c.linkBecomes(LinkState::Waiting));
     }
     QCOMPARE(toasts, QStringList{localized("toast.openElsewhere")});
 }
@@ -477,7 +479,7 @@ void TestIncoming::lockedKeyringDelaysTheConnection() {
             toasts.append(c.model().toast());
     });
     c.launch();
-    QCOMPARE(c.model().link(), LinkState::connecting);
+    QCOMPARE(c.model().pairing().link(), LinkState::Connecting);
     // Read again with the back-off, never connecting without the secret.
     for (int delay : {1000, 2000, 4000}) {
         const int reads = c.f.secrets.reads;
@@ -491,11 +493,54 @@ void TestIncoming::lockedKeyringDelaysTheConnection() {
 
     c.f.secrets.unavailable = false;
     c.f.clock.advance(Milliseconds(8000));
-    QVERIFY(c.linkBecomes(LinkState::waiting));
+    QVERIFY(c.linkBecomes(LinkState::Waiting));
     QCOMPARE(c.relay.requestUrls.size(), 1);
     QCOMPARE(QUrlQuery(c.relay.requestUrls.first()).queryItemValue(QStringLiteral("secret")),
              QStringLiteral("S3CR3T"));
     QCOMPARE(toasts, QStringList{localized("toast.keyringLocked")});
+}
+
+// One reading of the partner talking: its state says so over a link that is up. A walkie turn
+// is that in walkie mode; an open microphone in together mode talks but takes no turn.
+void TestIncoming::partnerTalking_data() {
+    QTest::addColumn<QByteArrayList>("messages");
+    QTest::addColumn<bool>("talking");
+    QTest::addColumn<bool>("turn");
+    QTest::newRow("silent") << QByteArrayList{R"({"t":"state","mic":false,"mode":"walkie"})"}
+                            << false << false;
+    QTest::newRow("walkie turn") << QByteArrayList{R"({"t":"state","mic":true,"mode":"walkie"})"}
+                                 << true << true;
+    QTest::newRow("open microphone together")
+        << QByteArrayList{R"({"t":"state","mic":true,"open":true,"mode":"together"})"} << true
+        << false;
+    QTest::newRow("partner left while talking")
+        << QByteArrayList{R"({"t":"state","mic":true,"mode":"walkie"})",
+                          R"({"t":"presence","online":false})"}
+        << false << false;
+    QTest::newRow("talking again after coming back")
+        << QByteArrayList{R"({"t":"presence","online":false})",
+                          R"({"t":"presence","online":true})",
+                          R"({"t":"state","mic":true,"mode":"walkie"})"}
+        << true << true;
+}
+
+void TestIncoming::partnerTalking() {
+    QFETCH(QByteArrayList, messages);
+    QFETCH(bool, talking);
+    QFETCH(bool, turn);
+    ConnectedModel c;
+    QVERIFY(c.start());
+    c.send(R"({"t":"welcome","partnerOnline":true})");
+    QSignalSpy changed(&c.model().pairing(), &Pairing::partnerTalkingChanged);
+    for (const QByteArray& json : messages)
+        c.send(json);
+    QVERIFY(c.delivered());
+    QCOMPARE(c.model().pairing().partnerTalking(), talking);
+    QCOMPARE(c.model().pairing().partnerTakesTurn(), turn);
+    QCOMPARE(c.model().pairing().property("partnerTalking"), QVariant(talking));
+    // Told whenever the reading ends up other than before.
+    if (talking || turn)
+        QVERIFY(changed.count() >= 1);
 }
 
 QTEST_GUILESS_MAIN(TestIncoming)

@@ -59,11 +59,11 @@ private slots:
 void TestLiveSync::nothingWhileUnpaired() {
     ModelFixture f;
     AppModel& model = f.make();
-    QVERIFY(!model.paired());
-    model.setSpeakerOn(false);
-    model.setMode(AppMode::together);
-    model.toggleOpenMic();
-    model.selectMicMode(MicMode::standard);
+    QVERIFY(!model.pairing().paired());
+    model.settings().setSpeakerOn(false);
+    model.talk().setMode(AppMode::Together);
+    model.talk().toggleOpenMic();
+    model.microphone().select(MicMode::Standard);
     model.scenePhaseChanged(ScenePhase::background);
     model.scenePhaseChanged(ScenePhase::active);
     QTest::qWait(0);
@@ -117,11 +117,11 @@ void TestLiveSync::record() {
     r.f.setStoredPreferences({{"micMode", "voiceIsolation"}, {"mode", mode}});
     // The system's mode is never read here: the chosen one is shown.
     QVERIFY(r.start(true, false));
-    r.model().setSpeakerOn(speaker);
+    r.model().settings().setSpeakerOn(speaker);
     QVERIFY(r.partnerArrives());
     r.send(state);
     QVERIFY(r.delivered());
-    QVERIFY(!r.model().activeMicMode());
+    QVERIFY(!r.model().microphone().activeMode());
     QTRY_COMPARE(shown(r.f.liveActivities), expected);
 }
 
@@ -135,13 +135,13 @@ void TestLiveSync::followsTheModel() {
     QTRY_COMPARE(shown(r.f.liveActivities),
                  activityRecord(true, false, false, false, true, "voiceIsolation", "", -1));
 
-    r.model().pttPress();
+    r.model().talk().pttPress();
     QTRY_VERIFY(shown(r.f.liveActivities).meTalking);
-    r.model().pttRelease();
+    r.model().talk().pttRelease();
     QTRY_VERIFY(!shown(r.f.liveActivities).meTalking);
-    r.model().setSpeakerOn(false);
+    r.model().settings().setSpeakerOn(false);
     QTRY_VERIFY(!shown(r.f.liveActivities).speakerOn);
-    r.model().setMode(AppMode::together);
+    r.model().talk().setMode(AppMode::Together);
     QTRY_VERIFY(shown(r.f.liveActivities).together);
 
     // Every update carried a change: repeated syncs of the same record reach nobody.
@@ -167,7 +167,7 @@ void TestLiveSync::dismissedActivityReturnsInTheForeground() {
     r.f.liveActivities.dismiss(r.f.liveActivities.liveActivities().first().id);
 
     r.model().scenePhaseChanged(ScenePhase::background);
-    r.model().setSpeakerOn(false);
+    r.model().settings().setSpeakerOn(false);
     QVERIFY(r.settle());
     QCOMPARE(r.f.liveActivities.requestCount(), 1);
     QVERIFY(r.f.liveActivities.liveActivities().isEmpty());
@@ -228,9 +228,9 @@ void TestLiveSync::backgroundAndTheBlackScreen() {
     TalkRig r;
     QVERIFY(r.start());
     QVERIFY(r.partnerArrives());
-    r.model().setMode(appModeFromRaw(mode));
+    r.model().talk().setMode(appModeFromRaw(mode));
     if (latched)
-        r.model().toggleLock();
+        r.model().talk().toggleLock();
     r.f.screen.setBrightness(0.7);
     r.model().setBlackScreen(true);
     r.model().scenePhaseChanged(ScenePhase::background);

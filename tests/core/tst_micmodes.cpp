@@ -34,16 +34,22 @@ private slots:
     void pollFollowsTheScene();
     void firstTimeHint_data();
     void firstTimeHint();
+    void modeList_data();
+    void modeList();
+    void partnerModeByRawValue_data();
+    void partnerModeByRawValue();
 };
 
 void TestMicModes::noMismatchBeforeTheFirstReading() {
     ModelFixture f;
     f.setStoredPreferences({{"micMode", "voiceIsolation"}});
     AppModel& model = f.make();
-    QCOMPARE(model.desiredMicMode(), MicMode::voiceIsolation);
-    QVERIFY(!model.activeMicMode());
-    QVERIFY(!model.micModeMismatch());
-    QCOMPARE(model.property("micModeMismatch"), QVariant(false));
+    QCOMPARE(model.microphone().desiredMode(), MicMode::VoiceIsolation);
+    QVERIFY(!model.microphone().activeMode());
+    QVERIFY(!model.microphone().mismatch());
+    QCOMPARE(model.microphone().property("mismatch"), QVariant(false));
+    // Until the system is read, the chosen mode is the one that applies.
+    QCOMPARE(model.microphone().effectiveMode(), MicMode::VoiceIsolation);
 }
 
 void TestMicModes::selectMicMode_data() {
@@ -53,13 +59,13 @@ void TestMicModes::selectMicMode_data() {
     QTest::addColumn<QString>("sent");
     QTest::addColumn<bool>("settable"); // the panel is the program's own
     QTest::newRow("already active")
-        << 1 << MicMode::wideSpectrum << QString() << "wideSpectrum" << false;
+        << 1 << MicMode::WideSpectrum << QString() << "wideSpectrum" << false;
     QTest::newRow("another active")
-        << 0 << MicMode::voiceIsolation << pickMode("Voice Isolation") << "standard" << false;
+        << 0 << MicMode::VoiceIsolation << pickMode("Voice Isolation") << "standard" << false;
     QTest::newRow("before any reading")
-        << -1 << MicMode::standard << pickMode("Standard") << "standard" << false;
+        << -1 << MicMode::Standard << pickMode("Standard") << "standard" << false;
     QTest::newRow("own panel: the choice applies at once")
-        << 0 << MicMode::voiceIsolation << QString() << "voiceIsolation" << true;
+        << 0 << MicMode::VoiceIsolation << QString() << "voiceIsolation" << true;
 }
 
 void TestMicModes::selectMicMode() {
@@ -73,47 +79,49 @@ void TestMicModes::selectMicMode() {
     r.f.micModes.settable = settable;
     QVERIFY(r.start(true, active >= 0));
     if (active >= 0)
-        QTRY_VERIFY(r.model().activeMicMode());
+        QTRY_VERIFY(r.model().microphone().activeMode());
     else
-        QVERIFY(!r.model().activeMicMode());
+        QVERIFY(!r.model().microphone().activeMode());
     QVERIFY(r.settle());
     const qsizetype states = r.sent(QStringLiteral("state")).size();
-    QSignalSpy mismatch(&r.model(), &AppModel::micModeMismatchChanged);
-    const bool mismatchBefore = r.model().micModeMismatch();
+    QSignalSpy mismatch(&r.model().microphone(), &Microphone::mismatchChanged);
+    const bool mismatchBefore = r.model().microphone().mismatch();
 
-    r.model().selectMicMode(chosen);
-    QCOMPARE(r.model().desiredMicMode(), chosen);
+    r.model().microphone().select(chosen);
+    QCOMPARE(r.model().microphone().desiredMode(), chosen);
     QCOMPARE(r.f.prefs.string(QStringLiteral("micMode")), std::optional<QString>(rawValue(chosen)));
     QCOMPARE(r.f.audio->micMode(), chosen);
     QCOMPARE(r.f.micModes.panelsShown, hint.isNull() ? 0 : 1);
     QCOMPARE(r.model().toast(), hint);
-    QCOMPARE(r.model().micModeMismatch(), active >= 0 && !hint.isNull());
+    QCOMPARE(r.model().microphone().mismatch(), active >= 0 && !hint.isNull());
     if (settable)
-        QCOMPARE(r.model().activeMicMode(), std::optional<MicMode>(chosen));
-    QCOMPARE(mismatch.count(), r.model().micModeMismatch() != mismatchBefore ? 1 : 0);
+        QCOMPARE(r.model().microphone().activeMode(), std::optional<MicMode>(chosen));
+    QCOMPARE(mismatch.count(), r.model().microphone().mismatch() != mismatchBefore ? 1 : 0);
 
     // The state goes out in every case, with the mode the system applies when known.
     QVERIFY(r.settle());
     const QList<Msg> sent = r.sent(QStringLiteral("state")).mid(states);
     QCOMPARE(sent.size(), 1);
     QTEST(sent.first().micMode.value_or(QString()), "sent");
+    // What the screens show as the mode in use is the mode sent.
+    QTEST(rawValue(r.model().microphone().effectiveMode()), "sent");
 }
 
 void TestMicModes::choiceReachesTheEngine() {
     ModelFixture f;
     f.setStoredPreferences({{"mode", "together"}});
     AppModel& model = f.make();
-    QCOMPARE(f.audio->micMode(), MicMode::wideSpectrum);
+    QCOMPARE(f.audio->micMode(), MicMode::WideSpectrum);
     QVERIFY(!f.audio->smartGate());
-    model.selectMicMode(MicMode::voiceIsolation);
-    QCOMPARE(f.audio->micMode(), MicMode::voiceIsolation);
+    model.microphone().select(MicMode::VoiceIsolation);
+    QCOMPARE(f.audio->micMode(), MicMode::VoiceIsolation);
     QVERIFY(f.audio->smartGate());
-    model.selectMicMode(MicMode::wideSpectrum);
-    QCOMPARE(f.audio->micMode(), MicMode::wideSpectrum);
+    model.microphone().select(MicMode::WideSpectrum);
+    QCOMPARE(f.audio->micMode(), MicMode::WideSpectrum);
     QVERIFY(!f.audio->smartGate());
     // Not started: the panel still opens, nothing is sent.
     QCOMPARE(f.micModes.panelsShown, 2);
-    QCOMPARE(model.link(), LinkState::offline);
+    QCOMPARE(model.pairing().link(), LinkState::Offline);
 }
 
 void TestMicModes::reading_data() {
@@ -123,16 +131,16 @@ void TestMicModes::reading_data() {
     QTest::addColumn<MicMode>("whileOff");
     QTest::addColumn<MicMode>("expected");
     QTest::newRow("in use: the active mode")
-        << true << 2 << 0 << MicMode::standard << MicMode::voiceIsolation;
+        << true << 2 << 0 << MicMode::Standard << MicMode::VoiceIsolation;
     QTest::newRow("not in use: the preferred mode")
-        << false << 2 << 1 << MicMode::wideSpectrum << MicMode::wideSpectrum;
-    QTest::newRow("0 is standard") << true << 0 << 1 << MicMode::wideSpectrum << MicMode::standard;
+        << false << 2 << 1 << MicMode::WideSpectrum << MicMode::WideSpectrum;
+    QTest::newRow("0 is standard") << true << 0 << 1 << MicMode::WideSpectrum << MicMode::Standard;
     QTest::newRow("1 is wide spectrum")
-        << true << 1 << 0 << MicMode::standard << MicMode::wideSpectrum;
+        << true << 1 << 0 << MicMode::Standard << MicMode::WideSpectrum;
     QTest::newRow("unexpected value")
-        << true << 7 << 2 << MicMode::voiceIsolation << MicMode::standard;
+        << true << 7 << 2 << MicMode::VoiceIsolation << MicMode::Standard;
     QTest::newRow("negative value")
-        << true << -1 << 2 << MicMode::voiceIsolation << MicMode::standard;
+        << true << -1 << 2 << MicMode::VoiceIsolation << MicMode::Standard;
 }
 
 void TestMicModes::reading() {
@@ -146,17 +154,17 @@ void TestMicModes::reading() {
     r.f.micModes.active = active;
     r.f.micModes.preferred = preferred;
     QVERIFY(r.start(microphone, false));
-    QVERIFY(!r.model().activeMicMode());
+    QVERIFY(!r.model().microphone().activeMode());
     // Before the permission answer the engine is off: the poll reads the preferred mode.
     r.f.clock.advance(Milliseconds(1500));
     QCOMPARE(r.profile(), QStringLiteral("off"));
-    QCOMPARE(r.model().activeMicMode(), std::optional(whileOff));
+    QCOMPARE(r.model().microphone().activeMode(), std::optional(whileOff));
 
     // Without record permission the engine only listens.
     r.f.recordPermission.answerAll();
     QCOMPARE(r.profile(), microphone ? QStringLiteral("duplex") : QStringLiteral("listen"));
     r.f.clock.advance(Milliseconds(1500));
-    QCOMPARE(r.model().activeMicMode(), std::optional(expected));
+    QCOMPARE(r.model().microphone().activeMode(), std::optional(expected));
 }
 
 void TestMicModes::pollNoticesASwitch() {
@@ -164,19 +172,19 @@ void TestMicModes::pollNoticesASwitch() {
     r.f.setStoredPreferences({{"micIntroShown", true}});
     r.f.micModes.active = 1;
     QVERIFY(r.start());
-    QTRY_COMPARE(r.model().activeMicMode(), std::optional(MicMode::wideSpectrum));
+    QTRY_COMPARE(r.model().microphone().activeMode(), std::optional(MicMode::WideSpectrum));
     QVERIFY(r.settle());
     const qsizetype states = r.sent(QStringLiteral("state")).size();
-    QSignalSpy mismatch(&r.model(), &AppModel::micModeMismatchChanged);
-    QSignalSpy active(&r.model(), &AppModel::activeMicModeChanged);
+    QSignalSpy mismatch(&r.model().microphone(), &Microphone::mismatchChanged);
+    QSignalSpy active(&r.model().microphone(), &Microphone::activeModeChanged);
 
     // The user switches in the system's panel.
     r.f.micModes.active = 2;
     r.f.clock.advance(Milliseconds(1000));
-    QCOMPARE(r.model().activeMicMode(), std::optional(MicMode::wideSpectrum));
+    QCOMPARE(r.model().microphone().activeMode(), std::optional(MicMode::WideSpectrum));
     r.f.clock.advance(Milliseconds(500));
-    QCOMPARE(r.model().activeMicMode(), std::optional(MicMode::voiceIsolation));
-    QVERIFY(r.model().micModeMismatch());
+    QCOMPARE(r.model().microphone().activeMode(), std::optional(MicMode::VoiceIsolation));
+    QVERIFY(r.model().microphone().mismatch());
     QCOMPARE(mismatch.count(), 1);
 
     // Unchanged readings send nothing.
@@ -195,30 +203,30 @@ void TestMicModes::pollFollowsTheScene() {
     r.f.micModes.active = 1;
     r.f.micModes.preferred = 1;
     QVERIFY(r.start());
-    QTRY_COMPARE(r.model().activeMicMode(), std::optional(MicMode::wideSpectrum));
+    QTRY_COMPARE(r.model().microphone().activeMode(), std::optional(MicMode::WideSpectrum));
 
     r.model().scenePhaseChanged(ScenePhase::background);
     QVERIFY(r.settle()); // the engine's report of its new profile is read meanwhile
     r.f.micModes.active = 2;
     r.f.micModes.preferred = 2;
     r.f.clock.advance(Milliseconds(4500));
-    QCOMPARE(r.model().activeMicMode(), std::optional(MicMode::wideSpectrum));
+    QCOMPARE(r.model().microphone().activeMode(), std::optional(MicMode::WideSpectrum));
 
     // Becoming active reads at once and polls again.
     r.model().scenePhaseChanged(ScenePhase::active);
-    QCOMPARE(r.model().activeMicMode(), std::optional(MicMode::voiceIsolation));
+    QCOMPARE(r.model().microphone().activeMode(), std::optional(MicMode::VoiceIsolation));
     r.f.micModes.active = 0;
     r.f.clock.advance(Milliseconds(1500));
-    QCOMPARE(r.model().activeMicMode(), std::optional(MicMode::standard));
+    QCOMPARE(r.model().microphone().activeMode(), std::optional(MicMode::Standard));
 
     // Unpairing stops it for good.
     r.f.micModes.preferred = 0;
-    r.model().unpair();
+    r.model().pairing().unpair();
     QVERIFY(QTest::qWaitFor([&] { return !r.f.relay->isConnected(); }, 10000));
     r.f.micModes.active = 1;
     r.f.micModes.preferred = 1;
     r.f.clock.advance(Milliseconds(4500));
-    QCOMPARE(r.model().activeMicMode(), std::optional(MicMode::standard));
+    QCOMPARE(r.model().microphone().activeMode(), std::optional(MicMode::Standard));
 }
 
 void TestMicModes::firstTimeHint_data() {
@@ -242,7 +250,7 @@ void TestMicModes::firstTimeHint() {
         r.f.setStoredPreferences({{"micIntroShown", true}});
     r.f.micModes.active = active;
     QVERIFY(r.start(microphone));
-    QTRY_VERIFY(r.model().activeMicMode());
+    QTRY_VERIFY(r.model().microphone().activeMode());
     // Recorded the first time the microphone is in use in the foreground, whatever the mode.
     QCOMPARE(r.f.prefs.flag(QStringLiteral("micIntroShown")), shownBefore || microphone);
     if (!microphone)
@@ -261,6 +269,65 @@ void TestMicModes::firstTimeHint() {
     r.model().scenePhaseChanged(ScenePhase::active);
     r.f.clock.advance(Milliseconds(6000));
     QCOMPARE(r.f.micModes.panelsShown, hint ? 1 : 0);
+}
+
+// The modes the screens offer, in order, each with its texts and symbol.
+void TestMicModes::modeList_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<MicMode>("mode");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("shortTitle");
+    QTest::addColumn<QString>("symbol");
+    QTest::addColumn<QString>("blurb");
+    QTest::newRow("wide spectrum") << 0 << MicMode::WideSpectrum << "Wide Spectrum" << "Wide"
+                                   << "waveform" << "Every sound of the room, as it is";
+    QTest::newRow("voice isolation")
+        << 1 << MicMode::VoiceIsolation << "Voice Isolation" << "Voice" << "person.wave.2.fill"
+        << "Your voice only, the room left out";
+    QTest::newRow("standard") << 2 << MicMode::Standard << "Standard" << "Standard" << "mic.fill"
+                              << "The usual voice processing";
+}
+
+void TestMicModes::modeList() {
+    QFETCH(int, row);
+    QFETCH(MicMode, mode);
+    ModelFixture f;
+    MicModeList* modes = f.make().microphone().modes();
+    QCOMPARE(modes->rowCount(), 3);
+    const QModelIndex index = modes->index(row);
+    const QHash<int, QByteArray> roles = modes->roleNames();
+    const auto data = [&](const char* name) { return modes->data(index, roles.key(name)); };
+    QCOMPARE(data("mode").toInt(), int(mode));
+    QTEST(data("title").toString(), "title");
+    QTEST(data("shortTitle").toString(), "shortTitle");
+    QTEST(data("symbol").toString(), "symbol");
+    QTEST(data("blurb").toString(), "blurb");
+    // The same texts by mode, for the mode in use and the mismatch line.
+    QTEST(MicModeList::title(mode), "title");
+    QTEST(MicModeList::shortTitle(mode), "shortTitle");
+    QTEST(MicModeList::symbol(mode), "symbol");
+    QTEST(MicModeList::blurb(mode), "blurb");
+}
+
+// The partner's mode as it reported it: the em dash for a value that names no mode.
+void TestMicModes::partnerModeByRawValue_data() {
+    QTest::addColumn<QString>("raw");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("shortTitle");
+    QTest::addColumn<QString>("symbol");
+    QTest::newRow("wide") << "wideSpectrum" << "Wide Spectrum" << "Wide" << "waveform";
+    QTest::newRow("voice") << "voiceIsolation" << "Voice Isolation" << "Voice"
+                           << "person.wave.2.fill";
+    QTest::newRow("standard") << "standard" << "Standard" << "Standard" << "mic.fill";
+    QTest::newRow("empty") << "" << "Standard" << u"\u2014"_qs << "mic.fill";
+    QTest::newRow("other case") << "Standard" << "Standard" << u"\u2014"_qs << "mic.fill";
+}
+
+void TestMicModes::partnerModeByRawValue() {
+    QFETCH(QString, raw);
+    QTEST(MicModeList::titleOfRaw(raw), "title");
+    QTEST(MicModeList::shortTitleOfRaw(raw), "shortTitle");
+    QTEST(MicModeList::symbolOfRaw(raw), "symbol");
 }
 
 QTEST_GUILESS_MAIN(TestMicModes)

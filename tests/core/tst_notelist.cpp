@@ -25,16 +25,16 @@ private slots:
     void followsTheNotes() {
         ModelFixture f;
         AppModel& m = f.make();
-        m.pair(QStringLiteral("ABCD2345"), QStringLiteral("a"));
-        NoteListModel& list = *m.noteList();
+        m.pairing().pair(QStringLiteral("ABCD2345"), QStringLiteral("a"));
+        NoteListModel& list = *m.notes().list();
         QAbstractItemModelTester tester(&list,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy inserted(&list, &QAbstractItemModel::rowsInserted);
         QSignalSpy changed(&list, &QAbstractItemModel::dataChanged);
         QSignalSpy reset(&list, &QAbstractItemModel::modelReset);
 
-        m.sendNote(QStringLiteral("first"));
-        m.sendNote(QStringLiteral("second"));
+        m.notes().sendNote(QStringLiteral("first"));
+        m.notes().sendNote(QStringLiteral("second"));
         QCOMPARE(inserted.count(), 2);
         QCOMPARE(list.rowCount(), 2);
         const QModelIndex second = list.index(1);
@@ -59,7 +59,7 @@ private slots:
                  QStringLiteral("hi there"));
         QCOMPARE(reset.count(), 0);
 
-        m.unpair();
+        m.pairing().unpair();
         QCOMPARE(list.rowCount(), 0);
     }
 
@@ -67,15 +67,15 @@ private slots:
     void dropsTheOldest() {
         ModelFixture f;
         AppModel& m = f.make();
-        m.pair(QStringLiteral("ABCD2345"), QStringLiteral("a"));
+        m.pairing().pair(QStringLiteral("ABCD2345"), QStringLiteral("a"));
         for (int i = 0; i < 200; ++i)
-            m.sendNote(QString::number(i));
-        NoteListModel& list = *m.noteList();
+            m.notes().sendNote(QString::number(i));
+        NoteListModel& list = *m.notes().list();
         QAbstractItemModelTester tester(&list,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy removed(&list, &QAbstractItemModel::rowsRemoved);
         QSignalSpy reset(&list, &QAbstractItemModel::modelReset);
-        m.sendNote(QStringLiteral("newest"));
+        m.notes().sendNote(QStringLiteral("newest"));
         QCOMPARE(list.rowCount(), 200);
         QCOMPARE(removed.count(), 1);
         QCOMPARE(reset.count(), 0);

@@ -94,70 +94,70 @@ void TestNotePlay::lengthSeconds() {
 
 void TestNotePlay::unplayedKeptOnThisDeviceOnly() {
     ModelFixture f;
-    f.make().setSpeakerOn(false);
+    f.make().settings().setSpeakerOn(false);
     f.audio->setProfile(AudioEngine::Profile::listen);
     f.model->relayReceived(voiceMessage(QStringLiteral("v1")));
-    QVERIFY(f.model->isUnplayed(QStringLiteral("v1")));
+    QVERIFY(f.model->notes().isUnplayed(QStringLiteral("v1")));
     // The notes file keeps its format: exactly what the store writes for these notes.
-    QCOMPARE(fileBytes(f.notesPath()), NoteStore::encode(f.model->notes()));
+    QCOMPARE(fileBytes(f.notesPath()), NoteStore::encode(f.model->notes().all()));
 
     // Remembered across a restart.
     f.model.reset();
     f.make();
-    QVERIFY(f.model->isUnplayed(QStringLiteral("v1")));
+    QVERIFY(f.model->notes().isUnplayed(QStringLiteral("v1")));
 
     f.audio->setProfile(AudioEngine::Profile::listen);
-    f.model->toggleNote(QStringLiteral("v1"));
-    QCOMPARE(f.model->playingNote(), QStringLiteral("v1"));
-    QVERIFY(!f.model->isUnplayed(QStringLiteral("v1")));
-    f.model->toggleNote(QStringLiteral("v1"));
-    QCOMPARE(f.model->playingNote(), QString());
+    f.model->notes().toggleNote(QStringLiteral("v1"));
+    QCOMPARE(f.model->notes().playing(), QStringLiteral("v1"));
+    QVERIFY(!f.model->notes().isUnplayed(QStringLiteral("v1")));
+    f.model->notes().toggleNote(QStringLiteral("v1"));
+    QCOMPARE(f.model->notes().playing(), QString());
     f.model.reset();
     f.make();
-    QVERIFY(!f.model->isUnplayed(QStringLiteral("v1")));
+    QVERIFY(!f.model->notes().isUnplayed(QStringLiteral("v1")));
 
     // Unpairing forgets them with the notes.
-    f.model->setSpeakerOn(false);
+    f.model->settings().setSpeakerOn(false);
     f.model->relayReceived(voiceMessage(QStringLiteral("v2")));
-    QVERIFY(f.model->isUnplayed(QStringLiteral("v2")));
-    f.model->unpair();
+    QVERIFY(f.model->notes().isUnplayed(QStringLiteral("v2")));
+    f.model->pairing().unpair();
     f.model.reset();
     f.make();
-    QVERIFY(!f.model->isUnplayed(QStringLiteral("v2")));
+    QVERIFY(!f.model->notes().isUnplayed(QStringLiteral("v2")));
 }
 
 void TestNotePlay::playedOnArrivalHasNoDot() {
     ModelFixture f;
-    f.make().setSpeakerOn(true);
+    f.make().settings().setSpeakerOn(true);
     f.audio->setProfile(AudioEngine::Profile::listen);
     f.model->relayReceived(voiceMessage(QStringLiteral("v1")));
-    QCOMPARE(f.model->notes().size(), 1);
-    QVERIFY(!f.model->isUnplayed(QStringLiteral("v1")));
+    QCOMPARE(f.model->notes().all().size(), 1);
+    QVERIFY(!f.model->notes().isUnplayed(QStringLiteral("v1")));
 }
 
 void TestNotePlay::unplayableNoteGivesTheToast() {
     ModelFixture f;
-    f.make().setSpeakerOn(false);
+    f.make().settings().setSpeakerOn(false);
     f.model->relayReceived(voiceMessage(QStringLiteral("v1")));
     // No sound graph runs: the note cannot start and stays unplayed.
     f.audio->setProfile(AudioEngine::Profile::off);
-    f.model->toggleNote(QStringLiteral("v1"));
+    f.model->notes().toggleNote(QStringLiteral("v1"));
     QCOMPARE(f.model->toast(), QStringLiteral("This voice note cannot be played"));
-    QCOMPARE(f.model->playingNote(), QString());
-    QVERIFY(f.model->isUnplayed(QStringLiteral("v1")));
+    QCOMPARE(f.model->notes().playing(), QString());
+    QVERIFY(f.model->notes().isUnplayed(QStringLiteral("v1")));
 }
 
 void TestNotePlay::speedIsAPreference() {
     ModelFixture f;
     f.make();
-    QCOMPARE(f.model->noteSpeed(), 1.0);
-    f.model->setNoteSpeed(1.5);
+    QCOMPARE(f.model->notes().speed(), 1.0);
+    f.model->notes().setSpeed(1.5);
     QCOMPARE(f.prefs.integer(QStringLiteral("noteSpeed")), std::optional<qint64>(150));
-    f.model->setNoteSpeed(3.0);
-    QCOMPARE(f.model->noteSpeed(), 1.5);
+    f.model->notes().setSpeed(3.0);
+    QCOMPARE(f.model->notes().speed(), 1.5);
     f.model.reset();
     f.make();
-    QCOMPARE(f.model->noteSpeed(), 1.5);
+    QCOMPARE(f.model->notes().speed(), 1.5);
 }
 
 QTEST_GUILESS_MAIN(TestNotePlay)

@@ -121,20 +121,20 @@ void TestNotes::sendNote() {
     QVERIFY(c.start());
     c.f.clock.advance(Milliseconds(250)); // a time with a fraction of a second
     QFETCH(QString, rest);
-    QSignalSpy changed(&c.model(), &AppModel::notesChanged);
-    QCOMPARE(c.model().sendNote(typed), rest);
+    QSignalSpy changed(&c.model().notes(), &Notes::notesChanged);
+    QCOMPARE(c.model().notes().sendNote(typed), rest);
     QVERIFY(c.settle());
-    QCOMPARE(AppModel::noteDraft(typed).over, !rest.isEmpty() && !kept.isNull());
+    QCOMPARE(Notes::noteDraft(typed).over, !rest.isEmpty() && !kept.isNull());
 
     if (kept.isNull()) {
-        QVERIFY(c.model().notes().isEmpty());
+        QVERIFY(c.model().notes().all().isEmpty());
         QCOMPARE(changed.count(), 0);
         QVERIFY(c.sent(QStringLiteral("note")).isEmpty());
         QVERIFY(!QFile::exists(c.f.notesPath()));
         return;
     }
-    QCOMPARE(c.model().notes().size(), 1);
-    const Note note = c.model().notes().first();
+    QCOMPARE(c.model().notes().all().size(), 1);
+    const Note note = c.model().notes().all().first();
     QVERIFY2(ConnectedModel::isWireId(note.id), qPrintable(note.id));
     QVERIFY(note.fromMe);
     QCOMPARE(note.text, std::optional<QString>(kept));
@@ -160,15 +160,15 @@ void TestNotes::the201stNoteDropsTheOldest() {
     for (int k = 0; k < 200; ++k)
         stored.append(ownNote(QStringLiteral("N%1").arg(k), Note::Status::delivered));
     writeNotesFile(c.f, stored);
-    QCOMPARE(c.f.make().notes().size(), 200);
+    QCOMPARE(c.f.make().notes().all().size(), 200);
 
-    c.model().sendNote(QStringLiteral("the newest"));
-    QCOMPARE(c.model().notes().size(), 200);
-    QCOMPARE(c.model().notes().first().id, QStringLiteral("N1"));
-    QCOMPARE(c.model().notes().last().text, std::optional<QString>(QStringLiteral("the newest")));
+    c.model().notes().sendNote(QStringLiteral("the newest"));
+    QCOMPARE(c.model().notes().all().size(), 200);
+    QCOMPARE(c.model().notes().all().first().id, QStringLiteral("N1"));
+    QCOMPARE(c.model().notes().all().last().text, std::optional<QString>(QStringLiteral("the newest")));
     const QList<Note> inFile = notesFile(c.f);
     QCOMPARE(inFile.size(), 200);
-    QCOMPARE(inFile, c.model().notes());
+    QCOMPARE(inFile, c.model().notes().all());
 }
 
 void TestNotes::unreadableFileIsKeptAside() {
@@ -180,8 +180,8 @@ void TestNotes::unreadableFileIsKeptAside() {
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(broken);
     }
-    QVERIFY(c.f.make().notes().isEmpty());
-    c.model().sendNote(QStringLiteral("after"));
+    QVERIFY(c.f.make().notes().all().isEmpty());
+    c.model().notes().sendNote(QStringLiteral("after"));
     QCOMPARE(notesFile(c.f).size(), 1);
 
     const QStringList aside = QDir(QFileInfo(c.f.notesPath()).path())
@@ -210,10 +210,10 @@ void TestNotes::status() {
     QFETCH(Note::Status, status);
     ConnectedModel c;
     QVERIFY(c.start());
-    c.model().sendNote(QStringLiteral("hi"));
-    const QString id = c.model().notes().first().id;
+    c.model().notes().sendNote(QStringLiteral("hi"));
+    const QString id = c.model().notes().all().first().id;
     const QByteArray before = NoteStore::encode(notesFile(c.f));
-    QSignalSpy changed(&c.model(), &AppModel::notesChanged);
+    QSignalSpy changed(&c.model().notes(), &Notes::notesChanged);
     for (const QString& reply : replies) {
         const QStringList parts = reply.split(u' ');
         const QString which = parts.value(1);
@@ -224,8 +224,8 @@ void TestNotes::status() {
         c.send(QStringLiteral(R"({"t":"%1"%2})").arg(parts.first(), idPart).toUtf8());
     }
     QVERIFY(c.settle());
-    QCOMPARE(c.model().notes().size(), 1);
-    QCOMPARE(c.model().notes().first().status, status);
+    QCOMPARE(c.model().notes().all().size(), 1);
+    QCOMPARE(c.model().notes().all().first().status, status);
     QCOMPARE(notesFile(c.f).first().status, status);
     if (status == Note::Status::sending) {
         QCOMPARE(changed.count(), 0);
@@ -267,7 +267,7 @@ void TestNotes::pendingNotesGoOutOnEveryConnection() {
     QCOMPARE(voices.first().store, std::optional<bool>(true));
     QVERIFY(!voices.first().text);
     // Sending alone changes no status.
-    QCOMPARE(c.model().notes().first().status, Note::Status::sending);
+    QCOMPARE(c.model().notes().all().first().status, Note::Status::sending);
 
     // The relay keeps one; the next connection re-sends only the others.
     c.send(R"({"t":"stored","id":"C"})");
@@ -275,10 +275,10 @@ void TestNotes::pendingNotesGoOutOnEveryConnection() {
     const qsizetype mark = c.relay.texts.size();
     const qsizetype sockets = c.relay.sockets.size();
     c.relay.last()->close();
-    QTRY_COMPARE_WITH_TIMEOUT(c.model().link(), LinkState::connecting, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(c.model().pairing().link(), LinkState::Connecting, 10000);
     c.f.clock.advance(Milliseconds(1000)); // the first reconnection back-off
     QTRY_COMPARE_WITH_TIMEOUT(c.relay.sockets.size(), sockets + 1, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(c.model().link(), LinkState::waiting, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(c.model().pairing().link(), LinkState::Waiting, 10000);
     QVERIFY(c.settle());
     QCOMPARE(pendingIds(mark), (QStringList{"A", "V"}));
 }
@@ -331,9 +331,9 @@ void TestNotes::receivedTextIsBounded() {
     c.send(QJsonDocument(msg).toJson(QJsonDocument::Compact));
     QVERIFY(c.settle());
     QCOMPARE(c.ackCount(QStringLiteral("T1")), 1);
-    QCOMPARE(c.model().notes().size(), 1);
-    QCOMPARE(c.model().notes().first().text, std::optional<QString>(kept));
-    QCOMPARE(notesFile(c.f), c.model().notes());
+    QCOMPARE(c.model().notes().all().size(), 1);
+    QCOMPARE(c.model().notes().all().first().text, std::optional<QString>(kept));
+    QCOMPARE(notesFile(c.f), c.model().notes().all());
 }
 
 void TestNotes::unsavedNoteIsNotAcknowledged_data() {
@@ -360,7 +360,7 @@ void TestNotes::unsavedNoteIsNotAcknowledged() {
     QVERIFY(c.settle());
     QCOMPARE(c.ackCount(QStringLiteral("U1")), 0);
     QCOMPARE(c.ackCount(QStringLiteral("U2")), 0);
-    QCOMPARE(c.model().notes().size(), 2); // shown for this run
+    QCOMPARE(c.model().notes().all().size(), 2); // shown for this run
     QCOMPARE(c.model().toast(), localized("toast.notesNotSaved"));
     QCOMPARE(toasts.count(), 1); // told once
 
@@ -368,14 +368,14 @@ void TestNotes::unsavedNoteIsNotAcknowledged() {
     c.send(first);
     QVERIFY(c.settle());
     QCOMPARE(c.ackCount(QStringLiteral("U1")), 0);
-    QCOMPARE(c.model().notes().size(), 2);
+    QCOMPARE(c.model().notes().all().size(), 2);
 
     // Once the file can be written, the next delivery is saved and acknowledged.
     QVERIFY(QDir(c.f.notesPath()).removeRecursively());
     c.send(first);
     QVERIFY(c.settle());
     QCOMPARE(c.ackCount(QStringLiteral("U1")), 1);
-    QCOMPARE(notesFile(c.f), c.model().notes());
+    QCOMPARE(notesFile(c.f), c.model().notes().all());
 }
 
 void TestNotes::duplicateDeliveryIsStoredOnce() {
@@ -385,28 +385,28 @@ void TestNotes::duplicateDeliveryIsStoredOnce() {
     c.send(json);
     c.send(json);
     QVERIFY(c.settle());
-    QCOMPARE(c.model().notes().size(), 1);
-    QCOMPARE(c.model().notes().first().status, Note::Status::received);
-    QCOMPARE(c.model().notes().first().fromMe, false);
-    QCOMPARE(c.model().notes().first().text, std::optional<QString>(QStringLiteral("hi")));
-    QCOMPARE(c.model().unreadNotes(), 1);
+    QCOMPARE(c.model().notes().all().size(), 1);
+    QCOMPARE(c.model().notes().all().first().status, Note::Status::received);
+    QCOMPARE(c.model().notes().all().first().fromMe, false);
+    QCOMPARE(c.model().notes().all().first().text, std::optional<QString>(QStringLiteral("hi")));
+    QCOMPARE(c.model().notes().unread(), 1);
     QCOMPARE(c.f.hapticEngine->played,
              QList<HapticPattern>{Haptics::events(Haptics::Pattern::kiss)});
     QCOMPARE(c.ackCount(QStringLiteral("P1")), 2);
     QCOMPARE(notesFile(c.f).size(), 1);
 
     // An own note's id coming back is acknowledged, not added.
-    c.model().sendNote(QStringLiteral("mine"));
-    const QString own = c.model().notes().last().id;
+    c.model().notes().sendNote(QStringLiteral("mine"));
+    const QString own = c.model().notes().all().last().id;
     c.send(noteJson(own));
     QVERIFY(c.settle());
-    QCOMPARE(c.model().notes().size(), 2);
+    QCOMPARE(c.model().notes().all().size(), 2);
     QCOMPARE(c.ackCount(own), 1);
 
     // Without an id nothing happens.
     c.send(R"({"t":"note","text":"lost"})");
     QVERIFY(c.settle());
-    QCOMPARE(c.model().notes().size(), 2);
+    QCOMPARE(c.model().notes().all().size(), 2);
 }
 
 void TestNotes::receivedTime_data() {
@@ -426,15 +426,15 @@ void TestNotes::receivedTime() {
     c.f.clock.advance(Milliseconds(1234));
     c.send(noteJson(QStringLiteral("T"), ts.isEmpty() ? QString() : ",\"ts\":" + ts));
     QVERIFY(c.settle());
-    QCOMPARE(c.model().notes().size(), 1);
+    QCOMPARE(c.model().notes().all().size(), 1);
     const QDateTime expected =
         sendersTime
             ? QDateTime::fromMSecsSinceEpoch(qint64(std::llround(ts.toDouble() * 1000)), Qt::UTC)
             : c.f.clock.now();
-    QCOMPARE(c.model().notes().first().ts, expected);
-    QCOMPARE(c.model().notes().first().text, std::optional<QString>(QString()));
+    QCOMPARE(c.model().notes().all().first().ts, expected);
+    QCOMPARE(c.model().notes().all().first().text, std::optional<QString>(QString()));
     // The file can be read back: the history survives the partner's odd time.
-    QCOMPARE(notesFile(c.f), c.model().notes());
+    QCOMPARE(notesFile(c.f), c.model().notes().all());
 }
 
 void TestNotes::notification_data() {
@@ -473,7 +473,7 @@ void TestNotes::notification() {
         c.model().scenePhaseChanged(ScenePhase::background);
     c.send(json);
     QVERIFY(c.settle());
-    QCOMPARE(c.model().notes().size(), 1);
+    QCOMPARE(c.model().notes().all().size(), 1);
     if (title.isNull()) {
         QVERIFY(c.f.notifications.posted().isEmpty());
         return;
@@ -488,18 +488,18 @@ void TestNotes::notification() {
 void TestNotes::unreadOnlyWhileTheNotesScreenIsHidden() {
     ConnectedModel c;
     QVERIFY(c.start());
-    QSignalSpy unread(&c.model(), &AppModel::unreadNotesChanged);
-    c.model().setNotesVisible(true);
+    QSignalSpy unread(&c.model().notes(), &Notes::unreadChanged);
+    c.model().notes().setVisible(true);
     c.send(noteJson(QStringLiteral("1")));
     QVERIFY(c.settle());
-    QCOMPARE(c.model().unreadNotes(), 0);
+    QCOMPARE(c.model().notes().unread(), 0);
     QCOMPARE(unread.count(), 0);
-    c.model().setNotesVisible(false);
+    c.model().notes().setVisible(false);
     c.send(noteJson(QStringLiteral("2")));
     c.send(noteJson(QStringLiteral("3")));
     QVERIFY(c.settle());
-    QCOMPARE(c.model().unreadNotes(), 2);
-    QCOMPARE(c.model().notes().size(), 3);
+    QCOMPARE(c.model().notes().unread(), 2);
+    QCOMPARE(c.model().notes().all().size(), 3);
 }
 
 void TestNotes::voice_data() {
@@ -539,18 +539,18 @@ void TestNotes::voice() {
     c.send(QStringLiteral(R"({"t":"voice","id":"VN","ts":1767225600%1})").arg(fields).toUtf8());
     QVERIFY(c.settle());
     QCOMPARE(c.ackCount(QStringLiteral("VN")), 1);
-    QCOMPARE(c.model().notes().size(), kept.isNull() ? 0 : 1);
-    QCOMPARE(c.model().unreadNotes(), kept.isNull() ? 0 : 1);
+    QCOMPARE(c.model().notes().all().size(), kept.isNull() ? 0 : 1);
+    QCOMPARE(c.model().notes().unread(), kept.isNull() ? 0 : 1);
     QCOMPARE(AudioEngineProbe::queuedFrames(*c.f.audio) > 0, !kept.isNull() && speakerOn);
     QVERIFY(c.f.hapticEngine->played.isEmpty());
     if (kept.isNull())
         return;
-    const Note note = c.model().notes().first();
+    const Note note = c.model().notes().all().first();
     QCOMPARE(note.voice, std::optional<QByteArray>(kept));
     QVERIFY(!note.text);
     QCOMPARE(note.status, Note::Status::received);
     QCOMPARE(note.seconds.has_value(), fields.contains(QLatin1String("dur")));
-    QCOMPARE(notesFile(c.f), c.model().notes());
+    QCOMPARE(notesFile(c.f), c.model().notes().all());
 }
 
 void TestNotes::ownVoiceNoteMessage() {

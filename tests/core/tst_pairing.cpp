@@ -51,7 +51,7 @@ void TestPairing::normalize_data() {
 
 void TestPairing::normalize() {
     QFETCH(QString, input);
-    QTEST(AppModel::normalize(input), "expected");
+    QTEST(Pairing::normalize(input), "expected");
 }
 
 void TestPairing::generateCodeUsesTheAlphabet() {
@@ -59,7 +59,7 @@ void TestPairing::generateCodeUsesTheAlphabet() {
     QSet<QChar> seen;
     QSet<QString> codes;
     for (int i = 0; i < 2000; ++i) {
-        const QString code = AppModel::generateCode();
+        const QString code = Pairing::generateCode();
         QCOMPARE(code.size(), 8);
         for (QChar c : code) {
             QVERIFY2(alphabet.contains(c), qPrintable(code));
@@ -103,7 +103,7 @@ void TestPairing::relayURL_data() {
 void TestPairing::relayURL() {
     QFETCH(QString, server);
     QFETCH(QString, expected);
-    const std::optional<QUrl> url = AppModel::relayURL(
+    const std::optional<QUrl> url = Pairing::relayURL(
         server, QStringLiteral("relay.example.invalid"), QStringLiteral("ABCD2345"),
         QStringLiteral("a"), QStringLiteral("S3CR3T"));
     QCOMPARE(url.has_value(), !expected.isEmpty());
@@ -136,7 +136,7 @@ void TestPairing::serverAddressProblem_data() {
 void TestPairing::serverAddressProblem() {
     QFETCH(QString, server);
     QFETCH(QString, problem);
-    const QString text = AppModel::serverAddressProblem(server);
+    const QString text = Pairing::serverAddressProblem(server);
     if (problem.isEmpty())
         QCOMPARE(text, QString());
     else
@@ -169,27 +169,27 @@ void TestPairing::handleJoinLink() {
     QFETCH(QString, pending);
     ModelFixture f;
     AppModel& m = f.make();
-    m.handle(link);
-    QCOMPARE(m.pendingJoinCode().isNull(), pending.isNull());
-    QCOMPARE(m.pendingJoinCode(), pending);
-    QVERIFY(!m.paired());
+    m.pairing().handle(link);
+    QCOMPARE(m.pairing().pendingJoinCode().isNull(), pending.isNull());
+    QCOMPARE(m.pairing().pendingJoinCode(), pending);
+    QVERIFY(!m.pairing().paired());
 }
 
 void TestPairing::joinLinkWhilePairedIsIgnored() {
     ModelFixture f;
     f.setStoredPreferences({{"code", "WXYZ2345"}, {"role", "b"}});
     AppModel& m = f.make();
-    m.handle(QStringLiteral("amarel://join?code=abcd2345"));
-    QVERIFY(m.pendingJoinCode().isNull());
+    m.pairing().handle(QStringLiteral("amarel://join?code=abcd2345"));
+    QVERIFY(m.pairing().pendingJoinCode().isNull());
 }
 
 void TestPairing::pairStoresAndStarts() {
     ModelFixture f;
     f.setStoredPreferences({{"server", "http://127.0.0.1:9"}});
     AppModel& m = f.make();
-    m.handle(QStringLiteral("amarel://join?code=abcd2345"));
-    QCOMPARE(m.pendingJoinCode(), QStringLiteral("ABCD2345"));
-    m.pair(QStringLiteral("ABCD2345"), QStringLiteral("b"));
+    m.pairing().handle(QStringLiteral("amarel://join?code=abcd2345"));
+    QCOMPARE(m.pairing().pendingJoinCode(), QStringLiteral("ABCD2345"));
+    m.pairing().pair(QStringLiteral("ABCD2345"), QStringLiteral("b"));
 
     QCOMPARE(f.prefs.string(QStringLiteral("code")),
              std::optional<QString>(QStringLiteral("ABCD2345")));
@@ -198,12 +198,12 @@ void TestPairing::pairStoresAndStarts() {
     QVERIFY2(QRegularExpression(QStringLiteral("^[0-9A-F]{64}$")).match(secret).hasMatch(),
              "64 upper-case hexadecimal characters");
     QVERIFY(!f.prefs.contains(QStringLiteral("secret")));
-    QVERIFY(m.paired());
-    QCOMPARE(m.code(), QStringLiteral("ABCD2345"));
-    QCOMPARE(m.role(), QStringLiteral("b"));
-    QVERIFY(m.pendingJoinCode().isNull());
+    QVERIFY(m.pairing().paired());
+    QCOMPARE(m.pairing().code(), QStringLiteral("ABCD2345"));
+    QCOMPARE(m.pairing().role(), QStringLiteral("b"));
+    QVERIFY(m.pairing().pendingJoinCode().isNull());
     QVERIFY(m.started());
-    QCOMPARE(m.link(), LinkState::connecting);
+    QCOMPARE(m.pairing().link(), LinkState::Connecting);
     QCOMPARE(f.relay->openAttempts(), 1);
 }
 
@@ -211,11 +211,11 @@ void TestPairing::everyPairingMakesANewSecret() {
     ModelFixture f;
     f.setStoredPreferences({{"server", "http://127.0.0.1:9"}});
     AppModel& m = f.make();
-    m.pair(QStringLiteral("ABCD2345"), QStringLiteral("a"));
+    m.pairing().pair(QStringLiteral("ABCD2345"), QStringLiteral("a"));
     const QString first = f.secrets.items.value(QStringLiteral("secret"));
-    m.unpair();
+    m.pairing().unpair();
     QVERIFY(!f.secrets.items.contains(QStringLiteral("secret")));
-    m.pair(QStringLiteral("ABCD2345"), QStringLiteral("a"));
+    m.pairing().pair(QStringLiteral("ABCD2345"), QStringLiteral("a"));
     QVERIFY(m.started());
     QCOMPARE(f.relay->openAttempts(), 2);
     QVERIFY(f.secrets.items.value(QStringLiteral("secret")) != first);
@@ -242,41 +242,41 @@ void TestPairing::unpairClearsThePairingOnly() {
 
     AppModel& m = f.make();
     m.start();
-    QCOMPARE(m.notes().size(), 1);
-    m.unpair();
+    QCOMPARE(m.notes().all().size(), 1);
+    m.pairing().unpair();
 
     for (const char* key : {"code", "role", "partnerName", "partnerTZ"})
         QVERIFY2(!f.prefs.contains(QString::fromLatin1(key)), key);
     QVERIFY(f.secrets.items.isEmpty());
     QVERIFY(notes.open(QIODevice::ReadOnly));
     QCOMPARE(QJsonDocument::fromJson(notes.readAll()), QJsonDocument(QJsonArray()));
-    QVERIFY(m.notes().isEmpty());
-    QCOMPARE(m.partner(), PartnerInfo());
-    QVERIFY(m.code().isEmpty());
-    QVERIFY(m.role().isEmpty());
-    QVERIFY(!m.paired());
+    QVERIFY(m.notes().all().isEmpty());
+    QCOMPARE(m.pairing().partner(), PartnerInfo());
+    QVERIFY(m.pairing().code().isEmpty());
+    QVERIFY(m.pairing().role().isEmpty());
+    QVERIFY(!m.pairing().paired());
     QVERIFY(!m.started());
-    QCOMPARE(m.link(), LinkState::offline);
+    QCOMPARE(m.pairing().link(), LinkState::Offline);
     QCOMPARE(f.relay->state(), RelayClient::State::Idle);
     // Everything else is kept.
     QCOMPARE(f.prefs.string(QStringLiteral("name")), std::optional<QString>(QStringLiteral("Me")));
     QCOMPARE(f.prefs.string(QStringLiteral("server")),
              std::optional<QString>(QStringLiteral("http://127.0.0.1:9")));
-    QCOMPARE(m.mode(), AppMode::together);
-    QVERIFY(!m.speakerOn());
-    QCOMPARE(m.desiredMicMode(), MicMode::standard);
-    QCOMPARE(m.bitRate(), 16000);
-    QCOMPARE(m.myName(), QStringLiteral("Me"));
+    QCOMPARE(m.talk().mode(), AppMode::Together);
+    QVERIFY(!m.settings().speakerOn());
+    QCOMPARE(m.microphone().desiredMode(), MicMode::Standard);
+    QCOMPARE(m.settings().bitRate(), 16000);
+    QCOMPARE(m.settings().myName(), QStringLiteral("Me"));
 }
 
 void TestPairing::unpairedRestartStartsEmpty() {
     ModelFixture f;
     f.setStoredPreferences({{"code", "ABCD2345"}, {"role", "a"}});
-    f.make().unpair();
+    f.make().pairing().unpair();
     f.model.reset();
     AppModel& again = f.make();
-    QVERIFY(!again.paired());
-    QVERIFY(again.notes().isEmpty());
+    QVERIFY(!again.pairing().paired());
+    QVERIFY(again.notes().all().isEmpty());
     again.start();
     QVERIFY(!again.started());
 }

@@ -34,16 +34,16 @@ private slots:
         QVERIFY(c.relay.setMode(ScriptedRelay::Mode(mode)));
         c.relay.answerStatus = status;
         c.launch();
-        QCOMPARE(c.model().linkProblem(), QString());
-        QTRY_VERIFY(!c.model().linkProblem().isEmpty());
-        QVERIFY2(c.model().linkProblem().contains(says), qPrintable(c.model().linkProblem()));
-        QCOMPARE(c.model().link(), LinkState::connecting);
+        QCOMPARE(c.model().pairing().linkProblem(), QString());
+        QTRY_VERIFY(!c.model().pairing().linkProblem().isEmpty());
+        QVERIFY2(c.model().pairing().linkProblem().contains(says), qPrintable(c.model().pairing().linkProblem()));
+        QCOMPARE(c.model().pairing().link(), LinkState::Connecting);
 
         // Without waiting out the back-off (the clock does not move).
         QVERIFY(c.relay.setMode(ScriptedRelay::Mode::Accept));
-        c.model().retryNow();
-        QVERIFY(c.linkBecomes(LinkState::waiting));
-        QCOMPARE(c.model().linkProblem(), QString());
+        c.model().pairing().retryNow();
+        QVERIFY(c.linkBecomes(LinkState::Waiting));
+        QCOMPARE(c.model().pairing().linkProblem(), QString());
     }
 
     // An address that cannot work is said at once, and nothing is tried with it.
@@ -52,7 +52,7 @@ private slots:
         f.setStoredPreferences({{"code", "ABCD2345"}, {"role", "a"}, {"server", "ws://relay.example.org"}});
         AppModel& m = f.make();
         m.start();
-        QCOMPARE(m.linkProblem(), QStringLiteral("server.plain"));
+        QCOMPARE(m.pairing().linkProblem(), QStringLiteral("server.plain"));
         QCOMPARE(f.relay->openAttempts(), 0);
     }
 
@@ -68,13 +68,13 @@ private slots:
         QTRY_COMPARE(m.problem(), QStringLiteral("problem.audio"));
         QCOMPARE(changes.count(), 1);
         // A talk gesture says why nothing happens.
-        m.pttPress();
-        QVERIFY(!m.pttDown());
+        m.talk().pttPress();
+        QVERIFY(!m.talk().pttDown());
         QCOMPARE(m.toast(), QStringLiteral("toast.noMicrophone"));
 
         // The next start that works ends it.
         f.audioDevice->setStartError(std::nullopt);
-        m.setMode(AppMode::together);
+        m.talk().setMode(AppMode::Together);
         QTRY_COMPARE(m.problem(), QString());
         QVERIFY(f.audio->profile() != AudioEngine::Profile::off);
     }
@@ -87,13 +87,13 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         AppModel& m = f.make();
-        m.pair(QStringLiteral("ABCD2345"), QStringLiteral("a"));
-        m.sendNote(QStringLiteral("hello"));
+        m.pairing().pair(QStringLiteral("ABCD2345"), QStringLiteral("a"));
+        m.notes().sendNote(QStringLiteral("hello"));
         QCOMPARE(m.problem(), QStringLiteral("problem.notes"));
-        QCOMPARE(m.notes().size(), 1); // kept in memory all the same
+        QCOMPARE(m.notes().all().size(), 1); // kept in memory all the same
 
         QVERIFY(QFile::remove(dataDir));
-        m.sendNote(QStringLiteral("again"));
+        m.notes().sendNote(QStringLiteral("again"));
         QCOMPARE(m.problem(), QString());
         QVERIFY(QFile::exists(f.notesPath()));
     }
@@ -102,11 +102,11 @@ private slots:
         ModelFixture f;
         f.secrets.failWrites = true;
         AppModel& m = f.make();
-        m.pair(QStringLiteral("ABCD2345"), QStringLiteral("a"));
+        m.pairing().pair(QStringLiteral("ABCD2345"), QStringLiteral("a"));
         QCOMPARE(m.problem(), QStringLiteral("problem.secret"));
-        m.unpair();
+        m.pairing().unpair();
         f.secrets.failWrites = false;
-        m.pair(QStringLiteral("ABCD2346"), QStringLiteral("a"));
+        m.pairing().pair(QStringLiteral("ABCD2346"), QStringLiteral("a"));
         QCOMPARE(m.problem(), QString());
     }
 
@@ -122,10 +122,10 @@ private slots:
         AppModel& m = f.make();
         m.start();
         f.recordPermission.answerAll();
-        m.sendNote(QStringLiteral("hello"));
+        m.notes().sendNote(QStringLiteral("hello"));
         QTRY_COMPARE(m.problem(), QStringLiteral("problem.audio"));
         f.audioDevice->setStartError(std::nullopt);
-        m.setMode(AppMode::together);
+        m.talk().setMode(AppMode::Together);
         QTRY_COMPARE(m.problem(), QStringLiteral("problem.notes"));
     }
 };

@@ -56,6 +56,8 @@ private slots:
     void partnerTalkEdgeCues();
     void unpairEndsEveryTalkState_data();
     void unpairEndsEveryTalkState();
+    void talkButton_data();
+    void talkButton();
 };
 
 void TestTalk::pressAndReleaseWithPartner() {
@@ -67,12 +69,12 @@ void TestTalk::pressAndReleaseWithPartner() {
     r.takeHaptics();
     r.takeCues();
 
-    r.model().pttPress();
+    r.model().talk().pttPress();
     QCOMPARE(r.takeHaptics(), QStringList{"pttStart"});
     QCOMPARE(r.takeCues(), QStringList{"up"});
-    QVERIFY(r.model().pttDown());
-    QVERIFY(r.model().transmitting());
-    QVERIFY(!r.model().recordingNote());
+    QVERIFY(r.model().talk().pttDown());
+    QVERIFY(r.model().talk().transmitting());
+    QVERIFY(!r.model().talk().recordingNote());
     QVERIFY(r.f.audio->transmitting());
     QCOMPARE(r.f.audio->packetsPerFrame(), 3);
 
@@ -82,11 +84,11 @@ void TestTalk::pressAndReleaseWithPartner() {
     for (int packets : packetsPerFrame(r.relay.binaries))
         QCOMPARE(packets, 3);
 
-    r.model().pttRelease();
+    r.model().talk().pttRelease();
     QCOMPARE(r.takeHaptics(), QStringList{"pttEnd"});
     QCOMPARE(r.takeCues(), QStringList{"down"});
-    QVERIFY(!r.model().pttDown());
-    QVERIFY(!r.model().transmitting());
+    QVERIFY(!r.model().talk().pttDown());
+    QVERIFY(!r.model().talk().transmitting());
     QVERIFY(!r.f.audio->transmitting());
 
     QVERIFY(r.settle());
@@ -95,7 +97,7 @@ void TestTalk::pressAndReleaseWithPartner() {
     QCOMPARE(states.at(0).mic, std::optional<bool>(true));
     QCOMPARE(states.at(1).mic, std::optional<bool>(false));
     QVERIFY(r.sent(QStringLiteral("voice")).isEmpty());
-    QVERIFY(r.model().notes().isEmpty());
+    QVERIFY(r.model().notes().all().isEmpty());
 }
 
 void TestTalk::pressWhilePartnerAway_data() {
@@ -113,20 +115,20 @@ void TestTalk::pressWhilePartnerAway() {
     QVERIFY(r.start());
     r.takeHaptics();
 
-    r.model().pttPress();
+    r.model().talk().pttPress();
     QCOMPARE(r.takeHaptics(), QStringList{"pttStart"});
     QCOMPARE(r.takeCues(), QStringList());
-    QVERIFY(r.model().recordingNote());
+    QVERIFY(r.model().talk().recordingNote());
     QVERIFY(AudioEngineProbe::recording(*r.f.audio));
-    QVERIFY(!r.model().transmitting());
+    QVERIFY(!r.model().talk().transmitting());
     QVERIFY(!r.f.audio->transmitting());
 
     r.speak(seconds);
     r.f.clock.advanceSeconds(seconds);
-    r.model().pttRelease();
+    r.model().talk().pttRelease();
     QCOMPARE(r.takeHaptics(), QStringList{"pttEnd"});
     QCOMPARE(r.takeCues(), QStringList());
-    QVERIFY(!r.model().recordingNote());
+    QVERIFY(!r.model().talk().recordingNote());
     QVERIFY(!AudioEngineProbe::recording(*r.f.audio));
     QVERIFY(r.settle());
     QVERIFY(r.relay.binaries.isEmpty());
@@ -134,11 +136,11 @@ void TestTalk::pressWhilePartnerAway() {
     const QList<Msg> voices = r.sent(QStringLiteral("voice"));
     if (!kept) {
         QVERIFY(voices.isEmpty());
-        QVERIFY(r.model().notes().isEmpty());
+        QVERIFY(r.model().notes().all().isEmpty());
         return;
     }
-    QCOMPARE(r.model().notes().size(), 1);
-    const Note note = r.model().notes().first();
+    QCOMPARE(r.model().notes().all().size(), 1);
+    const Note note = r.model().notes().all().first();
     QVERIFY(note.fromMe);
     QCOMPARE(note.status, Note::Status::sending);
     QVERIFY(!note.text);
@@ -164,31 +166,31 @@ void TestTalk::pressWhilePartnerAway() {
 void TestTalk::holdBeyondTheLimitSendsAtThirtySeconds() {
     TalkRig r;
     QVERIFY(r.start());
-    r.model().pttPress();
-    QVERIFY(r.model().recordingNote());
+    r.model().talk().pttPress();
+    QVERIFY(r.model().talk().recordingNote());
     r.speak(1.0);
     r.f.clock.advance(Milliseconds(29999));
-    QVERIFY(r.model().recordingNote());
+    QVERIFY(r.model().talk().recordingNote());
     r.f.clock.advance(Milliseconds(1));
-    QVERIFY(!r.model().recordingNote());
-    QVERIFY(r.model().pttDown());
-    QCOMPARE(r.model().notes().size(), 1);
+    QVERIFY(!r.model().talk().recordingNote());
+    QVERIFY(r.model().talk().pttDown());
+    QCOMPARE(r.model().notes().all().size(), 1);
     QVERIFY(r.settle());
     QCOMPARE(r.sent(QStringLiteral("voice")).size(), 1);
     r.takeHaptics();
     r.takeCues();
 
     // The button is still held: its release only ends the talk.
-    r.model().pttRelease();
+    r.model().talk().pttRelease();
     QCOMPARE(r.takeHaptics(), QStringList{"pttEnd"});
     QCOMPARE(r.takeCues(), QStringList{"down"});
     QVERIFY(r.settle());
     QCOMPARE(r.sent(QStringLiteral("voice")).size(), 1);
-    QCOMPARE(r.model().notes().size(), 1);
+    QCOMPARE(r.model().notes().all().size(), 1);
 
     // The limit does not fire again for a note that is already over.
     r.f.clock.advance(Milliseconds(31000));
-    QCOMPARE(r.model().notes().size(), 1);
+    QCOMPARE(r.model().notes().all().size(), 1);
 }
 
 void TestTalk::pressWhileLatchedOnlyUnlatches() {
@@ -198,21 +200,21 @@ void TestTalk::pressWhileLatchedOnlyUnlatches() {
     r.takeHaptics();
     r.takeCues();
 
-    r.model().toggleLock();
-    QVERIFY(r.model().locked());
-    QVERIFY(r.model().transmitting());
+    r.model().talk().toggleLock();
+    QVERIFY(r.model().talk().locked());
+    QVERIFY(r.model().talk().transmitting());
     QCOMPARE(r.takeHaptics(), QStringList{"pttStart"});
     QCOMPARE(r.takeCues(), QStringList{"up"});
 
-    r.model().pttPress();
-    QVERIFY(!r.model().locked());
-    QVERIFY(!r.model().pttDown());
-    QVERIFY(!r.model().transmitting());
+    r.model().talk().pttPress();
+    QVERIFY(!r.model().talk().locked());
+    QVERIFY(!r.model().talk().pttDown());
+    QVERIFY(!r.model().talk().transmitting());
     QCOMPARE(r.takeHaptics(), QStringList{"pttEnd"});
     QCOMPARE(r.takeCues(), QStringList{"down"});
 
     // The release of that press finds nothing held.
-    r.model().pttRelease();
+    r.model().talk().pttRelease();
     QCOMPARE(r.takeHaptics(), QStringList());
     QCOMPARE(r.takeCues(), QStringList());
 }
@@ -221,8 +223,8 @@ void TestTalk::latchingNeedsThePartner() {
     TalkRig r;
     QVERIFY(r.start());
     r.takeHaptics();
-    r.model().toggleLock();
-    QVERIFY(!r.model().locked());
+    r.model().talk().toggleLock();
+    QVERIFY(!r.model().talk().locked());
     QCOMPARE(r.model().toast(), localized("toast.notConnected"));
     QCOMPARE(r.takeHaptics(), QStringList());
     QCOMPARE(r.takeCues(), QStringList());
@@ -242,20 +244,20 @@ void TestTalk::partnerLeavingReleasesAndUnlatches() {
     QVERIFY(r.start());
     QVERIFY(r.partnerArrives());
     if (latched)
-        r.model().toggleLock();
+        r.model().talk().toggleLock();
     else
-        r.model().pttPress();
-    QVERIFY(r.model().transmitting());
+        r.model().talk().pttPress();
+    QVERIFY(r.model().talk().transmitting());
     r.takeHaptics();
     r.takeCues();
 
     QVERIFY(r.partnerLeaves());
     QVERIFY(r.delivered());
-    QVERIFY(!r.model().pttDown());
-    QVERIFY(!r.model().locked());
-    QVERIFY(!r.model().transmitting());
+    QVERIFY(!r.model().talk().pttDown());
+    QVERIFY(!r.model().talk().locked());
+    QVERIFY(!r.model().talk().transmitting());
     QVERIFY(!r.f.audio->transmitting());
-    QVERIFY(!r.model().recordingNote());
+    QVERIFY(!r.model().talk().recordingNote());
     QTEST(r.takeHaptics(), "haptics");
     QTEST(r.takeCues(), "cues");
     QVERIFY(r.settle());
@@ -265,29 +267,29 @@ void TestTalk::partnerLeavingReleasesAndUnlatches() {
 void TestTalk::openMicInTogetherMode() {
     TalkRig r;
     QVERIFY(r.start());
-    r.model().setMode(AppMode::together);
+    r.model().talk().setMode(AppMode::Together);
     r.takeHaptics();
 
     // No reachability check: the microphone opens, nothing goes out yet.
-    r.model().toggleOpenMic();
-    QVERIFY(r.model().openMic());
-    QVERIFY(!r.model().transmitting());
+    r.model().talk().toggleOpenMic();
+    QVERIFY(r.model().talk().openMic());
+    QVERIFY(!r.model().talk().transmitting());
     QCOMPARE(r.takeHaptics(), QStringList{"pttStart"});
     QVERIFY(r.settle());
     QCOMPARE(r.sent(QStringLiteral("state")).last().open, std::optional<bool>(true));
     QCOMPARE(r.sent(QStringLiteral("state")).last().mic, std::optional<bool>(false));
 
     QVERIFY(r.partnerArrives());
-    QVERIFY(r.model().transmitting());
+    QVERIFY(r.model().talk().transmitting());
     QCOMPARE(r.f.audio->packetsPerFrame(), 5);
     r.speak(0.5);
     QTRY_VERIFY(r.relay.binaries.size() >= 4);
     for (int packets : packetsPerFrame(r.relay.binaries))
         QCOMPARE(packets, 5);
 
-    r.model().toggleOpenMic();
-    QVERIFY(!r.model().openMic());
-    QVERIFY(!r.model().transmitting());
+    r.model().talk().toggleOpenMic();
+    QVERIFY(!r.model().talk().openMic());
+    QVERIFY(!r.model().talk().transmitting());
     QCOMPARE(r.takeHaptics(), QStringList{"pttEnd"});
     QCOMPARE(r.takeCues(), QStringList());
     QVERIFY(r.settle());
@@ -298,19 +300,19 @@ void TestTalk::switchingToTogetherClearsTalk() {
     TalkRig r;
     QVERIFY(r.start());
     QVERIFY(r.partnerArrives());
-    r.model().toggleLock();
-    r.model().pttPress(); // unlatches
-    r.model().toggleLock();
-    QVERIFY(r.model().locked());
+    r.model().talk().toggleLock();
+    r.model().talk().pttPress(); // unlatches
+    r.model().talk().toggleLock();
+    QVERIFY(r.model().talk().locked());
     r.takeHaptics();
     r.takeCues();
     QVERIFY(r.settle());
     const qsizetype statesBefore = r.sent(QStringLiteral("state")).size();
 
-    r.model().setMode(AppMode::together);
-    QVERIFY(!r.model().locked());
-    QVERIFY(!r.model().pttDown());
-    QVERIFY(!r.model().transmitting());
+    r.model().talk().setMode(AppMode::Together);
+    QVERIFY(!r.model().talk().locked());
+    QVERIFY(!r.model().talk().pttDown());
+    QVERIFY(!r.model().talk().transmitting());
     QCOMPARE(r.takeHaptics(), QStringList());
     QCOMPARE(r.takeCues(), QStringList());
     QCOMPARE(r.f.audio->packetsPerFrame(), 5);
@@ -324,18 +326,18 @@ void TestTalk::switchingToTogetherClearsTalk() {
 void TestTalk::switchingToTogetherEndsARecording() {
     TalkRig r;
     QVERIFY(r.start());
-    r.model().pttPress();
-    QVERIFY(r.model().recordingNote());
+    r.model().talk().pttPress();
+    QVERIFY(r.model().talk().recordingNote());
     r.speak(1.0);
-    r.model().setMode(AppMode::together);
-    QVERIFY(!r.model().recordingNote());
-    QVERIFY(!r.model().pttDown());
-    QCOMPARE(r.model().notes().size(), 1);
+    r.model().talk().setMode(AppMode::Together);
+    QVERIFY(!r.model().talk().recordingNote());
+    QVERIFY(!r.model().talk().pttDown());
+    QCOMPARE(r.model().notes().all().size(), 1);
     QVERIFY(r.settle());
     QCOMPARE(r.sent(QStringLiteral("voice")).size(), 1);
     // Its limit was cancelled with it.
     r.f.clock.advance(Milliseconds(31000));
-    QCOMPARE(r.model().notes().size(), 1);
+    QCOMPARE(r.model().notes().all().size(), 1);
 }
 
 void TestTalk::captureSettings_data() {
@@ -364,7 +366,7 @@ void TestTalk::captureSettings() {
         f.audio->setSmartGate(before);
         f.audio->setPacketsPerFrame(before ? 5 : 3);
         f.audio->setTransmitting(true);
-        model.setSmartSaving(smart);
+        model.settings().setSmartSaving(smart);
         QTEST(f.audio->smartGate(), "gate");
         QTEST(f.audio->packetsPerFrame(), "packets");
         QVERIFY(!f.audio->transmitting());
@@ -409,17 +411,17 @@ void TestTalk::audioProfile() {
     TalkRig r;
     QVERIFY(r.start(granted));
     QVERIFY(r.partnerArrives());
-    r.model().setBackgroundListening(listening);
-    r.model().setMode(appModeFromRaw(mode));
+    r.model().settings().setBackgroundListening(listening);
+    r.model().talk().setMode(appModeFromRaw(mode));
     if (open == QLatin1String("lock"))
-        r.model().toggleLock();
+        r.model().talk().toggleLock();
     else if (open == QLatin1String("mic"))
-        r.model().toggleOpenMic();
+        r.model().talk().toggleOpenMic();
     QTEST(r.profile(), "foreground");
     r.model().scenePhaseChanged(ScenePhase::background);
     QTEST(r.profile(), "background");
     // Whatever stays open keeps going out in the background.
-    QCOMPARE(r.model().transmitting(), r.profile() == QLatin1String("duplex") && !open.isEmpty());
+    QCOMPARE(r.model().talk().transmitting(), r.profile() == QLatin1String("duplex") && !open.isEmpty());
     r.model().scenePhaseChanged(ScenePhase::active);
     QTEST(r.profile(), "foreground");
 }
@@ -431,20 +433,20 @@ void TestTalk::refusedPermission() {
     QCOMPARE(r.profile(), QStringLiteral("listen"));
     r.takeHaptics();
 
-    r.model().pttPress();
-    QVERIFY(r.model().pttDown());
-    QVERIFY(!r.model().recordingNote());
+    r.model().talk().pttPress();
+    QVERIFY(r.model().talk().pttDown());
+    QVERIFY(!r.model().talk().recordingNote());
     QCOMPARE(r.takeHaptics(), QStringList{"pttStart"});
-    r.model().pttRelease();
+    r.model().talk().pttRelease();
     QCOMPARE(r.takeHaptics(), QStringList{"pttEnd"});
 
     QVERIFY(r.partnerArrives());
-    r.model().pttPress();
-    QVERIFY(!r.model().transmitting());
+    r.model().talk().pttPress();
+    QVERIFY(!r.model().talk().transmitting());
     QVERIFY(!r.f.audio->transmitting());
-    r.model().pttRelease();
+    r.model().talk().pttRelease();
     QVERIFY(r.settle());
-    QVERIFY(r.model().notes().isEmpty());
+    QVERIFY(r.model().notes().all().isEmpty());
     for (const Msg& state : r.sent(QStringLiteral("state")))
         QCOMPARE(state.mic, std::optional<bool>(false));
 }
@@ -463,32 +465,32 @@ void TestTalk::systemPushToTalk() {
     r.f.pushToTalkPortal->answerSession();
     QTRY_VERIFY(r.f.pushToTalkPortal->calls.size() == 2);
     r.f.pushToTalkPortal->bound();
-    QTRY_VERIFY(r.model().pttStatus() == PushToTalkBridge::Status::joined());
+    QTRY_VERIFY(r.model().talk().pttStatus() == PushToTalkBridge::Status::joined());
     if (partner)
         QVERIFY(r.partnerArrives());
     r.takeHaptics();
     r.takeCues();
 
     // The press only asks the system; its begin sets pttDown.
-    r.model().pttPress();
-    QVERIFY(!r.model().pttDown());
-    QTRY_VERIFY(r.model().pttDown());
-    QCOMPARE(r.model().transmitting(), partner);
-    QVERIFY(!r.model().recordingNote());
+    r.model().talk().pttPress();
+    QVERIFY(!r.model().talk().pttDown());
+    QTRY_VERIFY(r.model().talk().pttDown());
+    QCOMPARE(r.model().talk().transmitting(), partner);
+    QVERIFY(!r.model().talk().recordingNote());
     QVERIFY(!AudioEngineProbe::recording(*r.f.audio));
     QCOMPARE(r.takeHaptics(), QStringList());
     QCOMPARE(r.takeCues(), QStringList());
 
-    r.model().pttRelease();
-    QVERIFY(!r.model().pttDown());
-    QVERIFY(!r.model().transmitting());
+    r.model().talk().pttRelease();
+    QVERIFY(!r.model().talk().pttDown());
+    QVERIFY(!r.model().talk().transmitting());
     QCOMPARE(r.takeHaptics(), QStringList{"pttEnd"});
     QCOMPARE(r.takeCues(), QStringList{"down"});
     // The system's end that follows finds nothing more to do.
     QVERIFY(r.settle());
-    QVERIFY(!r.model().pttDown());
+    QVERIFY(!r.model().talk().pttDown());
     QCOMPARE(r.takeHaptics(), QStringList());
-    QVERIFY(r.model().notes().isEmpty());
+    QVERIFY(r.model().notes().all().isEmpty());
     QVERIFY(r.sent(QStringLiteral("voice")).isEmpty());
 }
 
@@ -512,7 +514,7 @@ void TestTalk::partnerTalkEdgeCues() {
     TalkRig r;
     QVERIFY(r.start());
     QCOMPARE(r.profile(), QStringLiteral("duplex"));
-    r.model().setSpeakerOn(speaker);
+    r.model().settings().setSpeakerOn(speaker);
     r.send(R"({"t":"state","mic":false,"mode":")" + mode.toUtf8() + R"("})");
     QVERIFY(r.delivered());
     r.takeHaptics();
@@ -520,13 +522,13 @@ void TestTalk::partnerTalkEdgeCues() {
 
     r.send(R"({"t":"state","mic":true,"mode":")" + mode.toUtf8() + R"("})");
     QVERIFY(r.delivered());
-    QVERIFY(r.model().partner().talking);
+    QVERIFY(r.model().pairing().partner().talking);
     QTEST(r.takeHaptics(), "startHaptics");
     QTEST(r.takeCues(), "startCues");
 
     r.send(R"({"t":"state","mic":false,"mode":")" + mode.toUtf8() + R"("})");
     QVERIFY(r.delivered());
-    QVERIFY(!r.model().partner().talking);
+    QVERIFY(!r.model().pairing().partner().talking);
     QCOMPARE(r.takeHaptics(), QStringList());
     QTEST(r.takeCues(), "stopCues");
 }
@@ -544,41 +546,70 @@ void TestTalk::unpairEndsEveryTalkState() {
     TalkRig r;
     QVERIFY(r.start());
     if (talk == QLatin1String("open mic")) {
-        r.model().setMode(AppMode::together);
-        r.model().toggleOpenMic();
+        r.model().talk().setMode(AppMode::Together);
+        r.model().talk().toggleOpenMic();
     }
     if (talk != QLatin1String("recording"))
         QVERIFY(r.partnerArrives());
     if (talk == QLatin1String("latched"))
-        r.model().toggleLock();
+        r.model().talk().toggleLock();
     if (talk == QLatin1String("held talk") || talk == QLatin1String("recording"))
-        r.model().pttPress();
-    QCOMPARE(r.model().recordingNote(), talk == QLatin1String("recording"));
+        r.model().talk().pttPress();
+    QCOMPARE(r.model().talk().recordingNote(), talk == QLatin1String("recording"));
     if (talk == QLatin1String("recording"))
         r.speak(1.0);
     else
-        QVERIFY(r.model().transmitting());
+        QVERIFY(r.model().talk().transmitting());
 
-    r.model().unpair();
-    QVERIFY(!r.model().locked());
-    QVERIFY(!r.model().openMic());
-    QVERIFY(!r.model().pttDown());
-    QVERIFY(!r.model().recordingNote());
-    QVERIFY(!r.model().transmitting());
-    QVERIFY(r.model().notes().isEmpty()); // the recording was discarded
+    r.model().pairing().unpair();
+    QVERIFY(!r.model().talk().locked());
+    QVERIFY(!r.model().talk().openMic());
+    QVERIFY(!r.model().talk().pttDown());
+    QVERIFY(!r.model().talk().recordingNote());
+    QVERIFY(!r.model().talk().transmitting());
+    QVERIFY(r.model().notes().all().isEmpty()); // the recording was discarded
 
     // Paired anew, the microphone stays closed when the new partner appears.
-    r.model().pair(QStringLiteral("WXYZ2345"), QStringLiteral("a"));
+    r.model().pairing().pair(QStringLiteral("WXYZ2345"), QStringLiteral("a"));
     r.f.recordPermission.answerAll();
-    QVERIFY(r.linkBecomes(LinkState::waiting));
+    QVERIFY(r.linkBecomes(LinkState::Waiting));
     QVERIFY(r.partnerArrives());
-    QVERIFY(!r.model().transmitting());
+    QVERIFY(!r.model().talk().transmitting());
     QVERIFY(!r.f.audio->transmitting());
-    QVERIFY(r.model().notes().isEmpty());
+    QVERIFY(r.model().notes().all().isEmpty());
     const qsizetype binaries = r.relay.binaries.size();
     r.speak(0.5);
     QVERIFY(r.settle());
     QCOMPARE(r.relay.binaries.size(), binaries);
+}
+
+// The talk button's words and look: a recording beats the latch and live talk, the latch
+// beats live talk in the words (the look stays live while latched and talking).
+void TestTalk::talkButton_data() {
+    QTest::addColumn<bool>("recording");
+    QTest::addColumn<bool>("locked");
+    QTest::addColumn<bool>("live");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<Talk::ButtonLook>("look");
+    QTest::newRow("resting") << false << false << false << u"Hold to talk"_qs
+                             << Talk::ButtonLook::Resting;
+    QTest::newRow("live") << false << false << true << u"Talking…"_qs << Talk::ButtonLook::Live;
+    QTest::newRow("locked") << false << true << false << u"Tap to unlock"_qs
+                            << Talk::ButtonLook::Resting;
+    QTest::newRow("locked and live") << false << true << true << u"Tap to unlock"_qs
+                                     << Talk::ButtonLook::Live;
+    QTest::newRow("recording") << true << false << false << u"Recording a note…"_qs
+                               << Talk::ButtonLook::Recording;
+    QTest::newRow("recording beats locked and live")
+        << true << true << true << u"Recording a note…"_qs << Talk::ButtonLook::Recording;
+}
+
+void TestTalk::talkButton() {
+    QFETCH(bool, recording);
+    QFETCH(bool, locked);
+    QFETCH(bool, live);
+    QTEST(Talk::buttonLabel(recording, locked, live), "label");
+    QTEST(Talk::buttonLook(recording, live), "look");
 }
 
 QTEST_GUILESS_MAIN(TestTalk)

@@ -51,12 +51,12 @@ void TestTouches::sendNudge() {
         QVERIFY(c.start());
     else
         c.f.make();
-    c.model().sendNudge(pattern);
+    c.model().touches().sendNudge(pattern);
     QCOMPARE(c.model().toast(), toast);
     if (!connected) {
         QVERIFY(c.f.hapticEngine->played.isEmpty());
         QVERIFY(c.f.hapticFallback->given.isEmpty());
-        QVERIFY(c.model().notes().isEmpty());
+        QVERIFY(c.model().notes().all().isEmpty());
         return;
     }
     // The sender feels a kiss, whatever went out.
@@ -68,7 +68,7 @@ void TestTouches::sendNudge() {
     QCOMPARE(sent.first().kind, std::optional<QString>(Haptics::rawValue(pattern)));
     QCOMPARE(sent.first().store, std::optional<bool>(true));
     QVERIFY(ConnectedModel::isWireId(sent.first().id.value_or(QString())));
-    QVERIFY(c.model().notes().isEmpty());
+    QVERIFY(c.model().notes().all().isEmpty());
     // The toast goes after its 2.8 s.
     c.f.clock.advance(Milliseconds(2800));
     QVERIFY(c.model().toast().isNull());
@@ -126,8 +126,8 @@ void TestTouches::receiveNudge() {
     QCOMPARE(c.f.hapticEngine->played, QList<HapticPattern>{Haptics::events(played)});
     QCOMPARE(c.model().toast(), text);
     QCOMPARE(c.ackCount(QStringLiteral("N")), acked ? 1 : 0);
-    QVERIFY(c.model().notes().isEmpty());
-    QCOMPARE(c.model().unreadNotes(), 0);
+    QVERIFY(c.model().notes().all().isEmpty());
+    QCOMPARE(c.model().notes().unread(), 0);
     if (!background) {
         QVERIFY(c.f.notifications.posted().isEmpty());
         return;
@@ -173,7 +173,7 @@ void TestTouches::touchRateLimit() {
     for (const QString& step : steps) {
         const QStringList parts = step.split(u' ');
         c.f.clock.advance(Milliseconds(parts.first().toInt()));
-        c.model().sendTouch(0.5, 0.5, parts.size() > 1);
+        c.model().touches().sendTouch(0.5, 0.5, parts.size() > 1);
     }
     QVERIFY(c.settle());
     QTEST(int(c.sent(QStringLiteral("touch")).size()), "sent");
@@ -195,7 +195,7 @@ void TestTouches::touchRounding() {
     QFETCH(double, sharpness);
     ConnectedModel c;
     QVERIFY(c.startWithPartner());
-    c.model().sendTouch(intensity, sharpness, false);
+    c.model().touches().sendTouch(intensity, sharpness, false);
     QVERIFY(c.settle());
     const QList<Msg> sent = c.sent(QStringLiteral("touch"));
     QCOMPARE(sent.size(), 1);
@@ -211,16 +211,16 @@ void TestTouches::touchRounding() {
 void TestTouches::touchNeedsAReachablePartner() {
     ConnectedModel c;
     QVERIFY(c.start()); // connected, partner away
-    c.model().sendTouch(0.5, 0.5, true);
+    c.model().touches().sendTouch(0.5, 0.5, true);
     c.f.clock.advance(Milliseconds(100));
-    c.model().sendTouch(0.5, 0.5, false);
+    c.model().touches().sendTouch(0.5, 0.5, false);
     QVERIFY(c.settle());
     QVERIFY(c.sent(QStringLiteral("touch")).isEmpty());
 
     // A touch dropped for that reason does not delay the first one once the partner is there.
     c.send(R"({"t":"welcome","partnerOnline":true})");
-    QTRY_VERIFY(c.model().partnerReachable());
-    c.model().sendTouch(0.5, 0.5, false);
+    QTRY_VERIFY(c.model().pairing().partnerReachable());
+    c.model().touches().sendTouch(0.5, 0.5, false);
     QVERIFY(c.settle());
     QCOMPARE(c.sent(QStringLiteral("touch")).size(), 1);
 }
@@ -247,10 +247,10 @@ void TestTouches::receiveTouch() {
     QFETCH(QStringList, sends);
     ConnectedModel c;
     QVERIFY(c.start());
-    QSignalSpy changed(&c.model(), &AppModel::incomingTouchChanged);
+    QSignalSpy changed(&c.model().touches(), &Touches::incomingChanged);
     c.send(json);
     QVERIFY(c.settle());
-    QCOMPARE(c.model().incomingTouch(), incoming);
+    QCOMPARE(c.model().touches().incoming(), incoming);
     QCOMPARE(changed.count(), incoming == 0.0f ? 0 : 1);
     QCOMPARE(c.f.hapticEngine->calls.filter(QStringLiteral(".send")), sends);
 }

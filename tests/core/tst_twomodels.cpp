@@ -51,41 +51,41 @@ void TestTwoModels::initTestCase() {
 }
 
 void TestTwoModels::pairAndConnect(Pair& p) {
-    const QString code = AppModel::generateCode();
-    p.a.model->pair(code, QStringLiteral("a"));
-    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->link(), LinkState::waiting, 10000);
-    p.b.model->pair(code, QStringLiteral("b"));
-    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->link(), LinkState::connected, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->link(), LinkState::connected, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->partner().name, QStringLiteral("Bo"), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->partner().name, QStringLiteral("Ada"), 10000);
+    const QString code = Pairing::generateCode();
+    p.a.model->pairing().pair(code, QStringLiteral("a"));
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->pairing().link(), LinkState::Waiting, 10000);
+    p.b.model->pairing().pair(code, QStringLiteral("b"));
+    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->pairing().link(), LinkState::Connected, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->pairing().link(), LinkState::Connected, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->pairing().partner().name, QStringLiteral("Bo"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->pairing().partner().name, QStringLiteral("Ada"), 10000);
 }
 
 void TestTwoModels::pairThroughTheRelay() {
     Pair p(m_relay.url());
-    QSignalSpy linksA(p.a.model.get(), &AppModel::linkChanged);
-    QSignalSpy linksB(p.b.model.get(), &AppModel::linkChanged);
+    QSignalSpy linksA(&p.a.model.get()->pairing(), &Pairing::linkChanged);
+    QSignalSpy linksB(&p.b.model.get()->pairing(), &Pairing::linkChanged);
     QSignalSpy toastsA(p.a.model.get(), &AppModel::toastChanged);
     QSignalSpy toastsB(p.b.model.get(), &AppModel::toastChanged);
-    QSignalSpy statesA(p.a.model.get(), &AppModel::partnerStateReceived);
-    QSignalSpy statesB(p.b.model.get(), &AppModel::partnerStateReceived);
+    QSignalSpy statesA(&p.a.model.get()->pairing(), &Pairing::partnerStateReceived);
+    QSignalSpy statesB(&p.b.model.get()->pairing(), &Pairing::partnerStateReceived);
     QList<LinkState> seenA, seenB;
-    connect(p.a.model.get(), &AppModel::linkChanged, this,
-            [&] { seenA.append(p.a.model->link()); });
-    connect(p.b.model.get(), &AppModel::linkChanged, this,
-            [&] { seenB.append(p.b.model->link()); });
+    connect(&p.a.model.get()->pairing(), &Pairing::linkChanged, this,
+            [&] { seenA.append(p.a.model->pairing().link()); });
+    connect(&p.b.model.get()->pairing(), &Pairing::linkChanged, this,
+            [&] { seenB.append(p.b.model->pairing().link()); });
 
     pairAndConnect(p);
 
     // Each sees the other's hello and state.
-    QCOMPARE(p.a.model->partner().tz, std::optional<QString>(QStringLiteral("America/Chicago")));
-    QCOMPARE(p.b.model->partner().tz, std::optional<QString>(QStringLiteral("Europe/Lisbon")));
+    QCOMPARE(p.a.model->pairing().partner().tz, std::optional<QString>(QStringLiteral("America/Chicago")));
+    QCOMPARE(p.b.model->pairing().partner().tz, std::optional<QString>(QStringLiteral("Europe/Lisbon")));
     QTRY_VERIFY_WITH_TIMEOUT(statesA.count() >= 1 && statesB.count() >= 1, 10000);
-    QVERIFY(p.a.model->partner().online);
-    QVERIFY(p.b.model->partner().speakerOn);
+    QVERIFY(p.a.model->pairing().partner().online);
+    QVERIFY(p.b.model->pairing().partner().speakerOn);
 
-    const QList<LinkState> expected{LinkState::connecting, LinkState::waiting,
-                                    LinkState::connected};
+    const QList<LinkState> expected{LinkState::Connecting, LinkState::Waiting,
+                                    LinkState::Connected};
     QCOMPARE(seenA, expected);
     QCOMPARE(seenB, expected);
     QCOMPARE(linksA.count(), 3);
@@ -102,20 +102,20 @@ void TestTwoModels::stateChangesReachThePartner() {
     pairAndConnect(p);
     // The first reading of the microphone mode, after the first audio profile, sends a state
     // of its own; let it pass first.
-    p.a.model->setMode(AppMode::walkie);
-    QTRY_VERIFY_WITH_TIMEOUT(p.a.model->activeMicMode().has_value(), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->partner().micMode, p.a.model->activeMicMode(), 10000);
-    QSignalSpy statesB(p.b.model.get(), &AppModel::partnerStateReceived);
-    p.a.model->setSpeakerOn(false);
-    QTRY_VERIFY_WITH_TIMEOUT(!p.b.model->partner().speakerOn, 10000);
+    p.a.model->talk().setMode(AppMode::Walkie);
+    QTRY_VERIFY_WITH_TIMEOUT(p.a.model->microphone().activeMode().has_value(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->pairing().partner().micMode, p.a.model->microphone().activeMode(), 10000);
+    QSignalSpy statesB(&p.b.model.get()->pairing(), &Pairing::partnerStateReceived);
+    p.a.model->settings().setSpeakerOn(false);
+    QTRY_VERIFY_WITH_TIMEOUT(!p.b.model->pairing().partner().speakerOn, 10000);
     p.a.battery.setLevel(0.125);
-    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->partner().battery, std::optional<int>(13), 10000);
-    p.a.model->setMode(AppMode::together);
-    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->partner().mode, AppMode::together, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->pairing().partner().battery, std::optional<int>(13), 10000);
+    p.a.model->talk().setMode(AppMode::Together);
+    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->pairing().partner().mode, AppMode::Together, 10000);
     // One state per change, each a full record: the earlier fields are still there.
     QCOMPARE(statesB.count(), 3);
-    QVERIFY(!p.b.model->partner().speakerOn);
-    QCOMPARE(p.b.model->partner().battery, std::optional<int>(13));
+    QVERIFY(!p.b.model->pairing().partner().speakerOn);
+    QCOMPARE(p.b.model->pairing().partner().battery, std::optional<int>(13));
 }
 
 void TestTwoModels::relayRestartBringsBothBack() {
@@ -124,10 +124,10 @@ void TestTwoModels::relayRestartBringsBothBack() {
     const quint16 port = quint16(m_relay.url().port());
 
     m_relay.stop();
-    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->link(), LinkState::connecting, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->link(), LinkState::connecting, 10000);
-    QVERIFY(!p.a.model->partner().online);
-    QVERIFY(!p.b.model->partner().online);
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->pairing().link(), LinkState::Connecting, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->pairing().link(), LinkState::Connecting, 10000);
+    QVERIFY(!p.a.model->pairing().partner().online);
+    QVERIFY(!p.b.model->pairing().partner().online);
 
     // Failed attempts double the wait: 1 s, then 2 s, then 4 s.
     QCOMPARE(p.a.relay->backoff(), 2.0);
@@ -137,31 +137,31 @@ void TestTwoModels::relayRestartBringsBothBack() {
     p.advanceBoth(Milliseconds(2000));
     QTRY_COMPARE_WITH_TIMEOUT(p.a.relay->backoff(), 8.0, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(p.b.relay->backoff(), 8.0, 10000);
-    QCOMPARE(p.a.model->link(), LinkState::connecting);
+    QCOMPARE(p.a.model->pairing().link(), LinkState::Connecting);
 
     QVERIFY2(m_relay.start(port), m_relay.output().constData());
     // Nothing happens before the scheduled attempt.
     p.advanceBoth(Milliseconds(3999));
     QCOMPARE(p.a.relay->state(), RelayClient::State::Waiting);
     p.advanceBoth(Milliseconds(1));
-    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->link(), LinkState::connected, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->link(), LinkState::connected, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->pairing().link(), LinkState::Connected, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->pairing().link(), LinkState::Connected, 10000);
     QCOMPARE(p.a.relay->backoff(), 1.0);
-    QVERIFY(p.a.model->partner().online);
-    QVERIFY(p.b.model->partner().online);
+    QVERIFY(p.a.model->pairing().partner().online);
+    QVERIFY(p.b.model->pairing().partner().online);
 }
 
 void TestTwoModels::partnerLeavingShowsOneToast() {
     Pair p(m_relay.url());
     pairAndConnect(p);
     QSignalSpy toastsA(p.a.model.get(), &AppModel::toastChanged);
-    p.b.model->unpair();
-    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->link(), LinkState::waiting, 10000);
+    p.b.model->pairing().unpair();
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->pairing().link(), LinkState::Waiting, 10000);
     // Unpairing says so to the partner; its leaving the room is no second toast.
     QTRY_COMPARE_WITH_TIMEOUT(p.a.model->toast(), QStringLiteral("Bo ended the pairing"), 10000);
-    QVERIFY(p.a.model->pairingEnded());
+    QVERIFY(p.a.model->pairing().ended());
     QCOMPARE(toastsA.count(), 1);
-    QCOMPARE(p.b.model->link(), LinkState::offline);
+    QCOMPARE(p.b.model->pairing().link(), LinkState::Offline);
     p.a.clock.advance(Milliseconds(2800));
     QVERIFY(p.a.model->toast().isNull());
 }

@@ -34,13 +34,13 @@ public:
     }
     void relayReceived(const Msg& msg) override {
         wire.append(msg);
-        if (const std::optional<Msg> readable = m_model.endToEnd().readable(msg))
+        if (const std::optional<Msg> readable = m_model.encryption().endToEnd().readable(msg))
             messages.append(*readable);
         m_model.relayReceived(msg);
     }
     void relayReceivedAudio(const QByteArray& frame) override {
         wireFrames.append(frame);
-        if (const std::optional<QByteArray> readable = m_model.endToEnd().readableFrame(frame))
+        if (const std::optional<QByteArray> readable = m_model.encryption().endToEnd().readableFrame(frame))
             frames.append(*readable);
         m_model.relayReceivedAudio(frame);
     }
@@ -92,7 +92,7 @@ struct Side : ModelFixture {
     ~Side() { relay->setDelegate(model.get()); }
 
     void pair(const QString& code, const QString& role) {
-        model->pair(code, role);
+        model->pairing().pair(code, role);
         recordPermission.answerAll();
     }
 
@@ -133,21 +133,21 @@ struct Pair {
                   const QString& e2eB = QString())
         : a(QStringLiteral("Ada"), relayUrl, e2eA)
         , b(QStringLiteral("Bo"), relayUrl, e2eB)
-        , code(AppModel::generateCode()) {}
+        , code(Pairing::generateCode()) {}
 
     // Only `a` pairs: the partner is away.
     bool connectA() {
         a.pair(code, QStringLiteral("a"));
-        return QTest::qWaitFor([&] { return a.model->link() == LinkState::waiting; }, 10000);
+        return QTest::qWaitFor([&] { return a.model->pairing().link() == LinkState::Waiting; }, 10000);
     }
     // `b` joins; both end connected, each with the other's hello.
     bool connectB() {
         b.pair(code, QStringLiteral("b"));
         return QTest::qWaitFor(
             [&] {
-                return a.model->link() == LinkState::connected &&
-                       b.model->link() == LinkState::connected && a.model->partner().name == "Bo" &&
-                       b.model->partner().name == "Ada";
+                return a.model->pairing().link() == LinkState::Connected &&
+                       b.model->pairing().link() == LinkState::Connected && a.model->pairing().partner().name == "Bo" &&
+                       b.model->pairing().partner().name == "Ada";
             },
             10000);
     }
@@ -158,7 +158,7 @@ struct Pair {
         b.tick();
         // Text messages (states, notes) flow at once.
         QCoreApplication::processEvents();
-        if (a.model->link() != LinkState::connected || b.model->link() != LinkState::connected)
+        if (a.model->pairing().link() != LinkState::Connected || b.model->pairing().link() != LinkState::Connected)
             return true;
         return QTest::qWaitFor(
             [&] {

@@ -50,7 +50,7 @@ struct WindowSide : ModelFixture {
     }
 
     void pair(const QString& code, const QString& role) {
-        model->pair(code, role);
+        model->pairing().pair(code, role);
         recordPermission.answerAll();
     }
 
@@ -106,14 +106,14 @@ struct WindowPair {
         , b(QStringLiteral("Bo"), relayUrl, boMic) {}
 
     bool connect() {
-        const QString code = AppModel::generateCode();
+        const QString code = Pairing::generateCode();
         a.pair(code, QStringLiteral("a"));
         b.pair(code, QStringLiteral("b"));
         return QTest::qWaitFor(
             [&] {
-                return a.model->link() == LinkState::connected &&
-                       b.model->link() == LinkState::connected && a.model->partner().name == "Bo" &&
-                       b.model->partner().name == "Ada";
+                return a.model->pairing().link() == LinkState::Connected &&
+                       b.model->pairing().link() == LinkState::Connected && a.model->pairing().partner().name == "Bo" &&
+                       b.model->pairing().partner().name == "Ada";
             },
             10000);
     }

@@ -57,20 +57,20 @@ void TestE2ENotes::notesSentWhileAwayArriveInOrder() {
     QVERIFY(p.connectA());
     const QStringList sent{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")};
     for (const QString& text : sent)
-        p.a.model->sendNote(text);
-    QCOMPARE(texts(p.a.model->notes()), sent);
-    QTRY_VERIFY_WITH_TIMEOUT(allHave(p.a.model->notes(), Note::Status::stored), 10000);
+        p.a.model->notes().sendNote(text);
+    QCOMPARE(texts(p.a.model->notes().all()), sent);
+    QTRY_VERIFY_WITH_TIMEOUT(allHave(p.a.model->notes().all(), Note::Status::stored), 10000);
     QCOMPARE(p.a.tap->received(QStringLiteral("stored")).size(), 3);
 
     QVERIFY(p.connectB());
-    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->notes().size(), 3, 10000);
-    QCOMPARE(texts(p.b.model->notes()), sent);
+    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->notes().all().size(), 3, 10000);
+    QCOMPARE(texts(p.b.model->notes().all()), sent);
     for (qsizetype k = 0; k < 3; ++k) {
-        QCOMPARE(p.b.model->notes()[k].id, p.a.model->notes()[k].id);
-        QCOMPARE(p.b.model->notes()[k].status, Note::Status::received);
+        QCOMPARE(p.b.model->notes().all()[k].id, p.a.model->notes().all()[k].id);
+        QCOMPARE(p.b.model->notes().all()[k].status, Note::Status::received);
     }
-    QCOMPARE(p.b.model->unreadNotes(), 3);
-    QTRY_VERIFY_WITH_TIMEOUT(allHave(p.a.model->notes(), Note::Status::delivered), 10000);
+    QCOMPARE(p.b.model->notes().unread(), 3);
+    QTRY_VERIFY_WITH_TIMEOUT(allHave(p.a.model->notes().all(), Note::Status::delivered), 10000);
     QCOMPARE(p.b.tap->received(QStringLiteral("note")).size(), 3);
     QCOMPARE(notesFile(p.b).size(), 3);
 }
@@ -85,10 +85,10 @@ void TestE2ENotes::repeatedDeliveryIsAcknowledgedTwiceAndKeptOnce() {
     note.store = true;
     note.ts = 1'700'000'000.5;
     note.text = QStringLiteral("twice");
-    const std::optional<Msg> wire = p.a.model->endToEnd().outgoing(note);
+    const std::optional<Msg> wire = p.a.model->encryption().endToEnd().outgoing(note);
     QVERIFY(wire);
     QVERIFY(p.a.relay->send(*wire));
-    QVERIFY(p.a.relay->send(*p.a.model->endToEnd().outgoing(note)));
+    QVERIFY(p.a.relay->send(*p.a.model->encryption().endToEnd().outgoing(note)));
 
     const auto acks = [&] {
         int count = 0;
@@ -98,11 +98,11 @@ void TestE2ENotes::repeatedDeliveryIsAcknowledgedTwiceAndKeptOnce() {
     };
     QTRY_COMPARE_WITH_TIMEOUT(acks(), 2, 10000);
     QCOMPARE(p.b.tap->received(QStringLiteral("note")).size(), 2);
-    QCOMPARE(p.b.model->notes().size(), 1);
-    QCOMPARE(p.b.model->notes().first().id, *note.id);
-    QCOMPARE(p.b.model->notes().first().ts,
+    QCOMPARE(p.b.model->notes().all().size(), 1);
+    QCOMPARE(p.b.model->notes().all().first().id, *note.id);
+    QCOMPARE(p.b.model->notes().all().first().ts,
              QDateTime::fromMSecsSinceEpoch(Q_INT64_C(1700000000500), Qt::UTC));
-    QCOMPARE(p.b.model->unreadNotes(), 1);
+    QCOMPARE(p.b.model->notes().unread(), 1);
     QCOMPARE(p.b.hapticsPlayed().count(QStringLiteral("kiss")), 1);
     QCOMPARE(notesFile(p.b).size(), 1);
 }
@@ -111,14 +111,14 @@ void TestE2ENotes::theNoteAfterTheCapDropsTheOldest() {
     Pair p(m_relay.url());
     QVERIFY(p.connectBoth());
     for (int k = 1; k <= 201; ++k)
-        p.a.model->sendNote(QStringLiteral("note %1").arg(k));
-    QCOMPARE(p.a.model->notes().size(), 200);
-    QCOMPARE(p.a.model->notes().first().text, std::optional<QString>(QStringLiteral("note 2")));
+        p.a.model->notes().sendNote(QStringLiteral("note %1").arg(k));
+    QCOMPARE(p.a.model->notes().all().size(), 200);
+    QCOMPARE(p.a.model->notes().all().first().text, std::optional<QString>(QStringLiteral("note 2")));
     QTRY_COMPARE_WITH_TIMEOUT(p.b.tap->received(QStringLiteral("note")).size(), 201, 20000);
-    QCOMPARE(p.b.model->notes().size(), 200);
-    QCOMPARE(p.b.model->notes().first().text, std::optional<QString>(QStringLiteral("note 2")));
-    QCOMPARE(p.b.model->notes().last().text, std::optional<QString>(QStringLiteral("note 201")));
-    QTRY_VERIFY_WITH_TIMEOUT(allHave(p.a.model->notes(), Note::Status::delivered), 20000);
+    QCOMPARE(p.b.model->notes().all().size(), 200);
+    QCOMPARE(p.b.model->notes().all().first().text, std::optional<QString>(QStringLiteral("note 2")));
+    QCOMPARE(p.b.model->notes().all().last().text, std::optional<QString>(QStringLiteral("note 201")));
+    QTRY_VERIFY_WITH_TIMEOUT(allHave(p.a.model->notes().all(), Note::Status::delivered), 20000);
 
     for (const Side* side : {&p.a, &p.b}) {
         const QJsonArray file = notesFile(*side);

@@ -89,12 +89,12 @@ void TestE2ENotesSheets::noteFromTheSheetEndsDelivered() {
     for (const char c : QByteArrayLiteral("See you at eight"))
         QTest::keyClick(&ada.view, c);
     QTest::keyClick(&ada.view, Qt::Key_Return);
-    QCOMPARE(p.a.model->notes().size(), 1);
-    const QString id = p.a.model->notes().first().id;
+    QCOMPARE(p.a.model->notes().all().size(), 1);
+    const QString id = p.a.model->notes().all().first().id;
 
-    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->notes().size(), 1, 10000);
-    QCOMPARE(p.b.model->notes().first().text, std::optional<QString>(u"See you at eight"_qs));
-    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().first().status, Note::Status::delivered, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->notes().all().size(), 1, 10000);
+    QCOMPARE(p.b.model->notes().all().first().text, std::optional<QString>(u"See you at eight"_qs));
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().all().first().status, Note::Status::delivered, 10000);
     QQuickItem* bubble = ada.find(QStringLiteral("note_") + id);
     QVERIFY(bubble);
     QQuickItem* meta = findItem(bubble, QStringLiteral("meta"));
@@ -106,7 +106,7 @@ void TestE2ENotesSheets::noteFromTheSheetEndsDelivered() {
 void TestE2ENotesSheets::padTouchReachesThePartner() {
     Pair p(m_relay.url());
     QVERIFY(p.connectBoth());
-    QTRY_VERIFY_WITH_TIMEOUT(p.b.model->partnerReachable(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(p.b.model->pairing().partnerReachable(), 10000);
     SheetWindow bo(*p.b.model, "TouchView");
     QVERIFY(QTest::qWaitForWindowExposed(&bo.view));
     QQuickItem* pad = bo.find(QStringLiteral("touchPad"));
@@ -115,9 +115,9 @@ void TestE2ENotesSheets::padTouchReachesThePartner() {
     // The top edge, half way across: full intensity, middle sharpness.
     const QPoint top = pad->mapToScene(QPointF(pad->width() / 2, 1)).toPoint();
     QTest::touchEvent(&bo.view, screen).press(0, top, &bo.view);
-    QTRY_VERIFY_WITH_TIMEOUT(p.a.model->incomingTouch() > 0.99f, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(p.a.model->touches().incoming() > 0.99f, 10000);
     QTest::touchEvent(&bo.view, screen).release(0, top, &bo.view);
-    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->incomingTouch(), 0.0f, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->touches().incoming(), 0.0f, 10000);
 }
 
 QTEST_MAIN(TestE2ENotesSheets)

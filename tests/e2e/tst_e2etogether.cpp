@@ -29,10 +29,10 @@ void TestE2ETogether::openLineStreamsThroughTheGate_data() {
     QTest::addColumn<MicMode>("micMode");
     QTest::addColumn<bool>("saving");
     QTest::addColumn<bool>("gated");
-    QTest::newRow("voice isolation, saving: gated") << MicMode::voiceIsolation << true << true;
-    QTest::newRow("standard, saving: gated") << MicMode::standard << true << true;
-    QTest::newRow("wide spectrum, saving: open") << MicMode::wideSpectrum << true << false;
-    QTest::newRow("voice isolation, no saving: open") << MicMode::voiceIsolation << false << false;
+    QTest::newRow("voice isolation, saving: gated") << MicMode::VoiceIsolation << true << true;
+    QTest::newRow("standard, saving: gated") << MicMode::Standard << true << true;
+    QTest::newRow("wide spectrum, saving: open") << MicMode::WideSpectrum << true << false;
+    QTest::newRow("voice isolation, no saving: open") << MicMode::VoiceIsolation << false << false;
 }
 
 void TestE2ETogether::openLineStreamsThroughTheGate() {
@@ -41,23 +41,23 @@ void TestE2ETogether::openLineStreamsThroughTheGate() {
     QFETCH(bool, gated);
     Pair p(m_relay.url());
     QVERIFY(p.connectBoth());
-    p.a.model->setMode(AppMode::together);
-    p.b.model->setMode(AppMode::together);
-    p.a.model->selectMicMode(micMode);
-    p.a.model->setSmartSaving(saving);
-    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->partner().mode, AppMode::together, 10000);
+    p.a.model->talk().setMode(AppMode::Together);
+    p.b.model->talk().setMode(AppMode::Together);
+    p.a.model->microphone().select(micMode);
+    p.a.model->settings().setSmartSaving(saving);
+    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->pairing().partner().mode, AppMode::Together, 10000);
     const qsizetype hapticsB = p.b.hapticsPlayed().size();
 
-    p.a.model->toggleOpenMic();
-    QVERIFY(p.a.model->openMic());
-    QVERIFY(p.a.model->transmitting());
+    p.a.model->talk().toggleOpenMic();
+    QVERIFY(p.a.model->talk().openMic());
+    QVERIFY(p.a.model->talk().transmitting());
     QCOMPARE(p.a.audio->smartGate(), gated);
     QCOMPARE(p.a.audio->packetsPerFrame(), 5);
 
     // A second of speech, then silence, then speech again.
     p.a.say(testsignals::speechLike(48000));
     QVERIFY(p.run(Milliseconds(1000)));
-    QVERIFY(p.b.model->partner().openMic);
+    QVERIFY(p.b.model->pairing().partner().openMic);
     const qsizetype afterSpeech = p.b.tap->frames.size();
     QVERIFY2(afterSpeech >= 8, QByteArray::number(afterSpeech).constData());
     p.a.say({});

@@ -40,7 +40,7 @@ void TestE2ETouches::hugArrivesAsTheHugPatternWithItsToast() {
     QVERIFY(p.connectBoth());
     const qsizetype hapticsA = p.a.hapticsPlayed().size();
     const qsizetype hapticsB = p.b.hapticsPlayed().size();
-    p.a.model->sendNudge(Haptics::Pattern::hug);
+    p.a.model->touches().sendNudge(Haptics::Pattern::hug);
     // The sender feels a kiss as its confirmation, whatever it sent.
     QCOMPARE(p.a.hapticsPlayed().mid(hapticsA), QStringList{QStringLiteral("kiss")});
     QCOMPARE(p.a.model->toast(), localized("toast.nudgeSent"));
@@ -56,8 +56,8 @@ void TestE2ETouches::hugArrivesAsTheHugPatternWithItsToast() {
     QTRY_COMPARE_WITH_TIMEOUT(p.a.tap->received(QStringLiteral("ack")).size(), 1, 10000);
     QCOMPARE(p.a.tap->received(QStringLiteral("ack")).first().id, nudges.first().id);
     // Not a note: nothing is added to either history.
-    QVERIFY(p.a.model->notes().isEmpty());
-    QVERIFY(p.b.model->notes().isEmpty());
+    QVERIFY(p.a.model->notes().all().isEmpty());
+    QVERIFY(p.b.model->notes().all().isEmpty());
 }
 
 void TestE2ETouches::touchesAreRateLimited_data() {
@@ -77,16 +77,16 @@ void TestE2ETouches::touchesAreRateLimited() {
     QFETCH(QList<double>, arrived);
     Pair p(m_relay.url());
     QVERIFY(p.connectBoth());
-    p.a.model->sendTouch(0.456, 0.5, false);
+    p.a.model->touches().sendTouch(0.456, 0.5, false);
     p.a.clock.advance(Milliseconds(gapMs));
-    p.a.model->sendTouch(0.75, 0.25, force);
+    p.a.model->touches().sendTouch(0.75, 0.25, force);
     p.a.clock.advance(Milliseconds(200));
-    p.a.model->sendTouch(0.0, 0.0, true);
+    p.a.model->touches().sendTouch(0.0, 0.0, true);
 
     QTRY_VERIFY_WITH_TIMEOUT(
         !intensities(*p.b.tap).isEmpty() && intensities(*p.b.tap).last() == 0.0, 10000);
     QCOMPARE(intensities(*p.b.tap), arrived);
-    QCOMPARE(p.b.model->incomingTouch(), 0.0f);
+    QCOMPARE(p.b.model->touches().incoming(), 0.0f);
     // The partner's live vibration followed the finger and stopped at its end.
     QVERIFY(p.b.hapticEngine->calls.contains(QStringLiteral("player1.start")));
     QVERIFY(!p.b.haptics->isTouchRunning());

@@ -50,15 +50,15 @@ void TestE2EWalkie::talkReachesThePartnerLive() {
 
     const std::vector<float> speech = testsignals::speechLike(48000);
     p.a.say(speech);
-    p.a.model->pttPress();
-    QVERIFY(p.a.model->pttDown());
-    QVERIFY(p.a.model->transmitting());
-    QVERIFY(!p.a.model->recordingNote());
+    p.a.model->talk().pttPress();
+    QVERIFY(p.a.model->talk().pttDown());
+    QVERIFY(p.a.model->talk().transmitting());
+    QVERIFY(!p.a.model->talk().recordingNote());
     QCOMPARE(p.a.hapticsPlayed().mid(hapticsA), QStringList{QStringLiteral("pttStart")});
     QVERIFY(p.run(Milliseconds(1000)));
 
     // The partner was told once, felt it, and heard the cue, then the voice.
-    QVERIFY(p.b.model->partner().talking);
+    QVERIFY(p.b.model->pairing().partner().talking);
     QCOMPARE(statesWithMic(*p.b.tap, true, statesBefore), 1);
     QCOMPARE(statesWithMic(*p.b.tap, false, statesBefore), 0);
     QCOMPARE(p.b.hapticsPlayed().mid(hapticsB), QStringList{QStringLiteral("partnerStart")});
@@ -70,16 +70,16 @@ void TestE2EWalkie::talkReachesThePartnerLive() {
     const size_t partnerCue = sound::firstSound(p.b.heard, heardB);
     QCOMPARE(sound::cueAt(p.b.heard, partnerCue), QStringLiteral("up"));
 
-    p.a.model->pttRelease();
-    QVERIFY(!p.a.model->pttDown());
-    QVERIFY(!p.a.model->transmitting());
+    p.a.model->talk().pttRelease();
+    QVERIFY(!p.a.model->talk().pttDown());
+    QVERIFY(!p.a.model->talk().transmitting());
     QCOMPARE(p.a.hapticsPlayed().mid(hapticsA),
              (QStringList{QStringLiteral("pttStart"), QStringLiteral("pttEnd")}));
-    QVERIFY(QTest::qWaitFor([&] { return !p.b.model->partner().talking; }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return !p.b.model->pairing().partner().talking; }, 10000));
     QVERIFY(p.run(Milliseconds(800)));
     QCOMPARE(statesWithMic(*p.b.tap, true, statesBefore), 1);
     QCOMPARE(statesWithMic(*p.b.tap, false, statesBefore), 1);
-    QVERIFY(p.a.model->notes().isEmpty());
+    QVERIFY(p.a.model->notes().all().isEmpty());
 
     // The voice played right after the up-cue: the said speech, delayed by the codec.
     const size_t liveStart = partnerCue + size_t(cueLength);
@@ -103,42 +103,42 @@ void TestE2EWalkie::talkReachesThePartnerLive() {
 void TestE2EWalkie::voiceNoteWhileThePartnerIsAway() {
     Pair p(m_relay.url());
     QVERIFY(p.connectA());
-    QVERIFY(!p.a.model->partnerReachable());
+    QVERIFY(!p.a.model->pairing().partnerReachable());
     const std::vector<float> speech = testsignals::speechLike(2 * 48000);
     p.a.say(speech);
-    p.a.model->pttPress();
-    QVERIFY(p.a.model->recordingNote());
-    QVERIFY(!p.a.model->transmitting());
+    p.a.model->talk().pttPress();
+    QVERIFY(p.a.model->talk().recordingNote());
+    QVERIFY(!p.a.model->talk().transmitting());
     QCOMPARE(p.a.hapticsPlayed(), QStringList{QStringLiteral("pttStart")});
     QVERIFY(p.run(Milliseconds(2000)));
-    p.a.model->pttRelease();
-    QVERIFY(!p.a.model->recordingNote());
+    p.a.model->talk().pttRelease();
+    QVERIFY(!p.a.model->talk().recordingNote());
     QCOMPARE(p.a.hapticsPlayed(),
              (QStringList{QStringLiteral("pttStart"), QStringLiteral("pttEnd")}));
     // Recording plays no cue.
     QCOMPARE(sound::firstSound(p.a.heard), p.a.heard.size());
 
-    QCOMPARE(p.a.model->notes().size(), 1);
-    const Note sent = p.a.model->notes().first();
+    QCOMPARE(p.a.model->notes().all().size(), 1);
+    const Note sent = p.a.model->notes().all().first();
     QVERIFY(sent.fromMe);
     QVERIFY(sent.voice.has_value());
     QVERIFY(!sent.text.has_value());
     QVERIFY2(sent.seconds && *sent.seconds > 1.9 && *sent.seconds <= 2.0,
              QByteArray::number(sent.seconds.value_or(-1)).constData());
-    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().first().status, Note::Status::stored, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().all().first().status, Note::Status::stored, 10000);
     QCOMPARE(p.a.tap->received(QStringLiteral("stored")).size(), 1);
 
     // The partner comes: the kept note arrives once, plays, and is acknowledged.
     QVERIFY(p.connectB());
-    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->notes().size(), 1, 10000);
-    const Note got = p.b.model->notes().first();
+    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->notes().all().size(), 1, 10000);
+    const Note got = p.b.model->notes().all().first();
     QCOMPARE(got.id, sent.id);
     QCOMPARE(got.status, Note::Status::received);
     QVERIFY(!got.fromMe);
     QCOMPARE(got.voice, sent.voice);
     QCOMPARE(got.seconds, sent.seconds);
-    QCOMPARE(p.b.model->unreadNotes(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().first().status, Note::Status::delivered, 10000);
+    QCOMPARE(p.b.model->notes().unread(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().all().first().status, Note::Status::delivered, 10000);
     QVERIFY(p.run(Milliseconds(2500)));
     const size_t start = sound::firstSound(p.b.heard);
     QVERIFY(start < p.b.heard.size());
@@ -149,66 +149,66 @@ void TestE2EWalkie::voiceNoteWhileThePartnerIsAway() {
     // Once only: after both reconnect, nothing is delivered again.
     const quint16 port = quint16(m_relay.url().port());
     m_relay.stop();
-    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->link(), LinkState::connecting, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->link(), LinkState::connecting, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->pairing().link(), LinkState::Connecting, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->pairing().link(), LinkState::Connecting, 10000);
     QVERIFY2(m_relay.start(port), m_relay.output().constData());
     QVERIFY(p.run(Milliseconds(1000)));
-    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->link(), LinkState::connected, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->link(), LinkState::connected, 10000);
-    p.a.model->sendNote(QStringLiteral("after"));
-    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->notes().size(), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->pairing().link(), LinkState::Connected, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->pairing().link(), LinkState::Connected, 10000);
+    p.a.model->notes().sendNote(QStringLiteral("after"));
+    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->notes().all().size(), 2, 10000);
     QCOMPARE(p.b.tap->received(QStringLiteral("voice")).size(), 1);
-    QCOMPARE(p.b.model->notes().last().text, std::optional<QString>(QStringLiteral("after")));
+    QCOMPARE(p.b.model->notes().all().last().text, std::optional<QString>(QStringLiteral("after")));
 }
 
 void TestE2EWalkie::shortPressSendsNothing() {
     Pair p(m_relay.url());
     QVERIFY(p.connectA());
     p.a.say(testsignals::speechLike(48000));
-    p.a.model->pttPress();
-    QVERIFY(p.a.model->recordingNote());
+    p.a.model->talk().pttPress();
+    QVERIFY(p.a.model->talk().recordingNote());
     QVERIFY(p.run(Milliseconds(300)));
-    p.a.model->pttRelease();
-    QVERIFY(!p.a.model->recordingNote());
-    QVERIFY(p.a.model->notes().isEmpty());
+    p.a.model->talk().pttRelease();
+    QVERIFY(!p.a.model->talk().recordingNote());
+    QVERIFY(p.a.model->notes().all().isEmpty());
     QCOMPARE(p.a.hapticsPlayed(),
              (QStringList{QStringLiteral("pttStart"), QStringLiteral("pttEnd")}));
 
     // A text note afterwards is the first thing the relay keeps.
-    p.a.model->sendNote(QStringLiteral("marker"));
-    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().first().status, Note::Status::stored, 10000);
+    p.a.model->notes().sendNote(QStringLiteral("marker"));
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().all().first().status, Note::Status::stored, 10000);
     const QList<Msg> stored = p.a.tap->received(QStringLiteral("stored"));
     QCOMPARE(stored.size(), 1);
-    QCOMPARE(stored.first().id, std::optional<QString>(p.a.model->notes().first().id));
+    QCOMPARE(stored.first().id, std::optional<QString>(p.a.model->notes().all().first().id));
 }
 
 void TestE2EWalkie::holdLongerThanTheLimitSendsAtThirtySeconds() {
     Pair p(m_relay.url());
     QVERIFY(p.connectA());
     p.a.say(testsignals::speechLike(31 * 48000));
-    p.a.model->pttPress();
+    p.a.model->talk().pttPress();
     QVERIFY(p.run(Milliseconds(29900)));
-    QVERIFY(p.a.model->recordingNote());
-    QVERIFY(p.a.model->notes().isEmpty());
+    QVERIFY(p.a.model->talk().recordingNote());
+    QVERIFY(p.a.model->notes().all().isEmpty());
     QVERIFY(p.run(Milliseconds(100)));
     // The limit ended the recording while the button is still held; the note is on its way.
-    QVERIFY(!p.a.model->recordingNote());
-    QVERIFY(p.a.model->pttDown());
-    QCOMPARE(p.a.model->notes().size(), 1);
-    const Note sent = p.a.model->notes().first();
+    QVERIFY(!p.a.model->talk().recordingNote());
+    QVERIFY(p.a.model->talk().pttDown());
+    QCOMPARE(p.a.model->notes().all().size(), 1);
+    const Note sent = p.a.model->notes().all().first();
     QVERIFY2(sent.seconds && *sent.seconds > 29.8 && *sent.seconds <= 30.0,
              QByteArray::number(sent.seconds.value_or(-1)).constData());
-    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().first().status, Note::Status::stored, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().all().first().status, Note::Status::stored, 10000);
 
     QVERIFY(p.run(Milliseconds(500)));
     const size_t silentUntil = p.a.heard.size();
-    p.a.model->pttRelease();
+    p.a.model->talk().pttRelease();
     QVERIFY(p.run(Milliseconds(300)));
     QCOMPARE(p.a.hapticsPlayed(),
              (QStringList{QStringLiteral("pttStart"), QStringLiteral("pttEnd")}));
     const size_t cue = sound::firstSound(p.a.heard, silentUntil);
     QCOMPARE(sound::cueAt(p.a.heard, cue), QStringLiteral("down"));
-    QCOMPARE(p.a.model->notes().size(), 1);
+    QCOMPARE(p.a.model->notes().all().size(), 1);
     QCOMPARE(p.a.tap->received(QStringLiteral("stored")).size(), 1);
 }
 

@@ -90,16 +90,16 @@ void TestE2EWindows::heldTalkButtonReachesThePartnersSpeaker() {
         QVERIFY(button);
         const QPoint centre = p.a.centreOf(button);
         QTest::touchEvent(p.a.window.get(), m_touch.get()).press(0, centre);
-        QVERIFY(p.a.model->pttDown());
-        QVERIFY(p.a.model->transmitting());
+        QVERIFY(p.a.model->talk().pttDown());
+        QVERIFY(p.a.model->talk().transmitting());
         // The finger slides off the button; Ada still talks.
         QTest::touchEvent(p.a.window.get(), m_touch.get()).move(0, QPoint(20, 820));
         QVERIFY(p.run(Milliseconds(1500)));
-        QVERIFY(p.a.model->transmitting());
+        QVERIFY(p.a.model->talk().transmitting());
         QTest::touchEvent(p.a.window.get(), m_touch.get()).release(0, QPoint(20, 820));
-        QVERIFY(!p.a.model->pttDown());
+        QVERIFY(!p.a.model->talk().pttDown());
         QVERIFY(p.run(Milliseconds(500)));
-        QVERIFY(!p.a.model->transmitting());
+        QVERIFY(!p.a.model->talk().transmitting());
         // Stopping Bo's device completes its speaker file.
         p.b.fileDevice->stop();
         heard = readWavAs48kMono(p.b.speakerFile);

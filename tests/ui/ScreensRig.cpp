@@ -22,7 +22,7 @@ ScreensRig::ScreensRig()
         writeExpiry(m_fixture->clock.now().addSecs(49 * 3600));
     AppModel& model = m_fixture->make();
     // Every connection the model opens stays on this machine.
-    model.setServerURL(localRelay());
+    model.settings().setServerURL(localRelay());
     AppModel::setQmlInstance(&model);
     m_present = std::make_unique<Present>(
         model, Present::Services{.clock = m_fixture->clock,
@@ -36,13 +36,13 @@ ScreensRig::ScreensRig()
     m_startAtLogin = std::make_unique<StartAtLogin>(m_fixture->prefs, m_autostart);
     StartAtLogin::setQmlInstance(m_startAtLogin.get());
     m_headsetTalk = std::make_unique<HeadsetTalk>(m_fixture->prefs, m_mediaButtons,
-                                                  [&model] { model.toggleLock(); });
-    m_headsetTalk->setPaired(model.paired());
-    connect(&model, &AppModel::pairedChanged, m_headsetTalk.get(),
-            [this, &model] { m_headsetTalk->setPaired(model.paired()); });
-    m_headsetTalk->setLatched(model.locked());
-    connect(&model, &AppModel::lockedChanged, m_headsetTalk.get(),
-            [this, &model] { m_headsetTalk->setLatched(model.locked()); });
+                                                  [&model] { model.talk().toggleLock(); });
+    m_headsetTalk->setPaired(model.pairing().paired());
+    connect(&model.pairing(), &Pairing::pairedChanged, m_headsetTalk.get(),
+            [this, &model] { m_headsetTalk->setPaired(model.pairing().paired()); });
+    m_headsetTalk->setLatched(model.talk().locked());
+    connect(&model.talk(), &Talk::lockedChanged, m_headsetTalk.get(),
+            [this, &model] { m_headsetTalk->setLatched(model.talk().locked()); });
     HeadsetTalk::setQmlInstance(m_headsetTalk.get());
 }
 

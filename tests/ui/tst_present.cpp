@@ -59,13 +59,13 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("tone");
         QTest::addColumn<bool>("glow");
-        QTest::newRow("offline") << LinkState::offline << "Offline"
+        QTest::newRow("offline") << LinkState::Offline << "Offline"
                                  << "bad" << false;
-        QTest::newRow("connecting") << LinkState::connecting << "Connecting…"
+        QTest::newRow("connecting") << LinkState::Connecting << "Connecting…"
                                     << "warn" << false;
-        QTest::newRow("waiting") << LinkState::waiting << "Waiting for Bo"
+        QTest::newRow("waiting") << LinkState::Waiting << "Waiting for Bo"
                                  << "warn" << false;
-        QTest::newRow("connected") << LinkState::connected << "Connected"
+        QTest::newRow("connected") << LinkState::Connected << "Connected"
                                    << "ok" << true;
     }
     void status() {

@@ -13,7 +13,7 @@ QString displayCode(const QString& code) {
 }
 
 QString joinFieldText(const QString& text) {
-    const QString normalized = AppModel::normalize(text);
+    const QString normalized = Pairing::normalize(text);
     if (characterCount(normalized) <= 4)
         return normalized;
     const QString first = leftCharacters(normalized, 4);
@@ -52,9 +52,9 @@ bool looksTyped(const QString& text) {
 JoinFieldEdit joinFieldEdit(const QString& before, const QString& typed) {
     if (looksTyped(typed))
         return {joinFieldText(typed), false};
-    QString code = AppModel::findCode(inserted(before, typed));
+    QString code = Pairing::findCode(inserted(before, typed));
     if (code.isEmpty())
-        code = AppModel::findCode(typed);
+        code = Pairing::findCode(typed);
     if (code.isEmpty())
         return {before, true};
     return {displayCode(code), false};

@@ -13,17 +13,17 @@ QString avatarLetter(const QString& partnerName) {
 
 LinkStatus linkStatus(LinkState link, const QString& partnerDisplayName) {
     switch (link) {
-    case LinkState::offline:
+    case LinkState::Offline:
         //% "Offline"
         return {qtTrId("status.offline"), QStringLiteral("bad"), false};
-    case LinkState::connecting:
+    case LinkState::Connecting:
         //% "Connecting…"
         return {qtTrId("status.connecting"), QStringLiteral("warn"), false};
-    case LinkState::waiting:
+    case LinkState::Waiting:
         //% "Waiting for %1"
         return {formatted(qtTrId("status.waiting"), {partnerDisplayName}), QStringLiteral("warn"),
                 false};
-    case LinkState::connected:
+    case LinkState::Connected:
         //% "Connected"
         return {qtTrId("status.connected"), QStringLiteral("ok"), true};
     }

@@ -4,7 +4,6 @@
 #include "device/SigningInfo.h"
 #include "platform/BundleInfo.h"
 #include "platform/Clock.h"
-#include "shared/MicModeLabel.h"
 #include "ui/present/CodeText.h"
 #include "ui/present/ExpiryText.h"
 #include "ui/present/Formatted.h"
@@ -39,13 +38,13 @@ Present::Present(AppModel& model, Services services, QObject* parent)
     , m_chooseSystemMicMode(std::move(services.chooseSystemMicMode))
     , m_minuteTimer(m_clock.createTimer())
     , m_expiryTimer(m_clock.createTimer()) {
-    for (auto signal : {&AppModel::partnerChanged, &AppModel::linkChanged}) {
-        connect(&model, signal, this, &Present::headerChanged);
-        connect(&model, signal, this, &Present::infoChanged);
-        connect(&model, signal, this, &Present::expiryChanged);
+    for (auto signal : {&Pairing::partnerChanged, &Pairing::linkChanged}) {
+        connect(&model.pairing(), signal, this, &Present::headerChanged);
+        connect(&model.pairing(), signal, this, &Present::infoChanged);
+        connect(&model.pairing(), signal, this, &Present::expiryChanged);
     }
-    connect(&model, &AppModel::pttStatusChanged, this, &Present::settingsChanged);
-    connect(&model, &AppModel::pairedChanged, this, &Present::settingsChanged);
+    connect(&model.talk(), &Talk::pttStatusChanged, this, &Present::settingsChanged);
+    connect(&model.pairing(), &Pairing::pairedChanged, this, &Present::settingsChanged);
 
     m_minuteTimer->setSingleShot(true);
     m_minuteTimer->setCallback([this] {
@@ -82,56 +81,56 @@ void Present::scheduleMinuteRefresh() {
 }
 
 QString Present::avatarLetter() const {
-    return amarel::avatarLetter(m_model.partner().name);
+    return amarel::avatarLetter(m_model.pairing().partner().name);
 }
 
 QString Present::statusText() const {
-    return linkStatus(m_model.link(), m_model.partnerDisplayName()).text;
+    return linkStatus(m_model.pairing().link(), m_model.pairing().partnerDisplayName()).text;
 }
 
 QString Present::statusTone() const {
-    return linkStatus(m_model.link(), m_model.partnerDisplayName()).tone;
+    return linkStatus(m_model.pairing().link(), m_model.pairing().partnerDisplayName()).tone;
 }
 
 bool Present::statusGlow() const {
-    return linkStatus(m_model.link(), m_model.partnerDisplayName()).glow;
+    return linkStatus(m_model.pairing().link(), m_model.pairing().partnerDisplayName()).glow;
 }
 
 bool Present::partnerTimeShown() const {
-    return partnerTime(m_model.partner().tzText(), m_clock.now()).shown;
+    return partnerTime(m_model.pairing().partner().tzText(), m_clock.now()).shown;
 }
 
 QString Present::partnerTimeText() const {
-    return partnerTime(m_model.partner().tzText(), m_clock.now()).text;
+    return partnerTime(m_model.pairing().partner().tzText(), m_clock.now()).text;
 }
 
 QString Present::partnerTimeIcon() const {
-    return partnerTime(m_model.partner().tzText(), m_clock.now()).icon;
+    return partnerTime(m_model.pairing().partner().tzText(), m_clock.now()).icon;
 }
 
 bool Present::batteryShown() const {
-    return m_model.link() == LinkState::connected && m_model.partner().battery.has_value();
+    return m_model.pairing().link() == LinkState::Connected && m_model.pairing().partner().battery.has_value();
 }
 
 QString Present::batteryText() const {
-    return batteryShown() ? amarel::batteryText(*m_model.partner().battery) : QString();
+    return batteryShown() ? amarel::batteryText(*m_model.pairing().partner().battery) : QString();
 }
 
 QString Present::batteryIcon() const {
     return batteryShown()
-               ? amarel::batteryIcon(*m_model.partner().battery, m_model.partner().charging)
+               ? amarel::batteryIcon(*m_model.pairing().partner().battery, m_model.pairing().partner().charging)
                : QString();
 }
 
 bool Present::partnerMutedShown() const {
-    return m_model.link() == LinkState::connected && !m_model.partner().speakerOn;
+    return m_model.pairing().link() == LinkState::Connected && !m_model.pairing().partner().speakerOn;
 }
 
 namespace {
 
 ExpiryChoice choice(const AppModel& model, const SigningInfo* signing, const QDateTime& now) {
     return chooseExpiryBanner(now, signing ? signing->expirationDate() : std::nullopt,
-                              model.link() == LinkState::connected, model.partner().appExpires);
+                              model.pairing().link() == LinkState::Connected, model.pairing().partner().appExpires);
 }
 
 } // namespace
@@ -144,7 +143,7 @@ QString Present::expiryMessage() const {
     const ExpiryChoice banner = choice(m_model, m_signing, m_clock.now());
     if (banner.kind == ExpiryChoice::Kind::none || !m_signing)
         return {};
-    return amarel::expiryMessage(banner.kind, m_model.partnerDisplayName(),
+    return amarel::expiryMessage(banner.kind, m_model.pairing().partnerDisplayName(),
                                  m_signing->remainingText(banner.date));
 }
 
@@ -158,7 +157,7 @@ void Present::openRefresher() {
 }
 
 QString Present::pttText() const {
-    return amarel::pttText(m_model.pttStatus());
+    return amarel::pttText(m_model.talk().pttStatus());
 }
 
 QString Present::versionText() const {
@@ -189,7 +188,7 @@ QString Present::serverHint() const {
 }
 
 QString Present::serverProblem(const QString& text) const {
-    return AppModel::serverAddressProblem(text);
+    return Pairing::serverAddressProblem(text);
 }
 
 bool Present::openLanguageSettings() {
@@ -200,15 +199,7 @@ bool Present::openLanguageSettings() {
 
 void Present::chooseSystemMicMode(MicModes::Value mode) {
     if (m_chooseSystemMicMode)
-        m_chooseSystemMicMode(MicMode(mode));
-}
-
-QString Present::micModeShort(const QString& rawValue) const {
-    return MicModeLabel::shortLabel(rawValue);
-}
-
-QString Present::micModeRaw(MicModes::Value mode) const {
-    return rawValue(MicMode(mode));
+        m_chooseSystemMicMode(mode);
 }
 
 QString Present::displayCode(const QString& code) const {
@@ -221,14 +212,14 @@ QString Present::joinFieldText(const QString& text) const {
 
 QString Present::noteCounter(const QString& draft) const {
     constexpr qsizetype shownFrom = 400;
-    const NoteDraft counted = AppModel::noteDraft(draft);
+    const NoteDraft counted = Notes::noteDraft(draft);
     if (counted.characters < shownFrom && !counted.over)
         return {};
     return QStringLiteral("%1/%2").arg(counted.characters).arg(counted.limit);
 }
 
 QString Present::noteOverflow(const QString& draft) const {
-    const NoteDraft counted = AppModel::noteDraft(draft);
+    const NoteDraft counted = Notes::noteDraft(draft);
     if (!counted.over)
         return {};
     //% "Too long for one note: Send sends the first part and keeps the rest here."
@@ -241,15 +232,15 @@ QVariantMap Present::joinFieldEdit(const QString& before, const QString& typed) 
 }
 
 QString Present::normalizedCode(const QString& text) const {
-    return AppModel::normalize(text);
+    return Pairing::normalize(text);
 }
 
 QString Present::generateCode() const {
-    return AppModel::generateCode();
+    return Pairing::generateCode();
 }
 
 QString Present::joinLink(const QString& code) const {
-    return AppModel::joinLink(code);
+    return Pairing::joinLink(code);
 }
 
 QString Present::shareMessage(const QString& code) const {

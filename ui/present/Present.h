@@ -1,7 +1,7 @@
 #pragma once
 
 #include "audio/MicMode.h"
-#include "core/QmlEnums.h"
+#include "audio/MicMode.h"
 
 #include <QObject>
 #include <QString>
@@ -106,11 +106,6 @@ public:
     // False when the desktop's settings could not be started.
     Q_INVOKABLE bool openLanguageSettings();
     Q_INVOKABLE void chooseSystemMicMode(amarel::MicModes::Value mode);
-
-    // The talk screens: a microphone mode's short label by raw value (the em dash for an
-    // unknown one), and a mode's raw value as QML holds it.
-    Q_INVOKABLE QString micModeShort(const QString& rawValue) const;
-    Q_INVOKABLE QString micModeRaw(amarel::MicModes::Value mode) const;
 
     Q_INVOKABLE QString displayCode(const QString& code) const;
     Q_INVOKABLE QString joinFieldText(const QString& text) const;

@@ -29,7 +29,7 @@ void TalkKey::setWindow(QWindow* window) {
 }
 
 bool TalkKey::talkAllowed() const {
-    if (!m_model || !m_model->paired() || m_model->mode() != AppMode::walkie ||
+    if (!m_model || !m_model->pairing().paired() || m_model->talk().mode() != AppMode::Walkie ||
         m_model->blackScreen())
         return false;
     const QObject* focus = m_window ? m_window->focusObject() : nullptr;
@@ -80,7 +80,7 @@ bool TalkKey::eventFilter(QObject* watched, QEvent* event) {
 void TalkKey::press() {
     m_held = true;
     emit heldChanged();
-    m_model->pttPress();
+    m_model->talk().pttPress();
 }
 
 void TalkKey::release() {
@@ -89,7 +89,7 @@ void TalkKey::release() {
     m_held = false;
     emit heldChanged();
     if (m_model)
-        m_model->pttRelease();
+        m_model->talk().pttRelease();
 }
 
 } // namespace amarel

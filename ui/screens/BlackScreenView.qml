@@ -57,7 +57,7 @@ Rectangle {
         radius: 5
         color: "#3B1A2A"
         // Up to seven times its size, reached at a level of 0.2.
-        scale: 1 + Math.min(30 * AppModel.partnerLevel, 6)
+        scale: 1 + Math.min(30 * AppModel.talk.partnerLevel, 6)
 
         Behavior on scale {
             NumberAnimation { duration: 150; easing.type: Easing.OutQuad }

@@ -36,7 +36,7 @@ Rectangle {
             symbol: "bubble.left.and.bubble.right.fill"
             //% "Notes"
             text: qsTrId("notes.title")
-            badge: AppModel.unreadNotes
+            badge: AppModel.notes.unread
             onClicked: root.notesRequested()
         }
         BarButton {

@@ -38,7 +38,7 @@ RowLayout {
 
         Text {
             Layout.fillWidth: true
-            text: AppModel.partnerDisplayName
+            text: AppModel.pairing.partnerDisplayName
             font.pixelSize: Theme.title3
             font.bold: true
             color: Theme.text
@@ -70,7 +70,7 @@ RowLayout {
             }
             Symbol {
                 objectName: "encryptionLock"
-                visible: AppModel.encryptionOn
+                visible: AppModel.encryption.on
                 name: "lock.fill"
                 font.pixelSize: Theme.footnote
                 color: Theme.muted

@@ -10,11 +10,11 @@ import Amarel.Core
 Control {
     id: root
 
-    visible: AppModel.linkProblem !== "" && !AppModel.pairingEnded
-             && AppModel.link !== LinkState.Connected && AppModel.link !== LinkState.Waiting
+    visible: AppModel.pairing.linkProblem !== "" && !AppModel.pairing.ended
+             && AppModel.pairing.link !== LinkState.Connected && AppModel.pairing.link !== LinkState.Waiting
     padding: 12
     Accessible.role: Accessible.AlertMessage
-    Accessible.name: AppModel.linkProblem
+    Accessible.name: AppModel.pairing.linkProblem
 
     contentItem: RowLayout {
         spacing: 10
@@ -27,7 +27,7 @@ Control {
         Text {
             objectName: "linkProblem"
             Layout.fillWidth: true
-            text: AppModel.linkProblem
+            text: AppModel.pairing.linkProblem
             font.pixelSize: Theme.footnote
             color: Theme.text
             wrapMode: Text.Wrap
@@ -39,7 +39,7 @@ Control {
             //% "Retry now"
             text: qsTrId("link.retry")
             padding: 8
-            onClicked: AppModel.retryNow()
+            onClicked: AppModel.pairing.retryNow()
             contentItem: Text {
                 text: retry.text
                 font.pixelSize: Theme.footnote

@@ -62,7 +62,7 @@ Item {
             objectName: "talkSlot"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            sourceComponent: AppModel.mode === AppMode.Together ? together : walkie
+            sourceComponent: AppModel.talk.mode === AppMode.Together ? together : walkie
         }
         BottomBar {
             Layout.fillWidth: true
@@ -124,7 +124,7 @@ Item {
         id: unpairDialog
 
         objectName: "mainUnpairDialog"
-        onAccepted: AppModel.unpair()
+        onAccepted: AppModel.pairing.unpair()
     }
     BottomSheet {
         id: notesSheet

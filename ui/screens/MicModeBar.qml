@@ -4,39 +4,14 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Amarel.Theme
 import Amarel.Core
-import Amarel.Present
 
 // The microphone modes: pick one, what it does, the partner's mode, and a way to the panel when
 // the system applies another mode than the chosen one.
 ColumnLayout {
     id: root
 
-    readonly property var modes: [
-        { mode: MicMode.WideSpectrum, symbol: "waveform" },
-        { mode: MicMode.VoiceIsolation, symbol: "person.wave.2.fill" },
-        { mode: MicMode.Standard, symbol: "mic.fill" }
-    ]
-    readonly property string partnerMode: AppModel.link === LinkState.Connected
-                                          ? AppModel.partner.micMode : ""
-
-    function title(mode) {
-        switch (mode) {
-        case MicMode.WideSpectrum:
-            return qsTrId("mic.wide");
-        case MicMode.VoiceIsolation:
-            return qsTrId("mic.voice");
-        default:
-            return qsTrId("mic.standard");
-        }
-    }
-    function symbolOf(raw) {
-        return raw === "wideSpectrum" ? "waveform"
-             : raw === "voiceIsolation" ? "person.wave.2.fill" : "mic.fill";
-    }
-    function titleOf(raw) {
-        return title(raw === "wideSpectrum" ? MicMode.WideSpectrum
-                   : raw === "voiceIsolation" ? MicMode.VoiceIsolation : MicMode.Standard);
-    }
+    readonly property MicModeList modes: AppModel.microphone.modes
+    readonly property string partnerMode: AppModel.pairing.shownPartnerMicMode
 
     spacing: 6
 
@@ -50,10 +25,13 @@ ColumnLayout {
             delegate: Button {
                 id: modeButton
 
-                required property var modelData
-                readonly property bool selected: AppModel.desiredMicMode === modelData.mode
+                required property int mode
+                required property string title
+                required property string shortTitle
+                required property string symbol
+                readonly property bool selected: AppModel.microphone.desiredMode === mode
 
-                objectName: "micMode" + modelData.mode
+                objectName: "micMode" + mode
                 Layout.fillWidth: true
                 // Equal shares of the row, whatever the labels.
                 Layout.preferredWidth: 1
@@ -61,21 +39,21 @@ ColumnLayout {
                 bottomPadding: 9
                 leftPadding: 6
                 rightPadding: 6
-                Accessible.name: root.title(modelData.mode)
+                Accessible.name: title
 
                 contentItem: Column {
                     spacing: 5
 
                     Symbol {
                         anchors.horizontalCenter: parent.horizontalCenter
-                        name: modeButton.modelData.symbol
+                        name: modeButton.symbol
                         font.pixelSize: Theme.caption + 4
                         color: modeButton.selected ? "white" : Theme.muted
                     }
                     Text {
                         objectName: "shortLabel"
                         width: parent.width
-                        text: Present.micModeShort(Present.micModeRaw(modeButton.modelData.mode))
+                        text: modeButton.shortTitle
                         font.pixelSize: Theme.caption
                         font.weight: Font.DemiBold
                         color: modeButton.selected ? "white" : Theme.muted
@@ -106,7 +84,7 @@ ColumnLayout {
                         shown: modeButton.visualFocus
                     }
                 }
-                onClicked: AppModel.selectMicMode(modelData.mode)
+                onClicked: AppModel.microphone.select(mode)
             }
         }
     }
@@ -118,14 +96,7 @@ ColumnLayout {
         Text {
             objectName: "micBlurb"
             Layout.fillWidth: true
-            text: AppModel.desiredMicMode === MicMode.WideSpectrum
-                  //% "Every sound of the room, as it is"
-                  ? qsTrId("mic.wide.blurb")
-                  : AppModel.desiredMicMode === MicMode.VoiceIsolation
-                    //% "Your voice only, the room left out"
-                    ? qsTrId("mic.voice.blurb")
-                    //% "The usual voice processing"
-                    : qsTrId("mic.standard.blurb")
+            text: root.modes.blurb(AppModel.microphone.desiredMode)
             font.pixelSize: Theme.caption2
             color: Theme.muted
             elide: Text.ElideRight
@@ -137,18 +108,18 @@ ColumnLayout {
             spacing: 4
             Accessible.role: Accessible.StaticText
             //% "%1 uses %2"
-            Accessible.name: qsTrId("mic.partner").arg(AppModel.partnerDisplayName).arg(root.titleOf(root.partnerMode))
+            Accessible.name: qsTrId("mic.partner").arg(AppModel.pairing.partnerDisplayName).arg(root.modes.titleOfRaw(root.partnerMode))
 
             Text {
                 objectName: "partnerMicModeLabel"
                 anchors.verticalCenter: parent.verticalCenter
-                text: Present.micModeShort(root.partnerMode)
+                text: root.modes.shortTitleOfRaw(root.partnerMode)
                 font.pixelSize: Theme.caption2
                 color: Theme.accent2
             }
             Symbol {
                 anchors.verticalCenter: parent.verticalCenter
-                name: root.symbolOf(root.partnerMode)
+                name: root.modes.symbolOfRaw(root.partnerMode)
                 font.pixelSize: Theme.caption2 + 2
                 color: Theme.accent2
             }
@@ -160,10 +131,10 @@ ColumnLayout {
 
         objectName: "micMismatch"
         Layout.fillWidth: true
-        visible: AppModel.micModeMismatch && AppModel.activeMicModeKnown
+        visible: AppModel.microphone.mismatch
         padding: 0
         //% "The system uses %1, not %2: change it"
-        text: qsTrId("mic.mismatch").arg(root.title(AppModel.activeMicMode)).arg(root.title(AppModel.desiredMicMode))
+        text: qsTrId("mic.mismatch").arg(root.modes.title(AppModel.microphone.activeMode)).arg(root.modes.title(AppModel.microphone.desiredMode))
         onClicked: panel.open()
 
         contentItem: Row {

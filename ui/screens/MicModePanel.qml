@@ -40,30 +40,25 @@ Dialog {
             horizontalAlignment: Text.AlignHCenter
         }
         Repeater {
-            model: [
-                //% "Wide Spectrum"
-                { mode: MicMode.WideSpectrum, symbol: "waveform", title: qsTrId("mic.wide") },
-                //% "Voice Isolation"
-                { mode: MicMode.VoiceIsolation, symbol: "person.wave.2.fill", title: qsTrId("mic.voice") },
-                //% "Standard"
-                { mode: MicMode.Standard, symbol: "mic.fill", title: qsTrId("mic.standard") }
-            ]
+            model: AppModel.microphone.modes
 
             delegate: Button {
                 id: choice
 
-                required property var modelData
-                readonly property bool active: AppModel.activeMicModeKnown && AppModel.activeMicMode === modelData.mode
+                required property int mode
+                required property string title
+                required property string symbol
+                readonly property bool active: AppModel.microphone.activeModeKnown && AppModel.microphone.activeMode === mode
 
-                objectName: "micChoice" + modelData.mode
+                objectName: "micChoice" + mode
                 Layout.fillWidth: true
                 padding: 12
-                text: modelData.title
+                text: title
                 font.pixelSize: Theme.body
                 Accessible.role: Accessible.RadioButton
                 Accessible.checked: active
                 onClicked: {
-                    Present.chooseSystemMicMode(modelData.mode);
+                    Present.chooseSystemMicMode(mode);
                     root.close();
                 }
 
@@ -71,7 +66,7 @@ Dialog {
                     spacing: 10
 
                     Symbol {
-                        name: choice.modelData.symbol
+                        name: choice.symbol
                         font.pixelSize: Theme.title3
                         color: choice.active ? Theme.accent : Theme.muted
                     }

@@ -28,8 +28,8 @@ Rectangle {
             symbol: "antenna.radiowaves.left.and.right"
             //% "Walkie"
             text: qsTrId("mode.walkie")
-            selected: AppModel.mode === AppMode.Walkie
-            onClicked: AppModel.mode = AppMode.Walkie
+            selected: AppModel.talk.mode === AppMode.Walkie
+            onClicked: AppModel.talk.mode = AppMode.Walkie
         }
         ModeSegment {
             objectName: "togetherSegment"
@@ -38,8 +38,8 @@ Rectangle {
             symbol: "moon.stars.fill"
             //% "Together"
             text: qsTrId("mode.together")
-            selected: AppModel.mode === AppMode.Together
-            onClicked: AppModel.mode = AppMode.Together
+            selected: AppModel.talk.mode === AppMode.Together
+            onClicked: AppModel.talk.mode = AppMode.Together
         }
     }
 }

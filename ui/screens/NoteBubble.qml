@@ -16,7 +16,7 @@ Item {
     required property bool isVoice
     required property int length
     required property bool unplayed
-    readonly property bool playing: AppModel.playingNote === noteId
+    readonly property bool playing: AppModel.notes.playing === noteId
     readonly property real maxWidth: width - 32 - 40
 
     objectName: "note_" + noteId
@@ -113,7 +113,7 @@ Item {
             VoiceButton {
                 playing: root.playing
                 length: root.length
-                onClicked: AppModel.toggleNote(root.noteId)
+                onClicked: AppModel.notes.toggleNote(root.noteId)
             }
             Rectangle {
                 objectName: "unplayedDot"

@@ -22,7 +22,7 @@ ColumnLayout {
         if (!canSend)
             return;
         // What does not fit in one note stays in the field.
-        input.text = AppModel.sendNote(input.text);
+        input.text = AppModel.notes.sendNote(input.text);
         input.cursorPosition = input.length;
     }
 

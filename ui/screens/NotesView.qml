@@ -12,10 +12,10 @@ ColumnLayout {
 
     spacing: 0
     Component.onCompleted: {
-        AppModel.notesVisible = true;
-        AppModel.unreadNotes = 0;
+        AppModel.notes.visible = true;
+        AppModel.notes.unread = 0;
     }
-    Component.onDestruction: AppModel.notesVisible = false
+    Component.onDestruction: AppModel.notes.visible = false
 
     Item {
         Layout.fillWidth: true
@@ -44,7 +44,7 @@ ColumnLayout {
         spacing: 8
         topMargin: 8
         bottomMargin: 8
-        model: AppModel.notes
+        model: AppModel.notes.list
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
         // The last note at the bottom on opening, and again whenever the count changes.

@@ -16,7 +16,7 @@ Card {
 
     function join() {
         if (root.normalized.length === 8)
-            AppModel.pair(root.normalized, "b");
+            AppModel.pairing.pair(root.normalized, "b");
     }
 
     ColumnLayout {

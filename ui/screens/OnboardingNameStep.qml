@@ -10,9 +10,9 @@ Card {
     id: root
 
     required property OnboardingFlow flow
-    readonly property bool nameValid: Present.nameValid(AppModel.myName)
-    readonly property bool hasPendingCode: AppModel.pendingJoinCode !== ""
-    readonly property string serverProblem: Present.serverProblem(AppModel.serverURL)
+    readonly property bool nameValid: Present.nameValid(AppModel.settings.myName)
+    readonly property bool hasPendingCode: AppModel.pairing.pendingJoinCode !== ""
+    readonly property string serverProblem: Present.serverProblem(AppModel.settings.serverURL)
 
     // Without a usable relay address the address is asked for first.
     Component.onCompleted: {
@@ -56,8 +56,8 @@ Card {
             Layout.fillWidth: true
             //% "Your name"
             placeholderText: qsTrId("onb.name.ph")
-            text: AppModel.myName
-            onTextEdited: AppModel.myName = text
+            text: AppModel.settings.myName
+            onTextEdited: AppModel.settings.myName = text
         }
         DisclosureButton {
             objectName: "serverToggle"
@@ -79,14 +79,14 @@ Card {
                 objectName: "serverField"
                 Layout.fillWidth: true
                 placeholderText: Present.serverPlaceholder
-                text: AppModel.serverURL
+                text: AppModel.settings.serverURL
                 inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
-                onTextEdited: AppModel.serverURL = text
+                onTextEdited: AppModel.settings.serverURL = text
             }
             Text {
                 objectName: "serverProblem"
                 Layout.fillWidth: true
-                visible: root.serverProblem !== "" && AppModel.serverURL.trim() !== ""
+                visible: root.serverProblem !== "" && AppModel.settings.serverURL.trim() !== ""
                 text: root.serverProblem
                 font.pixelSize: Theme.caption
                 color: Theme.bad

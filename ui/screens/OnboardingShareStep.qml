@@ -76,7 +76,7 @@ Card {
             Layout.fillWidth: true
             //% "Continue"
             text: qsTrId("onb.continue")
-            onClicked: AppModel.pair(root.flow.newCode, "a")
+            onClicked: AppModel.pairing.pair(root.flow.newCode, "a")
         }
         SecondaryButton {
             objectName: "backButton"

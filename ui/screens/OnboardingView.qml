@@ -14,10 +14,10 @@ ScrollView {
 
     // A code that arrived through a link fills the join field; with a name it goes straight to the join step.
     function applyPendingCode() {
-        if (AppModel.pendingJoinCode === "")
+        if (AppModel.pairing.pendingJoinCode === "")
             return;
-        flow.joinCode = Present.displayCode(AppModel.pendingJoinCode);
-        if (AppModel.myName !== "")
+        flow.joinCode = Present.displayCode(AppModel.pairing.pendingJoinCode);
+        if (AppModel.settings.myName !== "")
             flow.step = OnboardingFlow.Step.Join;
     }
 
@@ -26,7 +26,7 @@ ScrollView {
     Component.onCompleted: applyPendingCode()
 
     Connections {
-        target: AppModel
+        target: AppModel.pairing
 
         function onPendingJoinCodeChanged() {
             root.applyPendingCode();

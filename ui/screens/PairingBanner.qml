@@ -12,7 +12,7 @@ Control {
 
     signal unpairRequested
 
-    visible: AppModel.pairingEnded || AppModel.codeUnanswered
+    visible: AppModel.pairing.ended || AppModel.pairing.codeUnanswered
     padding: 12
     Accessible.role: Accessible.AlertMessage
     Accessible.name: message.text
@@ -25,9 +25,9 @@ Control {
 
             objectName: "pairingMessage"
             Layout.fillWidth: true
-            text: AppModel.pairingEnded
+            text: AppModel.pairing.ended
                   //% "%1 ended the pairing on their side. Your notes stay here until you unpair."
-                  ? qsTrId("pairing.ended").arg(AppModel.partnerDisplayName)
+                  ? qsTrId("pairing.ended").arg(AppModel.pairing.partnerDisplayName)
                   //% "No one has opened this code yet: check it with your partner."
                   : qsTrId("pairing.unanswered")
             font.pixelSize: Theme.footnote
@@ -39,12 +39,12 @@ Control {
 
             objectName: "pairingAction"
             //% "Unpair"
-            text: AppModel.pairingEnded ? qsTrId("settings.unpair")
+            text: AppModel.pairing.ended ? qsTrId("settings.unpair")
                                         //% "Back"
                                         : qsTrId("onb.back")
             padding: 8
             // A code nobody opened leaves nothing to keep: back to the start at once.
-            onClicked: AppModel.pairingEnded ? root.unpairRequested() : AppModel.unpair()
+            onClicked: AppModel.pairing.ended ? root.unpairRequested() : AppModel.pairing.unpair()
             contentItem: Text {
                 text: action.text
                 font.pixelSize: Theme.footnote

@@ -49,7 +49,7 @@ ColumnLayout {
                     id: segment
 
                     required property var modelData
-                    readonly property bool selected: AppModel.bitRate === modelData.rate
+                    readonly property bool selected: AppModel.settings.bitRate === modelData.rate
 
                     objectName: "quality" + modelData.rate
                     Layout.fillWidth: true
@@ -61,7 +61,7 @@ ColumnLayout {
                     font.weight: Font.DemiBold
                     Accessible.role: Accessible.RadioButton
                     Accessible.checked: selected
-                    onClicked: AppModel.bitRate = modelData.rate
+                    onClicked: AppModel.settings.bitRate = modelData.rate
 
                     contentItem: Text {
                         text: segment.text

@@ -29,7 +29,7 @@ Item {
 
         objectName: "screenSlot"
         anchors.fill: parent
-        sourceComponent: AppModel.paired ? mainScreen : onboarding
+        sourceComponent: AppModel.pairing.paired ? mainScreen : onboarding
     }
 
     Component {
@@ -53,7 +53,7 @@ Item {
         border.width: 6
         border.color: Theme.accent
         radius: 4
-        opacity: Math.min(1, AppModel.incomingTouch * 1.5)
+        opacity: Math.min(1, AppModel.touches.incoming * 1.5)
         visible: opacity > 0.01
         Behavior on opacity {
             NumberAnimation {

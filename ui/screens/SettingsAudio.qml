@@ -22,8 +22,8 @@ FormSection {
         objectName: "rawSwitch"
         //% "Raw sound with headphones"
         text: qsTrId("settings.raw")
-        checked: AppModel.rawWithHeadphones
-        onToggled: AppModel.rawWithHeadphones = checked
+        checked: AppModel.settings.rawWithHeadphones
+        onToggled: AppModel.settings.rawWithHeadphones = checked
     }
     FormSwitch {
         objectName: "headsetSwitch"

@@ -10,14 +10,14 @@ import Amarel.Core
 FormSection {
     id: root
 
-    readonly property string shownNumber: AppModel.partnerKeyChanged ? AppModel.newSafetyNumber : AppModel.safetyNumber
+    readonly property string shownNumber: AppModel.encryption.shownSafetyNumber
 
     // Trusting the changed key asks first, naming its number.
     signal trustRequested(string number)
 
     //% "Encryption"
     header: qsTrId("settings.e2e")
-    footer: AppModel.safetyNumber === ""
+    footer: AppModel.encryption.safetyNumber === ""
             //% "Encryption starts once both of you have been online together."
             ? qsTrId("settings.e2e.waiting")
             //% "Read the safety number to each other. If both match, only the two of you can read what you send."
@@ -27,10 +27,10 @@ FormSection {
         objectName: "encryptionRow"
         //% "Status"
         title: qsTrId("settings.e2e.status")
-        value: AppModel.partnerKeyChanged
+        value: AppModel.encryption.partnerKeyChanged
                //% "Key changed"
                ? qsTrId("settings.e2e.keyChanged")
-               : AppModel.encryptionOn
+               : AppModel.encryption.on
                  //% "On"
                  ? qsTrId("settings.e2e.on")
                  //% "Off"
@@ -50,7 +50,7 @@ FormSection {
         Text {
             id: safetyTitle
 
-            text: AppModel.partnerKeyChanged
+            text: AppModel.encryption.partnerKeyChanged
                   //% "Safety number of the new key"
                   ? qsTrId("settings.e2e.newSafety")
                   //% "Safety number"
@@ -62,8 +62,7 @@ FormSection {
             id: safetyDigits
 
             Layout.fillWidth: true
-            // Three groups per line: easy to read aloud.
-            text: root.shownNumber.split(" ").reduce((lines, group, i) => lines + (i === 0 ? "" : i % 3 === 0 ? "\n" : "  ") + group, "")
+            text: AppModel.encryption.lines(root.shownNumber)
             font.pixelSize: Theme.title3
             font.family: "monospace"
             color: Theme.text
@@ -71,17 +70,17 @@ FormSection {
     }
     FormButton {
         objectName: "trustKeyButton"
-        visible: AppModel.partnerKeyChanged
+        visible: AppModel.encryption.partnerKeyChanged
         //% "Trust the new key"
         text: qsTrId("settings.e2e.trust")
-        onClicked: root.trustRequested(AppModel.newSafetyNumber)
+        onClicked: root.trustRequested(AppModel.encryption.newSafetyNumber)
     }
     FormSwitch {
         objectName: "sendClearSwitch"
-        visible: AppModel.encryptionStopped || AppModel.sendClearAllowed
+        visible: AppModel.encryption.stopped || AppModel.encryption.sendClearAllowed
         //% "Send unencrypted"
         text: qsTrId("settings.e2e.sendClear")
-        checked: AppModel.sendClearAllowed
-        onToggled: AppModel.sendClearAllowed = checked
+        checked: AppModel.encryption.sendClearAllowed
+        onToggled: AppModel.encryption.sendClearAllowed = checked
     }
 }

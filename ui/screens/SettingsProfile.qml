@@ -22,20 +22,20 @@ ColumnLayout {
             Layout.margins: 8
             //% "Your name"
             placeholderText: qsTrId("onb.name.ph")
-            text: AppModel.myName
-            onTextEdited: AppModel.myName = text
+            text: AppModel.settings.myName
+            onTextEdited: AppModel.settings.myName = text
         }
         FormRow {
             objectName: "codeRow"
             //% "Code"
             title: qsTrId("settings.code")
-            value: Present.displayCode(AppModel.code)
+            value: Present.displayCode(AppModel.pairing.code)
         }
         FormRow {
             objectName: "roleRow"
             //% "Role"
             title: qsTrId("settings.role")
-            value: AppModel.role.toUpperCase()
+            value: AppModel.pairing.role.toUpperCase()
         }
     }
     Text {

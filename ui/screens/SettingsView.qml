@@ -50,7 +50,7 @@ Item {
             }
             SettingsEncryption {
                 Layout.fillWidth: true
-                visible: AppModel.paired
+                visible: AppModel.pairing.paired
                 onTrustRequested: number => {
                     trustKeyDialog.number = number;
                     trustKeyDialog.open();
@@ -71,8 +71,8 @@ Item {
                     objectName: "backgroundSwitch"
                     //% "Listen in the background"
                     text: qsTrId("settings.bg")
-                    checked: AppModel.backgroundListening
-                    onToggled: AppModel.backgroundListening = checked
+                    checked: AppModel.settings.backgroundListening
+                    onToggled: AppModel.settings.backgroundListening = checked
                 }
                 FormSwitch {
                     objectName: "startAtLoginSwitch"
@@ -94,9 +94,9 @@ Item {
                     Layout.fillWidth: true
                     Layout.margins: 8
                     placeholderText: Present.serverPlaceholder
-                    text: AppModel.serverURL
+                    text: AppModel.settings.serverURL
                     inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
-                    onTextEdited: AppModel.serverURL = text
+                    onTextEdited: AppModel.settings.serverURL = text
                 }
                 Text {
                     id: serverProblem
@@ -107,7 +107,7 @@ Item {
                     Layout.rightMargin: 12
                     Layout.bottomMargin: 8
                     visible: text !== ""
-                    text: Present.serverProblem(AppModel.serverURL)
+                    text: Present.serverProblem(AppModel.settings.serverURL)
                     font.pixelSize: Theme.caption
                     color: Theme.bad
                     wrapMode: Text.Wrap
@@ -128,7 +128,7 @@ Item {
 
         objectName: "unpairDialog"
         onAccepted: {
-            AppModel.unpair();
+            AppModel.pairing.unpair();
             root.done();
         }
     }

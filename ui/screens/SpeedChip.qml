@@ -12,24 +12,24 @@ Button {
     rightPadding: 10
     topPadding: 5
     bottomPadding: 5
-    text: AppModel.noteSpeed.toLocaleString(Qt.locale(), "f", AppModel.noteSpeed % 1 ? 1 : 0) + "\u00D7"
+    text: AppModel.notes.speed.toLocaleString(Qt.locale(), "f", AppModel.notes.speed % 1 ? 1 : 0) + "\u00D7"
     font.pixelSize: Theme.footnote
     font.weight: Font.DemiBold
     //% "Voice note speed %1"
     Accessible.name: qsTrId("notes.speed").arg(text)
-    onClicked: AppModel.noteSpeed = AppModel.noteSpeed === 1 ? 1.5 : AppModel.noteSpeed === 1.5 ? 2 : 1
+    onClicked: AppModel.notes.speed = AppModel.notes.speed === 1 ? 1.5 : AppModel.notes.speed === 1.5 ? 2 : 1
 
     contentItem: Text {
         text: root.text
         font: root.font
-        color: AppModel.noteSpeed === 1 ? Theme.muted : Theme.text
+        color: AppModel.notes.speed === 1 ? Theme.muted : Theme.text
         horizontalAlignment: Text.AlignHCenter
     }
     background: Rectangle {
         implicitWidth: 48
         radius: height / 2
         color: Theme.bg2
-        border.color: AppModel.noteSpeed === 1 ? Theme.line : Theme.accent
+        border.color: AppModel.notes.speed === 1 ? Theme.line : Theme.accent
         border.width: 1
 
         FocusRing {

@@ -12,23 +12,16 @@ Item {
     // True from touch-down until that touch ends.
     readonly property bool pressed: area.held
     // What the button shows; bound to the model.
-    property bool live: AppModel.transmitting && AppModel.mode === AppMode.Walkie
-    property bool locked: AppModel.locked
-    property bool recording: AppModel.recordingNote
-    readonly property string label: recording
-                                    //% "Recording a note…"
-                                    ? qsTrId("walkie.recording")
-                                    : locked
-                                      //% "Tap to unlock"
-                                      ? qsTrId("walkie.lockedTap")
-                                      //% "Talking…"
-                                      : live ? qsTrId("walkie.talking")
-                                             //% "Hold to talk"
-                                             : qsTrId("walkie.hold")
-    // Inner to outer stops of the body; the recording look beats the live one.
-    readonly property var stops: recording ? ["#FFD27A", "#F59E0B", "#B45309"]
-                               : live ? ["#FFB3C8", "#FF3D75", "#A51F52"]
-                               : ["#FF86A8", Theme.accent, Theme.accentDeep]
+    property bool live: AppModel.talk.transmitting && AppModel.talk.mode === AppMode.Walkie
+    property bool locked: AppModel.talk.locked
+    property bool recording: AppModel.talk.recordingNote
+    readonly property string label: AppModel.talk.buttonLabel(recording, locked, live)
+    // Inner to outer stops of the body, by the look the model picks.
+    readonly property var stops: ({
+        [Talk.Recording]: ["#FFD27A", "#F59E0B", "#B45309"],
+        [Talk.Live]: ["#FFB3C8", "#FF3D75", "#A51F52"],
+        [Talk.Resting]: ["#FF86A8", Theme.accent, Theme.accentDeep]
+    })[AppModel.talk.buttonLook(recording, live)]
 
     implicitWidth: 230
     implicitHeight: 230
@@ -152,13 +145,13 @@ Item {
             if (held)
                 return;
             held = true;
-            AppModel.pttPress();
+            AppModel.talk.pttPress();
         }
         function end() {
             if (!held)
                 return;
             held = false;
-            AppModel.pttRelease();
+            AppModel.talk.pttRelease();
         }
 
         objectName: "talkArea"

@@ -9,23 +9,10 @@ import Amarel.Core
 Flickable {
     id: root
 
-    // The active mode when the system reports one, else the chosen one.
-    readonly property int micMode: AppModel.activeMicModeKnown ? AppModel.activeMicMode
-                                                               : AppModel.desiredMicMode
-    readonly property bool connected: AppModel.link === LinkState.Connected
+    readonly property int micMode: AppModel.microphone.effectiveMode
+    readonly property bool connected: AppModel.pairing.link === LinkState.Connected
     // The model keeps levels in single precision: 0.01 as it holds it.
     readonly property real quiet: Math.fround(0.01)
-
-    function modeTitle(mode) {
-        switch (mode) {
-        case MicMode.WideSpectrum:
-            return qsTrId("mic.wide");
-        case MicMode.VoiceIsolation:
-            return qsTrId("mic.voice");
-        default:
-            return qsTrId("mic.standard");
-        }
-    }
 
     contentHeight: card.height
     clip: true
@@ -68,13 +55,13 @@ Flickable {
                     //% "You"
                     title: qsTrId("common.you")
                     // Nothing leaves while not transmitting, so nothing shows.
-                    value: AppModel.transmitting ? AppModel.myLevel : 0
+                    value: AppModel.talk.transmitting ? AppModel.talk.myLevel : 0
                 }
                 LevelMeter {
                     objectName: "partnerMeter"
                     Layout.fillWidth: true
-                    title: AppModel.partnerDisplayName
-                    value: AppModel.partnerLevel
+                    title: AppModel.pairing.partnerDisplayName
+                    value: AppModel.talk.partnerLevel
                 }
             }
             Button {
@@ -86,28 +73,28 @@ Flickable {
                 bottomPadding: 16
                 font.pixelSize: Theme.headline
                 font.weight: Font.DemiBold
-                text: AppModel.openMic
+                text: AppModel.talk.openMic
                       //% "Close my microphone"
                       ? qsTrId("together.close")
                       //% "Open my microphone"
                       : qsTrId("together.open")
-                onClicked: AppModel.toggleOpenMic()
+                onClicked: AppModel.talk.toggleOpenMic()
 
                 contentItem: Text {
                     text: openButton.text
                     font: openButton.font
-                    color: AppModel.openMic ? Theme.accent2 : "white"
+                    color: AppModel.talk.openMic ? Theme.accent2 : "white"
                     horizontalAlignment: Text.AlignHCenter
                     elide: Text.ElideRight
                 }
                 background: Item {
                     GradientRect {
                         anchors.fill: parent
-                        visible: !AppModel.openMic
+                        visible: !AppModel.talk.openMic
                     }
                     Rectangle {
                         anchors.fill: parent
-                        visible: AppModel.openMic
+                        visible: AppModel.talk.openMic
                         radius: 14
                         color: Theme.bg2
                         border.color: Theme.accent
@@ -122,17 +109,17 @@ Flickable {
             Text {
                 objectName: "myStateLine"
                 Layout.fillWidth: true
-                text: !AppModel.openMic
+                text: !AppModel.talk.openMic
                       //% "Your microphone is closed"
                       ? qsTrId("together.me.off")
                       : !root.connected
                         //% "Waiting for %1"
-                        ? qsTrId("status.waiting").arg(AppModel.partnerDisplayName)
-                        : AppModel.smartGate && AppModel.myLevel < root.quiet
+                        ? qsTrId("status.waiting").arg(AppModel.pairing.partnerDisplayName)
+                        : AppModel.talk.smartGate && AppModel.talk.myLevel < root.quiet
                           //% "Quiet: saving battery"
                           ? "\u{1F50B} " + qsTrId("together.me.silence")
                           //% "Your microphone is open (%1)"
-                          : "\u{1F399}\uFE0F " + qsTrId("together.me.on").arg(root.modeTitle(root.micMode))
+                          : "\u{1F399}\uFE0F " + qsTrId("together.me.on").arg(AppModel.microphone.modes.title(root.micMode))
                 font.pixelSize: Theme.footnote
                 color: Theme.text
                 wrapMode: Text.Wrap
@@ -141,12 +128,12 @@ Flickable {
                 objectName: "partnerStateLine"
                 Layout.fillWidth: true
                 text: !root.connected
-                      ? qsTrId("status.waiting").arg(AppModel.partnerDisplayName)
-                      : AppModel.partner.openMic
+                      ? qsTrId("status.waiting").arg(AppModel.pairing.partnerDisplayName)
+                      : AppModel.pairing.partner.openMic
                         //% "%1's microphone is open"
-                        ? qsTrId("together.partner.on").arg(AppModel.partnerDisplayName)
+                        ? qsTrId("together.partner.on").arg(AppModel.pairing.partnerDisplayName)
                         //% "%1's microphone is closed"
-                        : qsTrId("together.partner.off").arg(AppModel.partnerDisplayName)
+                        : qsTrId("together.partner.off").arg(AppModel.pairing.partnerDisplayName)
                 font.pixelSize: Theme.footnote
                 color: Theme.muted
                 wrapMode: Text.Wrap
@@ -161,8 +148,8 @@ Flickable {
                 // says; the stored choice comes back with another mode.
                 enabled: root.micMode !== MicMode.WideSpectrum
                 opacity: enabled ? 1 : 0.5
-                checked: AppModel.smartSaving && enabled
-                onToggled: AppModel.smartSaving = checked
+                checked: AppModel.settings.smartSaving && enabled
+                onToggled: AppModel.settings.smartSaving = checked
 
                 contentItem: ColumnLayout {
                     spacing: 2
@@ -197,11 +184,11 @@ Flickable {
 
                 Chip {
                     objectName: "togetherSpeakerChip"
-                    symbol: AppModel.speakerOn ? "speaker.wave.2.fill" : "speaker.slash.fill"
+                    symbol: AppModel.settings.speakerOn ? "speaker.wave.2.fill" : "speaker.slash.fill"
                     //% "Speaker"
                     text: qsTrId("common.speaker")
-                    on: AppModel.speakerOn
-                    onClicked: AppModel.speakerOn = !AppModel.speakerOn
+                    on: AppModel.settings.speakerOn
+                    onClicked: AppModel.settings.speakerOn = !AppModel.settings.speakerOn
                 }
                 Chip {
                     objectName: "blackScreenChip"

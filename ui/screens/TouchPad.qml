@@ -37,8 +37,8 @@ Rectangle {
         height: 60
         radius: 30
         color: Qt.rgba(Theme.violet.r, Theme.violet.g, Theme.violet.b, 0.35)
-        scale: 1 + 2.5 * AppModel.incomingTouch
-        opacity: AppModel.incomingTouch > 0.01 ? 1 : 0
+        scale: 1 + 2.5 * AppModel.touches.incoming
+        opacity: AppModel.touches.incoming > 0.01 ? 1 : 0
 
         Behavior on scale {
             NumberAnimation {
@@ -105,10 +105,10 @@ Rectangle {
     MouseArea {
         anchors.fill: parent
         preventStealing: true
-        onPressed: mouse => root.finger = AppModel.padTouch(mouse.x, mouse.y, width, height, true)
+        onPressed: mouse => root.finger = AppModel.touches.padTouch(mouse.x, mouse.y, width, height, true)
         onPositionChanged: mouse => {
             if (pressed)
-                root.finger = AppModel.padTouch(mouse.x, mouse.y, width, height, false);
+                root.finger = AppModel.touches.padTouch(mouse.x, mouse.y, width, height, false);
         }
         onReleased: root.release()
         onCanceled: root.release()
@@ -118,6 +118,6 @@ Rectangle {
         if (finger === null)
             return;
         finger = null;
-        AppModel.padRelease();
+        AppModel.touches.padRelease();
     }
 }

@@ -54,7 +54,7 @@ Item {
                     objectName: "preset_" + modelData.name
                     emoji: modelData.emoji
                     text: modelData.title
-                    onClicked: AppModel.sendNudge(modelData.name)
+                    onClicked: AppModel.touches.sendNudge(modelData.name)
                 }
             }
         }

@@ -21,14 +21,14 @@ Dialog {
     padding: 20
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
-    onAccepted: AppModel.trustPartnerKey(number)
+    onAccepted: AppModel.encryption.trustPartnerKey(number)
 
     // The key it names is no longer the one waiting: the partner offered its pinned key again,
     // or yet another key came.
     Connections {
-        target: AppModel
-        function onEncryptionChanged() {
-            if (root.opened && AppModel.newSafetyNumber !== root.number)
+        target: AppModel.encryption
+        function onChanged() {
+            if (root.opened && AppModel.encryption.newSafetyNumber !== root.number)
                 root.close();
         }
     }
@@ -46,7 +46,7 @@ Dialog {
         Text {
             Layout.fillWidth: true
             //% "Trust the new key only if %1's device shows this same safety number:"
-            text: qsTrId("settings.e2e.trust.confirm").arg(AppModel.partnerDisplayName)
+            text: qsTrId("settings.e2e.trust.confirm").arg(AppModel.pairing.partnerDisplayName)
             font.pixelSize: Theme.body
             color: Theme.text
             wrapMode: Text.Wrap
@@ -55,7 +55,7 @@ Dialog {
         Text {
             objectName: "trustNumber"
             Layout.fillWidth: true
-            text: root.number.split(" ").reduce((lines, group, i) => lines + (i === 0 ? "" : i % 3 === 0 ? "\n" : "  ") + group, "")
+            text: AppModel.encryption.lines(root.number)
             font.pixelSize: Theme.title3
             font.family: "monospace"
             color: Theme.text

@@ -47,7 +47,7 @@ Button {
         Rectangle {
             objectName: "progressFill"
             visible: root.playing
-            width: parent.width * AppModel.noteProgress
+            width: parent.width * AppModel.notes.progress
             height: parent.height
             radius: height / 2
             color: Theme.accent

@@ -8,10 +8,7 @@ import Amarel.Core
 Item {
     id: root
 
-    // A partner talking in together mode does not count here.
-    readonly property bool partnerTalking: AppModel.link === LinkState.Connected
-                                           && AppModel.partner.talking
-                                           && AppModel.partner.mode === AppMode.Walkie
+    readonly property bool partnerTalking: AppModel.pairing.partnerTakesTurn
 
     ColumnLayout {
         anchors.fill: parent
@@ -36,7 +33,7 @@ Item {
                 color: "transparent"
                 border.color: Theme.violet
                 border.width: 4
-                scale: 1 + Math.min(4 * AppModel.partnerLevel, 0.25)
+                scale: 1 + Math.min(4 * AppModel.talk.partnerLevel, 0.25)
                 opacity: root.partnerTalking ? 1 : 0
                 visible: opacity > 0
 
@@ -62,15 +59,15 @@ Item {
             Layout.rightMargin: 8
             text: root.partnerTalking
                   //% "%1 is talking"
-                  ? qsTrId("walkie.partnerTalking").arg(AppModel.partnerDisplayName)
-                  : AppModel.recordingNote || AppModel.link !== LinkState.Connected
+                  ? qsTrId("walkie.partnerTalking").arg(AppModel.pairing.partnerDisplayName)
+                  : AppModel.talk.recordingNote || AppModel.pairing.link !== LinkState.Connected
                     //% "%1 gets what you say as a voice note"
-                    ? qsTrId("walkie.willQueue").arg(AppModel.partnerDisplayName)
-                    : AppModel.partner.speakerOn
+                    ? qsTrId("walkie.willQueue").arg(AppModel.pairing.partnerDisplayName)
+                    : AppModel.pairing.partner.speakerOn
                       //% "Heard right away, even with the app in the background"
                       ? qsTrId("walkie.backgroundHint")
                       //% "%1 has muted the speaker: you are not heard now"
-                      : qsTrId("walkie.partnerMuted").arg(AppModel.partnerDisplayName)
+                      : qsTrId("walkie.partnerMuted").arg(AppModel.pairing.partnerDisplayName)
             font.pixelSize: Theme.subheadline
             font.weight: root.partnerTalking ? Font.DemiBold : Font.Normal
             color: root.partnerTalking ? "#C4B5FD" : Theme.muted
@@ -88,16 +85,16 @@ Item {
                 symbol: "lock.fill"
                 //% "Lock"
                 text: qsTrId("walkie.lock")
-                on: AppModel.locked
-                onClicked: AppModel.toggleLock()
+                on: AppModel.talk.locked
+                onClicked: AppModel.talk.toggleLock()
             }
             Chip {
                 objectName: "speakerChip"
-                symbol: AppModel.speakerOn ? "speaker.wave.2.fill" : "speaker.slash.fill"
+                symbol: AppModel.settings.speakerOn ? "speaker.wave.2.fill" : "speaker.slash.fill"
                 //% "Speaker"
                 text: qsTrId("common.speaker")
-                on: AppModel.speakerOn
-                onClicked: AppModel.speakerOn = !AppModel.speakerOn
+                on: AppModel.settings.speakerOn
+                onClicked: AppModel.settings.speakerOn = !AppModel.settings.speakerOn
             }
             Chip {
                 objectName: "heartChip"
@@ -105,7 +102,7 @@ Item {
                 //% "Heart"
                 text: qsTrId("walkie.heart")
                 on: false
-                onClicked: AppModel.sendNudge("heartbeat")
+                onClicked: AppModel.touches.sendNudge("heartbeat")
             }
         }
 

@@ -6,80 +6,83 @@ import Amarel.Present
 TestCase {
     name: "Api"
 
-    SignalSpy { id: modeSpy; target: AppModel; signalName: "modeChanged" }
+    SignalSpy { id: modeSpy; target: AppModel.talk; signalName: "modeChanged" }
     SignalSpy { id: toastSpy; target: AppModel; signalName: "toastChanged" }
 
     function test_enumsCompareAndSet() {
-        compare(AppModel.mode, AppMode.Walkie)
-        AppModel.mode = AppMode.Together
-        verify(AppModel.mode === AppMode.Together)
-        AppModel.mode = AppMode.Walkie
-        compare(AppModel.mode, AppMode.Walkie)
+        compare(AppModel.talk.mode, AppMode.Walkie)
+        AppModel.talk.mode = AppMode.Together
+        verify(AppModel.talk.mode === AppMode.Together)
+        AppModel.talk.mode = AppMode.Walkie
+        compare(AppModel.talk.mode, AppMode.Walkie)
         compare(modeSpy.count, 2)
-        compare(AppModel.link, LinkState.Offline)
+        compare(AppModel.pairing.link, LinkState.Offline)
         verify(LinkState.Connected !== LinkState.Waiting)
-        compare(AppModel.desiredMicMode, MicMode.WideSpectrum)
-        compare(AppModel.activeMicModeKnown, false)
+        compare(AppModel.microphone.desiredMode, MicMode.WideSpectrum)
+        compare(AppModel.microphone.activeModeKnown, false)
     }
 
     function test_writableProperties_data() {
         return [
-            { tag: "myName", name: "myName", value: "Ada" },
-            { tag: "serverURL", name: "serverURL", value: "relay.test.org" },
-            { tag: "unreadNotes", name: "unreadNotes", value: 3 },
-            { tag: "speakerOn", name: "speakerOn", value: false },
-            { tag: "smartSaving", name: "smartSaving", value: false },
-            { tag: "backgroundListening", name: "backgroundListening", value: false },
-            { tag: "rawWithHeadphones", name: "rawWithHeadphones", value: false },
-            { tag: "bitRate", name: "bitRate", value: 32000 },
-            { tag: "notesVisible", name: "notesVisible", value: true },
-            { tag: "blackScreen", name: "blackScreen", value: false },
+            { tag: "myName", concern: "settings", name: "myName", value: "Ada" },
+            { tag: "serverURL", concern: "settings", name: "serverURL", value: "relay.test.org" },
+            { tag: "unread", concern: "notes", name: "unread", value: 3 },
+            { tag: "speakerOn", concern: "settings", name: "speakerOn", value: false },
+            { tag: "smartSaving", concern: "settings", name: "smartSaving", value: false },
+            { tag: "backgroundListening", concern: "settings", name: "backgroundListening", value: false },
+            { tag: "rawWithHeadphones", concern: "settings", name: "rawWithHeadphones", value: false },
+            { tag: "bitRate", concern: "settings", name: "bitRate", value: 32000 },
+            { tag: "notes visible", concern: "notes", name: "visible", value: true },
+            { tag: "note speed", concern: "notes", name: "speed", value: 1.5 },
+            { tag: "sendClearAllowed", concern: "encryption", name: "sendClearAllowed", value: false },
+            { tag: "blackScreen", concern: "", name: "blackScreen", value: false },
         ]
     }
 
     function test_writableProperties(row) {
-        AppModel[row.name] = row.value
-        compare(AppModel[row.name], row.value)
+        const target = row.concern === "" ? AppModel : AppModel[row.concern]
+        target[row.name] = row.value
+        compare(target[row.name], row.value)
     }
 
     // Before any test changes the model.
     function initTestCase() {
-        compare(AppModel.paired, false)
-        compare(AppModel.code, "")
-        compare(AppModel.role, "")
-        compare(AppModel.pendingJoinCode, "")
-        compare(AppModel.transmitting, false)
-        compare(AppModel.recordingNote, false)
-        compare(AppModel.pttDown, false)
-        compare(AppModel.locked, false)
-        compare(AppModel.openMic, false)
-        compare(AppModel.myLevel, 0)
-        compare(AppModel.partnerLevel, 0)
-        compare(AppModel.incomingTouch, 0)
+        compare(AppModel.pairing.paired, false)
+        compare(AppModel.pairing.code, "")
+        compare(AppModel.pairing.role, "")
+        compare(AppModel.pairing.pendingJoinCode, "")
+        compare(AppModel.talk.transmitting, false)
+        compare(AppModel.talk.recordingNote, false)
+        compare(AppModel.talk.pttDown, false)
+        compare(AppModel.talk.locked, false)
+        compare(AppModel.talk.openMic, false)
+        compare(AppModel.talk.myLevel, 0)
+        compare(AppModel.talk.partnerLevel, 0)
+        compare(AppModel.touches.incoming, 0)
         compare(AppModel.toast, "")
-        compare(AppModel.micModeMismatch, false)
+        compare(AppModel.microphone.mismatch, false)
         compare(AppModel.problem, "")
-        compare(AppModel.pttStatus.state, "disabled")
-        compare(AppModel.notes.rowCount(), 0)
+        compare(AppModel.talk.pttStatus.state, "disabled")
+        compare(AppModel.notes.list.rowCount(), 0)
         compare(Present.statusTone, "bad")
         compare(Present.statusGlow, false)
     }
 
     function test_partnerGadget() {
-        compare(AppModel.partner.name, "")
-        compare(AppModel.partner.tz, "")
-        compare(AppModel.partner.battery, -1)
+        compare(AppModel.pairing.partner.name, "")
+        compare(AppModel.pairing.partner.tz, "")
+        compare(AppModel.pairing.partner.battery, -1)
         compare(Present.avatarLetter, "\u2665")
         testRig.receive('{"t":"hello","name":"bo","tz":"Europe/Paris"}')
         testRig.receive('{"t":"state","battery":42,"charging":true,"spk":false,"open":true}')
-        compare(AppModel.partner.name, "bo")
-        compare(AppModel.partner.tz, "Europe/Paris")
-        compare(AppModel.partner.online, true)
-        compare(AppModel.partner.openMic, true)
-        compare(AppModel.partner.speakerOn, false)
-        compare(AppModel.partner.battery, 42)
-        compare(AppModel.partner.charging, true)
-        compare(AppModel.partnerDisplayName, "bo")
+        compare(AppModel.pairing.partner.name, "bo")
+        compare(AppModel.pairing.partner.tz, "Europe/Paris")
+        compare(AppModel.pairing.partner.online, true)
+        compare(AppModel.pairing.partner.openMic, true)
+        compare(AppModel.pairing.partner.speakerOn, false)
+        compare(AppModel.pairing.partner.battery, 42)
+        compare(AppModel.pairing.partner.charging, true)
+        compare(AppModel.pairing.partnerDisplayName, "bo")
         compare(Present.avatarLetter, "B")
         compare(Present.partnerTimeShown, true)
         verify(Present.partnerTimeText.startsWith("Paris "))
@@ -89,38 +92,38 @@ TestCase {
     }
 
     function test_joinLinkSetsPendingCode() {
-        AppModel.handle("amarel://join?code=abcd-efgh")
-        compare(AppModel.pendingJoinCode, "ABCDEFGH")
-        compare(Present.displayCode(AppModel.pendingJoinCode), "ABCD-EFGH")
+        AppModel.pairing.handle("amarel://join?code=abcd-efgh")
+        compare(AppModel.pairing.pendingJoinCode, "ABCDEFGH")
+        compare(Present.displayCode(AppModel.pairing.pendingJoinCode), "ABCD-EFGH")
     }
 
     function test_operationsReachTheModel() {
         AppModel.showToast("hello")
         compare(AppModel.toast, "hello")
         // Not paired: talk, notes and nudges change nothing and do not throw.
-        AppModel.pttPress()
-        AppModel.pttRelease()
-        AppModel.toggleLock()
-        AppModel.toggleOpenMic()
-        AppModel.sendNote("hi")
-        AppModel.sendNudge("heartbeat")
-        AppModel.sendTouch(0.5, 0.5, false)
+        AppModel.talk.pttPress()
+        AppModel.talk.pttRelease()
+        AppModel.talk.toggleLock()
+        AppModel.talk.toggleOpenMic()
+        AppModel.notes.sendNote("hi")
+        AppModel.touches.sendNudge("heartbeat")
+        AppModel.touches.sendTouch(0.5, 0.5, false)
         AppModel.start()
-        AppModel.selectMicMode(MicMode.VoiceIsolation)
-        compare(AppModel.desiredMicMode, MicMode.VoiceIsolation)
+        AppModel.microphone.select(MicMode.VoiceIsolation)
+        compare(AppModel.microphone.desiredMode, MicMode.VoiceIsolation)
         Present.chooseSystemMicMode(MicMode.Standard)
         compare(testRig.chosenSystemMicModes(), ["standard"])
     }
 
     function test_pairAndUnpair() {
-        AppModel.myName = "Ada"
-        AppModel.serverURL = "relay.test.org"
-        AppModel.pair("ABCDEFGH", "a")
-        compare(AppModel.paired, true)
-        compare(AppModel.code, "ABCDEFGH")
-        compare(AppModel.role, "a")
-        AppModel.unpair()
-        compare(AppModel.paired, false)
+        AppModel.settings.myName = "Ada"
+        AppModel.settings.serverURL = "relay.test.org"
+        AppModel.pairing.pair("ABCDEFGH", "a")
+        compare(AppModel.pairing.paired, true)
+        compare(AppModel.pairing.code, "ABCDEFGH")
+        compare(AppModel.pairing.role, "a")
+        AppModel.pairing.unpair()
+        compare(AppModel.pairing.paired, false)
     }
 
     function test_presentOnboarding() {

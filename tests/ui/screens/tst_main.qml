@@ -23,14 +23,14 @@ Item {
         when: windowShown
 
         function init() {
-            AppModel.myName = "Ada";
-            AppModel.pair("ABCDEFGH", "a");
+            AppModel.settings.myName = "Ada";
+            AppModel.pairing.pair("ABCDEFGH", "a");
         }
         function cleanup() {
-            AppModel.pttRelease();
-            AppModel.mode = AppMode.Walkie;
-            AppModel.unreadNotes = 0;
-            AppModel.unpair();
+            AppModel.talk.pttRelease();
+            AppModel.talk.mode = AppMode.Walkie;
+            AppModel.notes.unread = 0;
+            AppModel.pairing.unpair();
         }
 
         function make() {
@@ -47,9 +47,9 @@ Item {
         }
         function test_modePickerSetsTheMode(row) {
             const view = make();
-            AppModel.mode = row.mode === AppMode.Walkie ? AppMode.Together : AppMode.Walkie;
+            AppModel.talk.mode = row.mode === AppMode.Walkie ? AppMode.Together : AppMode.Walkie;
             mouseClick(findChild(view, row.segment));
-            compare(AppModel.mode, row.mode);
+            compare(AppModel.talk.mode, row.mode);
             verify(findChild(view, row.segment).selected);
         }
 
@@ -57,19 +57,19 @@ Item {
         // lets go of a held talk button.
         function test_selectedSegmentSetsTheModeAgain() {
             const view = make();
-            AppModel.mode = AppMode.Together;
-            AppModel.pttPress();
-            verify(AppModel.pttDown);
+            AppModel.talk.mode = AppMode.Together;
+            AppModel.talk.pttPress();
+            verify(AppModel.talk.pttDown);
             mouseClick(findChild(view, "togetherSegment"));
-            compare(AppModel.mode, AppMode.Together);
-            verify(!AppModel.pttDown);
+            compare(AppModel.talk.mode, AppMode.Together);
+            verify(!AppModel.talk.pttDown);
         }
 
         function test_talkSlotFollowsTheMode() {
             const view = make();
             const slot = findChild(view, "talkSlot");
             verify(findChild(slot.item, "talkButton"));
-            AppModel.mode = AppMode.Together;
+            AppModel.talk.mode = AppMode.Together;
             verify(findChild(slot.item, "openMicButton"));
         }
 
@@ -82,7 +82,7 @@ Item {
         }
         function test_badgeShowsUnreadCount(row) {
             const view = make();
-            AppModel.unreadNotes = row.count;
+            AppModel.notes.unread = row.count;
             const badge = findChild(view, "badge");
             compare(badge.visible, row.shown);
             if (row.shown)
@@ -93,9 +93,9 @@ Item {
             const view = make();
             const talk = findChild(findChild(view, "talkSlot").item, "talkButton");
             mousePress(talk);
-            verify(AppModel.pttDown);
+            verify(AppModel.talk.pttDown);
             mouseRelease(talk);
-            verify(!AppModel.pttDown);
+            verify(!AppModel.talk.pttDown);
         }
 
         function test_sheetsOpenAndClose_data() {
@@ -154,9 +154,9 @@ Item {
         function test_notesSheetCountsAsVisible() {
             const view = make();
             view.notesSheet.open();
-            tryCompare(AppModel, "notesVisible", true);
+            tryCompare(AppModel.notes, "visible", true);
             view.notesSheet.close();
-            tryCompare(AppModel, "notesVisible", false);
+            tryCompare(AppModel.notes, "visible", false);
         }
     }
 }

@@ -24,28 +24,28 @@ Item {
         when: windowShown
 
         function init() {
-            AppModel.myName = "Ada";
-            AppModel.pair("ABCDEFGH", "a");
+            AppModel.settings.myName = "Ada";
+            AppModel.pairing.pair("ABCDEFGH", "a");
         }
         function cleanup() {
             rig.reportSystemMicMode(1);
-            AppModel.selectMicMode(MicMode.WideSpectrum);
-            AppModel.unpair();
+            AppModel.microphone.select(MicMode.WideSpectrum);
+            AppModel.pairing.unpair();
         }
 
         function connect() {
-            tryCompare(AppModel, "link", LinkState.Waiting, 10000);
+            tryCompare(AppModel.pairing, "link", LinkState.Waiting, 10000);
             rig.sendFromRelay('{"t":"welcome","partnerOnline":true}');
             rig.sendFromRelay('{"t":"hello","name":"Bo","tz":"Europe/Paris"}');
-            tryCompare(AppModel, "link", LinkState.Connected, 10000);
+            tryCompare(AppModel.pairing, "link", LinkState.Connected, 10000);
         }
 
         function test_chosenModeBlurbAndMismatch() {
             const bar = createTemporaryObject(barComponent, top);
-            AppModel.selectMicMode(MicMode.VoiceIsolation);
+            AppModel.microphone.select(MicMode.VoiceIsolation);
             rig.reportSystemMicMode(0);
-            tryCompare(AppModel, "activeMicMode", MicMode.Standard);
-            verify(AppModel.micModeMismatch);
+            tryCompare(AppModel.microphone, "activeMode", MicMode.Standard);
+            verify(AppModel.microphone.mismatch);
             verify(!findChild(bar, "micMode" + MicMode.WideSpectrum).selected);
             verify(findChild(bar, "micMode" + MicMode.VoiceIsolation).selected);
             verify(!findChild(bar, "micMode" + MicMode.Standard).selected);
@@ -56,7 +56,7 @@ Item {
             mouseClick(mismatch);
             tryCompare(findChild(bar, "micModePanel"), "opened", true);
             findChild(bar, "micModePanel").close();
-            compare(AppModel.desiredMicMode, MicMode.VoiceIsolation, "the app does not change the mode itself");
+            compare(AppModel.microphone.desiredMode, MicMode.VoiceIsolation, "the app does not change the mode itself");
             rig.reportSystemMicMode(2);
             tryCompare(mismatch, "visible", false);
         }
@@ -65,7 +65,7 @@ Item {
             const bar = createTemporaryObject(barComponent, top);
             const standard = findChild(bar, "micMode" + MicMode.Standard);
             mouseClick(standard);
-            compare(AppModel.desiredMicMode, MicMode.Standard);
+            compare(AppModel.microphone.desiredMode, MicMode.Standard);
             verify(standard.selected);
             compare(findChild(bar, "micBlurb").text, qsTrId("mic.standard.blurb"));
             bar.width = 200;
@@ -88,10 +88,10 @@ Item {
             verify(!label.visible, "the partner has not reported a mode");
             rig.receive('{"t":"state","spk":true,"micMode":"voiceIsolation"}');
             tryCompare(label, "visible", true);
-            compare(findChild(bar, "partnerMicModeLabel").text, Present.micModeShort("voiceIsolation"));
+            compare(findChild(bar, "partnerMicModeLabel").text, AppModel.microphone.modes.shortTitleOfRaw("voiceIsolation"));
             compare(label.Accessible.name, qsTrId("mic.partner").arg("Bo").arg(qsTrId("mic.voice")));
             rig.sendFromRelay('{"t":"presence","online":false}');
-            tryCompare(AppModel, "link", LinkState.Waiting, 10000);
+            tryCompare(AppModel.pairing, "link", LinkState.Waiting, 10000);
             verify(!label.visible);
         }
 
@@ -105,7 +105,7 @@ Item {
             ];
         }
         function test_shortLabels(row) {
-            compare(Present.micModeShort(row.raw), row.key ? qsTrId(row.key) : row.text);
+            compare(AppModel.microphone.modes.shortTitleOfRaw(row.raw), row.key ? qsTrId(row.key) : row.text);
         }
     }
 }

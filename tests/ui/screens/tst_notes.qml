@@ -27,17 +27,17 @@ Item {
         property int serial: 0
 
         function init() {
-            AppModel.myName = "Ada";
-            AppModel.pair("ABCDEFGH", "a");
-            AppModel.speakerOn = false;
+            AppModel.settings.myName = "Ada";
+            AppModel.pairing.pair("ABCDEFGH", "a");
+            AppModel.settings.speakerOn = false;
             rig.answerPermissions();
         }
         function cleanup() {
-            AppModel.stopNote();
-            AppModel.noteSpeed = 1;
-            AppModel.speakerOn = true;
+            AppModel.notes.stopNote();
+            AppModel.notes.speed = 1;
+            AppModel.settings.speakerOn = true;
             AppModel.showToast("");
-            AppModel.unpair();
+            AppModel.pairing.unpair();
         }
 
         function make() {
@@ -58,7 +58,7 @@ Item {
         }
         function notes() {
             const list = [];
-            const model = AppModel.notes;
+            const model = AppModel.notes.list;
             for (let row = 0; row < model.rowCount(); ++row)
                 list.push(model.data(model.index(row, 0), 257 + 2)); // TextRole
             return list;
@@ -100,14 +100,14 @@ Item {
         }
 
         function test_openingReadsTheUnread() {
-            AppModel.unreadNotes = 3;
+            AppModel.notes.unread = 3;
             const view = make();
-            compare(AppModel.unreadNotes, 0);
-            compare(AppModel.notesVisible, true);
+            compare(AppModel.notes.unread, 0);
+            compare(AppModel.notes.visible, true);
             receiveText("while open");
-            compare(AppModel.unreadNotes, 0);
+            compare(AppModel.notes.unread, 0);
             view.destroy();
-            tryCompare(AppModel, "notesVisible", false);
+            tryCompare(AppModel.notes, "visible", false);
         }
 
         function test_blankDraftCannotBeSent_data() {
@@ -121,7 +121,7 @@ Item {
             mouseClick(button);
             keyClick(Qt.Key_Return);
             keyClick(Qt.Key_Return, Qt.ControlModifier);
-            compare(AppModel.notes.rowCount(), 0);
+            compare(AppModel.notes.list.rowCount(), 0);
         }
 
         function test_sendingTheDraft_data() {
@@ -151,7 +151,7 @@ Item {
             keyClick(Qt.Key_Return, Qt.ShiftModifier);
             keyClick(Qt.Key_S);
             compare(field(view).text, "first\ns");
-            compare(AppModel.notes.rowCount(), 0);
+            compare(AppModel.notes.list.rowCount(), 0);
         }
 
         function test_fieldGrowsToFourLinesThenScrolls() {
@@ -174,7 +174,7 @@ Item {
             const view = make();
             type(view, "see you");
             keyClick(Qt.Key_Return);
-            const model = AppModel.notes;
+            const model = AppModel.notes.list;
             const id = model.data(model.index(0, 0), 257);
             // The bubble comes with the list's next layout, which may not have run yet when the
             // key press returns: until then there is no meta line to read.
@@ -231,31 +231,31 @@ Item {
             verify(findChild(bubble, "unplayedDot").visible);
             const button = findChild(bubble, "voiceButton");
             mouseClick(button);
-            compare(AppModel.playingNote, id);
+            compare(AppModel.notes.playing, id);
             verify(!findChild(bubble, "unplayedDot").visible);
             verify(findChild(bubble, "progressFill").visible);
             verify(rig.pullSpeaker(24000) > 0.1);
             rig.advance(100);
-            compare(AppModel.noteProgress, 0.5);
+            compare(AppModel.notes.progress, 0.5);
             wait(0);
-            compare(AppModel.playingNote, id);
+            compare(AppModel.notes.playing, id);
             mouseClick(button);
-            compare(AppModel.playingNote, "");
+            compare(AppModel.notes.playing, "");
             compare(rig.pullSpeaker(960), 0);
             verify(!findChild(bubble, "progressFill").visible);
         }
 
         function test_voiceNoteEndsOnItsOwn() {
             const view = make();
-            AppModel.noteSpeed = 2;
+            AppModel.notes.speed = 2;
             const id = receiveVoice({ data: rig.toneNote(1), dur: 1 });
             tryVerify(() => findChild(view, "note_" + id));
             mouseClick(findChild(findChild(view, "note_" + id), "voiceButton"));
-            compare(AppModel.playingNote, id);
+            compare(AppModel.notes.playing, id);
             // Twice as fast: the second of sound is over after half a second.
             rig.pullSpeaker(24000);
             rig.advance(100);
-            compare(AppModel.playingNote, "");
+            compare(AppModel.notes.playing, "");
         }
 
         function test_undecodableVoiceNoteGivesTheToast() {
@@ -264,7 +264,7 @@ Item {
             tryVerify(() => findChild(view, "note_" + id));
             mouseClick(findChild(findChild(view, "note_" + id), "voiceButton"));
             compare(AppModel.toast, "This voice note cannot be played");
-            compare(AppModel.playingNote, "");
+            compare(AppModel.notes.playing, "");
         }
 
         function test_speedChipCycles() {
@@ -272,12 +272,12 @@ Item {
             const chip = findChild(view, "speedChip");
             compare(chip.text, "1\u00D7");
             mouseClick(chip);
-            compare(AppModel.noteSpeed, 1.5);
+            compare(AppModel.notes.speed, 1.5);
             compare(chip.text, "1.5\u00D7");
             mouseClick(chip);
-            compare(AppModel.noteSpeed, 2);
+            compare(AppModel.notes.speed, 2);
             mouseClick(chip);
-            compare(AppModel.noteSpeed, 1);
+            compare(AppModel.notes.speed, 1);
         }
     }
 }

@@ -25,12 +25,12 @@ Item {
 
         // Pairing clears a pending code; unpairing then leaves a fresh, unpaired model.
         function cleanup() {
-            if (AppModel.pendingJoinCode !== "" || AppModel.paired) {
-                if (!AppModel.paired)
-                    AppModel.pair("ABCDEFGH", "a");
-                AppModel.unpair();
+            if (AppModel.pairing.pendingJoinCode !== "" || AppModel.pairing.paired) {
+                if (!AppModel.pairing.paired)
+                    AppModel.pairing.pair("ABCDEFGH", "a");
+                AppModel.pairing.unpair();
             }
-            AppModel.myName = "";
+            AppModel.settings.myName = "";
             AppModel.showToast("");
         }
 
@@ -53,7 +53,7 @@ Item {
         }
 
         function goToJoin(view) {
-            AppModel.myName = "Ada";
+            AppModel.settings.myName = "Ada";
             click(view, "haveCodeButton");
             compare(view.flow.step, OnboardingFlow.Step.Join);
             const field = findChild(view, "joinField");
@@ -71,7 +71,7 @@ Item {
         }
         function test_blankNameFocusesTheField(row) {
             const view = make();
-            AppModel.myName = row.name;
+            AppModel.settings.myName = row.name;
             const field = findChild(view, "nameField");
             verify(!field.activeFocus);
             click(view, row.button);
@@ -87,22 +87,22 @@ Item {
         }
         function test_validNameAdvances(row) {
             const view = make();
-            AppModel.myName = "  Ada";
+            AppModel.settings.myName = "  Ada";
             click(view, row.button);
             compare(view.flow.step, row.step);
-            compare(AppModel.myName, "  Ada");
+            compare(AppModel.settings.myName, "  Ada");
         }
 
         function test_typingTheNameWritesTheModel() {
             const view = make();
             findChild(view, "nameField").forceActiveFocus();
             typeText("Bo");
-            compare(AppModel.myName, "Bo");
+            compare(AppModel.settings.myName, "Bo");
         }
 
         function test_shareStep() {
             const view = make();
-            AppModel.myName = "Ada";
+            AppModel.settings.myName = "Ada";
             click(view, "createButton");
             const code = view.flow.newCode;
             compare(code.length, 8);
@@ -116,9 +116,9 @@ Item {
             compare(view.flow.newCode, code);
             click(view, "createButton");
             click(view, "continueButton");
-            verify(AppModel.paired);
-            compare(AppModel.code, view.flow.newCode);
-            compare(AppModel.role, "a");
+            verify(AppModel.pairing.paired);
+            compare(AppModel.pairing.code, view.flow.newCode);
+            compare(AppModel.pairing.role, "a");
         }
 
         function test_joinFieldFormatting() {
@@ -140,7 +140,7 @@ Item {
 
         function test_joinStepFocusesTheField() {
             const view = make();
-            AppModel.myName = "Ada";
+            AppModel.settings.myName = "Ada";
             click(view, "haveCodeButton");
             verify(findChild(view, "joinField").activeFocus);
         }
@@ -160,9 +160,9 @@ Item {
             compare(field.text, "JD3X-JMUD", "the field keeps what it had");
             verify(findChild(view, "joinRefused").visible);
             keyClick(Qt.Key_Return);
-            verify(AppModel.paired);
-            compare(AppModel.code, "JD3XJMUD");
-            compare(AppModel.role, "b");
+            verify(AppModel.pairing.paired);
+            compare(AppModel.pairing.code, "JD3XJMUD");
+            compare(AppModel.pairing.role, "b");
         }
 
         function test_joinButtonNeedsEightCharacters() {
@@ -172,36 +172,36 @@ Item {
             typeText("k7qm2xp");
             verify(!join.enabled);
             mouseClick(join);
-            verify(!AppModel.paired);
+            verify(!AppModel.pairing.paired);
             typeText("a");
             verify(join.enabled);
             mouseClick(join);
-            verify(AppModel.paired);
-            compare(AppModel.code, "K7QM2XPA");
-            compare(AppModel.role, "b");
+            verify(AppModel.pairing.paired);
+            compare(AppModel.pairing.code, "K7QM2XPA");
+            compare(AppModel.pairing.role, "b");
         }
 
         function test_pendingCodeWithoutName() {
             const view = make();
-            AppModel.handle("amarel://join?code=abcd-efgh");
+            AppModel.pairing.handle("amarel://join?code=abcd-efgh");
             compare(view.flow.step, OnboardingFlow.Step.Name);
             compare(view.flow.joinCode, "ABCD-EFGH");
             verify(!findChild(view, "createButton").visible);
             verify(findChild(view, "haveCodeButton").filled);
-            AppModel.myName = "Bo";
+            AppModel.settings.myName = "Bo";
             click(view, "haveCodeButton");
             compare(view.flow.step, OnboardingFlow.Step.Join);
             compare(findChild(view, "joinField").text, "ABCD-EFGH");
         }
 
         function test_pendingCodeWithName() {
-            AppModel.myName = "Bo";
-            AppModel.handle("amarel://join?code=wxyz2345");
+            AppModel.settings.myName = "Bo";
+            AppModel.pairing.handle("amarel://join?code=wxyz2345");
             const view = make();
             compare(view.flow.step, OnboardingFlow.Step.Join);
             compare(findChild(view, "joinField").text, "WXYZ-2345");
             // A new link while the join step is shown replaces the field.
-            AppModel.handle("amarel://join?code=abcdefgh");
+            AppModel.pairing.handle("amarel://join?code=abcdefgh");
             compare(findChild(view, "joinField").text, "ABCD-EFGH");
             verify(findChild(view, "joinButton").enabled);
         }
@@ -230,8 +230,8 @@ Item {
             field.forceActiveFocus();
             field.selectAll();
             typeText("relay.example.org");
-            compare(AppModel.serverURL, "relay.example.org");
-            AppModel.serverURL = rig.localRelay();
+            compare(AppModel.settings.serverURL, "relay.example.org");
+            AppModel.settings.serverURL = rig.localRelay();
         }
     }
 }

@@ -25,14 +25,14 @@ Item {
         function cleanup() {
             AppModel.blackScreen = false;
             AppModel.showToast("");
-            if (AppModel.paired)
-                AppModel.unpair();
+            if (AppModel.pairing.paired)
+                AppModel.pairing.unpair();
         }
 
         function pair() {
-            AppModel.myName = "Ada";
-            AppModel.pair("ABCDEFGH", "a");
-            verify(AppModel.paired);
+            AppModel.settings.myName = "Ada";
+            AppModel.pairing.pair("ABCDEFGH", "a");
+            verify(AppModel.pairing.paired);
         }
 
         function test_screenFollowsPairing() {
@@ -40,7 +40,7 @@ Item {
             verify(root.screen.flow !== undefined, "onboarding first");
             pair();
             tryVerify(() => root.screen && root.screen.settingsSheet !== undefined, 1000, "main screen once paired");
-            AppModel.unpair();
+            AppModel.pairing.unpair();
             tryVerify(() => root.screen && root.screen.flow !== undefined, 1000, "onboarding again");
         }
 

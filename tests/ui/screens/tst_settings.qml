@@ -31,18 +31,18 @@ Item {
         when: windowShown
 
         function init() {
-            AppModel.myName = "Ada";
-            AppModel.pair("ABCDEFGH", "a");
+            AppModel.settings.myName = "Ada";
+            AppModel.pairing.pair("ABCDEFGH", "a");
         }
         function cleanup() {
-            if (AppModel.paired)
-                AppModel.unpair();
-            AppModel.bitRate = 24000;
-            AppModel.rawWithHeadphones = false;
-            AppModel.backgroundListening = true;
+            if (AppModel.pairing.paired)
+                AppModel.pairing.unpair();
+            AppModel.settings.bitRate = 24000;
+            AppModel.settings.rawWithHeadphones = false;
+            AppModel.settings.backgroundListening = true;
             HeadsetTalk.enabled = false;
             StartAtLogin.enabled = false;
-            AppModel.serverURL = rig.localRelay();
+            AppModel.settings.serverURL = rig.localRelay();
         }
 
         function make() {
@@ -72,12 +72,12 @@ Item {
         }
         function test_switchesWriteTheModel(row) {
             const view = make();
-            const before = AppModel[row.property];
+            const before = AppModel.settings[row.property];
             const control = clickInForm(view, row.control);
-            compare(AppModel[row.property], !before);
+            compare(AppModel.settings[row.property], !before);
             compare(control.checked, !before);
             mouseClick(control);
-            compare(AppModel[row.property], before);
+            compare(AppModel.settings[row.property], before);
         }
 
         function test_startAtLoginWritesTheEntry() {
@@ -110,9 +110,9 @@ Item {
         }
         function test_qualityWritesTheBitRate(row) {
             const view = make();
-            AppModel.bitRate = row.rate === 32000 ? 16000 : 32000;
+            AppModel.settings.bitRate = row.rate === 32000 ? 16000 : 32000;
             const segment = clickInForm(view, "quality" + row.rate);
-            compare(AppModel.bitRate, row.rate);
+            compare(AppModel.settings.bitRate, row.rate);
             verify(segment.selected);
         }
 
@@ -130,12 +130,12 @@ Item {
             field.selectAll();
             for (const c of row.typed)
                 keyClick(c);
-            compare(AppModel[row.property], row.typed);
+            compare(AppModel.settings[row.property], row.typed);
         }
 
         function test_rowsShowThePairing() {
-            AppModel.unpair();
-            AppModel.pair("WXYZ2345", "b");
+            AppModel.pairing.unpair();
+            AppModel.pairing.pair("WXYZ2345", "b");
             const view = make();
             compare(findChild(view, "codeRow").value, "WXYZ-2345");
             compare(findChild(view, "roleRow").value, "B");
@@ -163,35 +163,35 @@ Item {
         function test_trustingAChangedKeyAsksWithItsNumber() {
             const view = make();
             hello("p");
-            const pinned = AppModel.safetyNumber;
+            const pinned = AppModel.encryption.safetyNumber;
             verify(pinned !== "");
             hello("q");
-            verify(AppModel.partnerKeyChanged);
-            const changed = AppModel.newSafetyNumber;
+            verify(AppModel.encryption.partnerKeyChanged);
+            const changed = AppModel.encryption.newSafetyNumber;
             verify(changed !== "" && changed !== pinned);
             const shown = findChild(view, "safetyNumber");
             verify(digits(shown.Accessible.name).endsWith(digits(changed)), shown.Accessible.name);
             const dialog = view.trustKeyDialog;
             clickInForm(view, "trustKeyButton");
             tryCompare(dialog, "opened", true);
-            verify(AppModel.partnerKeyChanged, "the button alone does nothing");
+            verify(AppModel.encryption.partnerKeyChanged, "the button alone does nothing");
             compare(digits(findChild(dialog.contentItem, "trustNumber").text), digits(changed));
             mouseClick(findChild(dialog.contentItem, "cancelTrust"));
             tryCompare(dialog, "visible", false);
-            verify(AppModel.partnerKeyChanged);
+            verify(AppModel.encryption.partnerKeyChanged);
             // The partner offers its pinned key again: the question goes away with the key.
             clickInForm(view, "trustKeyButton");
             tryCompare(dialog, "opened", true);
             hello("p");
-            verify(!AppModel.partnerKeyChanged);
+            verify(!AppModel.encryption.partnerKeyChanged);
             tryCompare(dialog, "visible", false);
             verify(digits(shown.Accessible.name).endsWith(digits(pinned)), shown.Accessible.name);
             hello("q");
             clickInForm(view, "trustKeyButton");
             tryCompare(dialog, "opened", true);
             mouseClick(findChild(dialog.contentItem, "confirmTrust"));
-            verify(!AppModel.partnerKeyChanged);
-            compare(AppModel.safetyNumber, changed);
+            verify(!AppModel.encryption.partnerKeyChanged);
+            compare(AppModel.encryption.safetyNumber, changed);
         }
 
         function test_unpairAsksFirst() {
@@ -204,15 +204,15 @@ Item {
             const dialog = settings.unpairDialog;
             clickInForm(settings, "unpairButton");
             tryCompare(dialog, "opened", true);
-            verify(AppModel.paired, "the button alone does nothing");
+            verify(AppModel.pairing.paired, "the button alone does nothing");
             mouseClick(findChild(dialog.contentItem, "cancelUnpair"));
             tryCompare(dialog, "visible", false);
-            verify(AppModel.paired);
+            verify(AppModel.pairing.paired);
             verify(sheet.visible);
             clickInForm(settings, "unpairButton");
             tryCompare(dialog, "opened", true);
             mouseClick(findChild(dialog.contentItem, "confirmUnpair"));
-            verify(!AppModel.paired);
+            verify(!AppModel.pairing.paired);
             tryVerify(() => root.screen && root.screen.flow !== undefined, 1000, "onboarding after unpairing");
         }
     }

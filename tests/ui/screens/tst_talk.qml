@@ -33,7 +33,7 @@ Item {
     SignalSpy {
         id: pttSpy
 
-        target: AppModel
+        target: AppModel.talk
         signalName: "pttDownChanged"
     }
 
@@ -42,26 +42,26 @@ Item {
         when: windowShown
 
         function init() {
-            AppModel.myName = "Ada";
-            AppModel.pair("ABCDEFGH", "a");
-            AppModel.mode = AppMode.Walkie;
+            AppModel.settings.myName = "Ada";
+            AppModel.pairing.pair("ABCDEFGH", "a");
+            AppModel.talk.mode = AppMode.Walkie;
             pttSpy.clear();
         }
         function cleanup() {
-            AppModel.pttRelease();
-            if (AppModel.locked)
-                AppModel.toggleLock();
+            AppModel.talk.pttRelease();
+            if (AppModel.talk.locked)
+                AppModel.talk.toggleLock();
             rig.receive('{"t":"state","mic":false,"mode":"walkie","spk":true}');
             rig.reportLevels(0, 0);
-            AppModel.unpair();
-            tryCompare(AppModel, "partnerLevel", 0);
+            AppModel.pairing.unpair();
+            tryCompare(AppModel.talk, "partnerLevel", 0);
         }
 
         function connect() {
-            tryCompare(AppModel, "link", LinkState.Waiting, 10000);
+            tryCompare(AppModel.pairing, "link", LinkState.Waiting, 10000);
             rig.sendFromRelay('{"t":"welcome","partnerOnline":true}');
             rig.sendFromRelay('{"t":"hello","name":"Bo","tz":"Europe/Paris"}');
-            tryCompare(AppModel, "link", LinkState.Connected, 10000);
+            tryCompare(AppModel.pairing, "link", LinkState.Connected, 10000);
         }
 
         function talkButton(view) {
@@ -79,17 +79,17 @@ Item {
             const touch = touchEvent(top);
             touch.press(0, top, centre.x, centre.y).commit();
             compare(pttSpy.count, 1);
-            verify(AppModel.pttDown);
+            verify(AppModel.talk.pttDown);
             verify(button.pressed);
             touch.move(0, top, centre.x + 60, centre.y + 40).commit();
             touch.move(0, top, 5, top.height - 5).commit();
             touch.stationary(0).press(1, top, centre.x, centre.y).commit();
             touch.stationary(0).release(1, top, centre.x, centre.y).commit();
             compare(pttSpy.count, 1);
-            verify(AppModel.pttDown);
+            verify(AppModel.talk.pttDown);
             touch.release(0, top, 5, top.height - 5).commit();
             compare(pttSpy.count, 2);
-            verify(!AppModel.pttDown);
+            verify(!AppModel.talk.pttDown);
             verify(!button.pressed);
         }
 
@@ -101,14 +101,14 @@ Item {
             compare(pttSpy.count, 1);
             mouseRelease(top, 10, 10);
             compare(pttSpy.count, 2);
-            verify(!AppModel.pttDown);
+            verify(!AppModel.talk.pttDown);
         }
 
         function test_spaceWithKeyRepeatsPressesOnce() {
             const root = createTemporaryObject(rootComponent, top);
             const window = top.Window.window;
             rig.sendSpace(window, true, false);
-            verify(AppModel.pttDown);
+            verify(AppModel.talk.pttDown);
             verify(root.talkKey.held);
             // The repeats arrive as releases and presses marked as repeats.
             for (let i = 0; i < 5; ++i) {
@@ -116,10 +116,10 @@ Item {
                 rig.sendSpace(window, true, true);
             }
             compare(pttSpy.count, 1);
-            verify(AppModel.pttDown);
+            verify(AppModel.talk.pttDown);
             rig.sendSpace(window, false, false);
             compare(pttSpy.count, 2);
-            verify(!AppModel.pttDown);
+            verify(!AppModel.talk.pttDown);
         }
 
         // A button that holds the keyboard focus is not pressed by Space: Space talks.
@@ -130,9 +130,9 @@ Item {
             notes.forceActiveFocus(Qt.TabFocusReason);
             verify(notes.visualFocus);
             rig.sendSpace(window, true, false);
-            verify(AppModel.pttDown);
+            verify(AppModel.talk.pttDown);
             rig.sendSpace(window, false, false);
-            verify(!AppModel.pttDown);
+            verify(!AppModel.talk.pttDown);
             compare(pttSpy.count, 2);
             verify(!findChild(root, "notesSheet").visible, "the focused button stays untouched");
         }
@@ -141,9 +141,9 @@ Item {
             const root = createTemporaryObject(rootComponent, top);
             const window = top.Window.window;
             rig.sendSpace(window, true, false);
-            verify(AppModel.pttDown);
+            verify(AppModel.talk.pttDown);
             rig.loseFocus(window);
-            verify(!AppModel.pttDown);
+            verify(!AppModel.talk.pttDown);
             verify(!root.talkKey.held);
             // The key's late release does nothing more.
             rig.sendSpace(window, false, false);
@@ -152,7 +152,7 @@ Item {
 
         function test_spaceDoesNotTalkInTogetherMode() {
             createTemporaryObject(rootComponent, top);
-            AppModel.mode = AppMode.Together;
+            AppModel.talk.mode = AppMode.Together;
             rig.sendSpace(top.Window.window, true, false);
             rig.sendSpace(top.Window.window, false, false);
             compare(pttSpy.count, 0);
@@ -172,7 +172,7 @@ Item {
             connect();
             rig.receive('{"t":"state","mic":' + row.talking + ',"mode":"' + row.mode + '","spk":true}');
             rig.reportLevels(0, row.level);
-            tryVerify(() => Math.abs(AppModel.partnerLevel - row.level) < 1e-6);
+            tryVerify(() => Math.abs(AppModel.talk.partnerLevel - row.level) < 1e-6);
             const ring = findChild(view, "partnerRing");
             tryVerify(() => Math.abs(ring.scale - row.scale) < 1e-6, 1000, "scale " + ring.scale);
             tryCompare(ring, "opacity", row.opacity);
@@ -193,7 +193,7 @@ Item {
                 connect();
             rig.receive(row.state);
             const hint = findChild(view, "walkieHint");
-            const expected = row.arg ? qsTrId(row.key).arg(AppModel.partnerDisplayName) : qsTrId(row.key);
+            const expected = row.arg ? qsTrId(row.key).arg(AppModel.pairing.partnerDisplayName) : qsTrId(row.key);
             verify(expected !== row.key, "translated");
             tryCompare(hint, "text", expected);
             compare(hint.font.weight === Font.DemiBold, row.bold);
@@ -202,9 +202,9 @@ Item {
 
         function test_recordingHint() {
             const view = createTemporaryObject(walkieComponent, top);
-            AppModel.pttPress();
-            verify(AppModel.recordingNote);
-            compare(findChild(view, "walkieHint").text, qsTrId("walkie.willQueue").arg(AppModel.partnerDisplayName));
+            AppModel.talk.pttPress();
+            verify(AppModel.talk.recordingNote);
+            compare(findChild(view, "walkieHint").text, qsTrId("walkie.willQueue").arg(AppModel.pairing.partnerDisplayName));
             compare(findChild(view, "talkLabel").text, qsTrId("walkie.recording"));
         }
 
@@ -231,12 +231,12 @@ Item {
             connect();
             const ring = findChild(view, "pulseRing");
             verify(!ring.visible);
-            AppModel.toggleLock();
-            tryCompare(AppModel, "transmitting", true, 5000);
+            AppModel.talk.toggleLock();
+            tryCompare(AppModel.talk, "transmitting", true, 5000);
             verify(ring.visible);
             tryVerify(() => ring.scale > 1.05);
-            AppModel.toggleLock();
-            tryCompare(AppModel, "transmitting", false);
+            AppModel.talk.toggleLock();
+            tryCompare(AppModel.talk, "transmitting", false);
             verify(!ring.visible);
         }
 
@@ -244,12 +244,12 @@ Item {
             const view = createTemporaryObject(walkieComponent, top);
             const speaker = findChild(view, "speakerChip");
             const heart = findChild(view, "heartChip");
-            AppModel.speakerOn = true;
+            AppModel.settings.speakerOn = true;
             mouseClick(speaker);
-            verify(!AppModel.speakerOn);
+            verify(!AppModel.settings.speakerOn);
             compare(speaker.symbol, "speaker.slash.fill");
             mouseClick(speaker);
-            verify(AppModel.speakerOn);
+            verify(AppModel.settings.speakerOn);
             verify(!heart.on);
             mouseClick(heart);
             verify(!heart.on);

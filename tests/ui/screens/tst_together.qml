@@ -30,32 +30,32 @@ Item {
         when: windowShown
 
         function init() {
-            AppModel.myName = "Ada";
-            AppModel.pair("ABCDEFGH", "a");
-            AppModel.mode = AppMode.Together;
-            AppModel.smartSaving = true;
+            AppModel.settings.myName = "Ada";
+            AppModel.pairing.pair("ABCDEFGH", "a");
+            AppModel.talk.mode = AppMode.Together;
+            AppModel.settings.smartSaving = true;
         }
         function cleanup() {
             AppModel.blackScreen = false;
-            if (AppModel.openMic)
-                AppModel.toggleOpenMic();
+            if (AppModel.talk.openMic)
+                AppModel.talk.toggleOpenMic();
             rig.reportLevels(0, 0);
             rig.receive('{"t":"state","open":false,"mode":"walkie","spk":true}');
-            AppModel.mode = AppMode.Walkie;
-            AppModel.unpair();
-            tryCompare(AppModel, "partnerLevel", 0);
-            tryCompare(AppModel, "myLevel", 0);
+            AppModel.talk.mode = AppMode.Walkie;
+            AppModel.pairing.unpair();
+            tryCompare(AppModel.talk, "partnerLevel", 0);
+            tryCompare(AppModel.talk, "myLevel", 0);
         }
 
         function connect() {
-            tryCompare(AppModel, "link", LinkState.Waiting, 10000);
+            tryCompare(AppModel.pairing, "link", LinkState.Waiting, 10000);
             rig.sendFromRelay('{"t":"welcome","partnerOnline":true}');
             rig.sendFromRelay('{"t":"hello","name":"Bo","tz":"Europe/Paris"}');
-            tryCompare(AppModel, "link", LinkState.Connected, 10000);
+            tryCompare(AppModel.pairing, "link", LinkState.Connected, 10000);
         }
         function levels(mine, partner) {
             rig.reportLevels(mine, partner);
-            tryVerify(() => Math.abs(AppModel.myLevel - mine) < 1e-6 && Math.abs(AppModel.partnerLevel - partner) < 1e-6);
+            tryVerify(() => Math.abs(AppModel.talk.myLevel - mine) < 1e-6 && Math.abs(AppModel.talk.partnerLevel - partner) < 1e-6);
         }
         function modeTitle(mode) {
             return mode === MicMode.WideSpectrum ? qsTrId("mic.wide")
@@ -64,9 +64,9 @@ Item {
 
         function test_ownMeterEmptyWhileNotTransmitting() {
             const view = createTemporaryObject(togetherComponent, top);
-            AppModel.toggleOpenMic();
-            verify(AppModel.openMic);
-            verify(!AppModel.transmitting);
+            AppModel.talk.toggleOpenMic();
+            verify(AppModel.talk.openMic);
+            verify(!AppModel.talk.transmitting);
             levels(0.5, 0);
             compare(findChild(view, "myMeter").fraction, 0);
         }
@@ -96,15 +96,15 @@ Item {
         }
         function test_ownLineWithTheVoiceGate(row) {
             const view = createTemporaryObject(togetherComponent, top);
-            AppModel.selectMicMode(MicMode.VoiceIsolation);
+            AppModel.microphone.select(MicMode.VoiceIsolation);
             connect();
-            AppModel.toggleOpenMic();
-            verify(AppModel.smartGate);
+            AppModel.talk.toggleOpenMic();
+            verify(AppModel.talk.smartGate);
             levels(row.level, 0);
-            const mode = AppModel.activeMicModeKnown ? AppModel.activeMicMode : AppModel.desiredMicMode;
+            const mode = AppModel.microphone.activeModeKnown ? AppModel.microphone.activeMode : AppModel.microphone.desiredMode;
             const text = row.key === "together.me.on" ? qsTrId(row.key).arg(modeTitle(mode)) : qsTrId(row.key);
             compare(findChild(view, "myStateLine").text, row.prefix + text);
-            AppModel.selectMicMode(MicMode.WideSpectrum);
+            AppModel.microphone.select(MicMode.WideSpectrum);
         }
 
         function test_stateLines_data() {
@@ -120,9 +120,9 @@ Item {
             if (row.connect)
                 connect();
             if (row.open)
-                AppModel.toggleOpenMic();
+                AppModel.talk.toggleOpenMic();
             rig.receive('{"t":"state","open":' + row.partnerOpen + ',"mode":"together","spk":true}');
-            const name = AppModel.partnerDisplayName;
+            const name = AppModel.pairing.partnerDisplayName;
             const named = key => qsTrId(key).includes("%1") ? qsTrId(key).arg(name) : qsTrId(key);
             tryCompare(findChild(view, "myStateLine"), "text", named(row.me));
             tryCompare(findChild(view, "partnerStateLine"), "text", named(row.partner));
@@ -138,35 +138,35 @@ Item {
         }
         function test_switchFollowsTheEffectiveMode(row) {
             const view = createTemporaryObject(togetherComponent, top);
-            AppModel.selectMicMode(row.desired);
+            AppModel.microphone.select(row.desired);
             rig.reportSystemMicMode(row.system);
-            tryCompare(AppModel, "activeMicModeKnown", true);
+            tryCompare(AppModel.microphone, "activeModeKnown", true);
             const smart = findChild(view, "smartSwitch");
             tryCompare(smart, "enabled", row.enabled);
             compare(smart.checked, row.enabled, "drawn as it applies, like its caption");
-            verify(AppModel.smartSaving, "the stored choice stays");
+            verify(AppModel.settings.smartSaving, "the stored choice stays");
             compare(findChild(view, "smartDescription").text, qsTrId(row.key));
             rig.reportSystemMicMode(1);
-            AppModel.selectMicMode(MicMode.WideSpectrum);
+            AppModel.microphone.select(MicMode.WideSpectrum);
         }
 
         function test_switchAndButtons() {
             const view = createTemporaryObject(togetherComponent, top);
-            AppModel.selectMicMode(MicMode.VoiceIsolation);
+            AppModel.microphone.select(MicMode.VoiceIsolation);
             rig.reportSystemMicMode(2);
             tryCompare(findChild(view, "smartSwitch"), "enabled", true);
             mouseClick(findChild(view, "smartSwitch"));
-            verify(!AppModel.smartSaving);
+            verify(!AppModel.settings.smartSaving);
             const open = findChild(view, "openMicButton");
             mouseClick(open);
-            verify(AppModel.openMic);
+            verify(AppModel.talk.openMic);
             compare(open.text, qsTrId("together.close"));
             mouseClick(findChild(view, "blackScreenChip"));
             verify(AppModel.blackScreen);
             verify(!findChild(view, "blackScreenChip").on);
-            AppModel.smartSaving = true;
+            AppModel.settings.smartSaving = true;
             rig.reportSystemMicMode(1);
-            AppModel.selectMicMode(MicMode.WideSpectrum);
+            AppModel.microphone.select(MicMode.WideSpectrum);
         }
 
         function blackRoot() {

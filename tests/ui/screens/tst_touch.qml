@@ -36,17 +36,17 @@ Item {
         property int sentBefore: 0
 
         function init() {
-            AppModel.myName = "Ada";
-            AppModel.pair("ABCDEFGH", "a");
-            tryCompare(AppModel, "link", LinkState.Waiting, 10000);
+            AppModel.settings.myName = "Ada";
+            AppModel.pairing.pair("ABCDEFGH", "a");
+            tryCompare(AppModel.pairing, "link", LinkState.Waiting, 10000);
             rig.sendFromRelay('{"t":"welcome","partnerOnline":true}');
-            tryCompare(AppModel, "link", LinkState.Connected, 10000);
+            tryCompare(AppModel.pairing, "link", LinkState.Connected, 10000);
             rig.advance(1000);
             sentBefore = rig.relayTexts().length;
         }
         function cleanup() {
             rig.receive('{"t":"touch","i":0}');
-            AppModel.unpair();
+            AppModel.pairing.unpair();
         }
 
         // The touch messages sent since init, as [intensity, sharpness].
@@ -127,7 +127,7 @@ Item {
         }
 
         function test_tinyPadDividesByOne() {
-            const point = AppModel.padTouch(5, 5, 0.5, 0.5, true);
+            const point = AppModel.touches.padTouch(5, 5, 0.5, 0.5, true);
             compare(point.x, 0.5);
             compare(point.y, 0.5);
             awaitTouches([[0.6, 0.5]]);

@@ -56,32 +56,32 @@ Item {
             root = createTemporaryObject(rootComponent, top);
             shoot("onboarding-name");
 
-            AppModel.myName = "Ada";
+            AppModel.settings.myName = "Ada";
             click(root.screen, "createButton");
             shoot("onboarding-share");
 
             click(root.screen, "backButton");
-            AppModel.myName = "";
-            AppModel.handle("amarel://join?code=k7qm2xpa");
+            AppModel.settings.myName = "";
+            AppModel.pairing.handle("amarel://join?code=k7qm2xpa");
             shoot("onboarding-pending-code");
-            AppModel.myName = "Bo";
+            AppModel.settings.myName = "Bo";
             click(root.screen, "haveCodeButton");
             shoot("onboarding-join");
 
             click(root.screen, "joinButton");
-            tryCompare(AppModel, "link", LinkState.Waiting, 10000);
+            tryCompare(AppModel.pairing, "link", LinkState.Waiting, 10000);
             shoot("main-waiting");
 
             rig.sendFromRelay('{"t":"welcome","partnerOnline":true}');
             // Ada offers encryption: the header shows the lock, the settings the safety number.
             rig.sendFromRelay('{"t":"hello","name":"Ada","tz":"Europe/Paris","e2e":{"v":1,"pk":"AQIDBAUGBwgJCgsMDQ4PEBESExQVFhcYGRobHB0eHyA="}}');
             rig.sendFromRelay('{"t":"state","battery":80,"charging":false,"spk":false}');
-            tryCompare(AppModel, "link", LinkState.Connected, 10000);
-            tryCompare(AppModel.partner, "battery", 80, 10000);
+            tryCompare(AppModel.pairing, "link", LinkState.Connected, 10000);
+            tryCompare(AppModel.pairing.partner, "battery", 80, 10000);
             shoot("main-connected");
 
             rig.sendFromRelay('{"t":"state","battery":35,"charging":false,"spk":true,"exp":' + (rig.now() + 10 * 3600) + '}');
-            tryCompare(AppModel.partner, "battery", 35, 10000);
+            tryCompare(AppModel.pairing.partner, "battery", 35, 10000);
             shoot("main-banner-partner");
 
             rig.advance(2 * 3600 * 1000);
@@ -92,9 +92,9 @@ Item {
             shoot("main-toast");
             AppModel.showToast("");
 
-            AppModel.mode = AppMode.Together;
+            AppModel.talk.mode = AppMode.Together;
             shoot("main-together");
-            AppModel.mode = AppMode.Walkie;
+            AppModel.talk.mode = AppMode.Walkie;
 
             root.screen.settingsSheet.open();
             shoot("settings");
@@ -111,7 +111,7 @@ Item {
             shoot("sheet-touch");
             root.screen.touchSheet.close();
 
-            AppModel.unpair();
+            AppModel.pairing.unpair();
             root.destroy();
             wait(100);
             createTemporaryObject(bareMain, top);
@@ -121,72 +121,72 @@ Item {
         // The talk screens: walkie in each state, together, the black screen, a mode mismatch.
         function test_talkShots() {
             verify(rig.shotsDir() !== "");
-            AppModel.myName = "Bo";
-            AppModel.pair("K7QM2XPA", "b");
+            AppModel.settings.myName = "Bo";
+            AppModel.pairing.pair("K7QM2XPA", "b");
             root = createTemporaryObject(rootComponent, top);
-            tryCompare(AppModel, "link", LinkState.Waiting, 10000);
+            tryCompare(AppModel.pairing, "link", LinkState.Waiting, 10000);
             rig.sendFromRelay('{"t":"welcome","partnerOnline":true}');
             rig.sendFromRelay('{"t":"hello","name":"Ada","tz":"Europe/Paris"}');
             rig.sendFromRelay('{"t":"state","battery":80,"charging":false,"spk":true,"mode":"walkie","micMode":"voiceIsolation"}');
-            tryCompare(AppModel, "link", LinkState.Connected, 10000);
+            tryCompare(AppModel.pairing, "link", LinkState.Connected, 10000);
             rig.answerPermissions();
             rig.reportSystemMicMode(1);
-            tryCompare(AppModel, "micModeMismatch", false, 5000);
+            tryCompare(AppModel.microphone, "mismatch", false, 5000);
             AppModel.showToast("");
             shoot("walkie-idle");
 
-            AppModel.pttPress();
-            tryCompare(AppModel, "transmitting", true, 5000);
+            AppModel.talk.pttPress();
+            tryCompare(AppModel.talk, "transmitting", true, 5000);
             shoot("walkie-talking");
-            AppModel.pttRelease();
+            AppModel.talk.pttRelease();
 
-            AppModel.toggleLock();
-            tryCompare(AppModel, "transmitting", true, 5000);
+            AppModel.talk.toggleLock();
+            tryCompare(AppModel.talk, "transmitting", true, 5000);
             shoot("walkie-locked");
-            AppModel.toggleLock();
+            AppModel.talk.toggleLock();
 
             rig.sendFromRelay('{"t":"state","mic":true,"mode":"walkie","spk":true,"micMode":"voiceIsolation"}');
             rig.reportLevels(0, 0.05);
-            tryCompare(AppModel.partner, "talking", true, 5000);
+            tryCompare(AppModel.pairing.partner, "talking", true, 5000);
             shoot("walkie-partner-talking");
             rig.sendFromRelay('{"t":"state","mic":false,"mode":"walkie","spk":true,"micMode":"voiceIsolation"}');
             rig.reportLevels(0, 0);
 
             rig.sendFromRelay('{"t":"presence","online":false}');
-            tryCompare(AppModel, "link", LinkState.Waiting, 10000);
-            AppModel.pttPress();
-            tryCompare(AppModel, "recordingNote", true, 5000);
+            tryCompare(AppModel.pairing, "link", LinkState.Waiting, 10000);
+            AppModel.talk.pttPress();
+            tryCompare(AppModel.talk, "recordingNote", true, 5000);
             AppModel.showToast("");
             shoot("walkie-recording");
-            AppModel.pttRelease();
+            AppModel.talk.pttRelease();
             rig.sendFromRelay('{"t":"presence","online":true}');
-            tryCompare(AppModel, "link", LinkState.Connected, 10000);
+            tryCompare(AppModel.pairing, "link", LinkState.Connected, 10000);
 
-            AppModel.mode = AppMode.Together;
+            AppModel.talk.mode = AppMode.Together;
             AppModel.showToast("");
             shoot("together-closed");
-            AppModel.toggleOpenMic();
+            AppModel.talk.toggleOpenMic();
             rig.sendFromRelay('{"t":"state","open":true,"mode":"together","spk":true,"micMode":"voiceIsolation"}');
             rig.reportLevels(0.04, 0.02);
-            tryCompare(AppModel, "transmitting", true, 5000);
+            tryCompare(AppModel.talk, "transmitting", true, 5000);
             shoot("together-open");
 
             AppModel.blackScreen = true;
             rig.reportLevels(0.04, 0.08);
             shoot("black-screen");
             AppModel.blackScreen = false;
-            AppModel.toggleOpenMic();
-            AppModel.mode = AppMode.Walkie;
+            AppModel.talk.toggleOpenMic();
+            AppModel.talk.mode = AppMode.Walkie;
             rig.reportLevels(0, 0);
 
-            AppModel.selectMicMode(MicMode.VoiceIsolation);
+            AppModel.microphone.select(MicMode.VoiceIsolation);
             rig.reportSystemMicMode(0);
-            tryCompare(AppModel, "micModeMismatch", true, 5000);
+            tryCompare(AppModel.microphone, "mismatch", true, 5000);
             AppModel.showToast("");
             shoot("main-mic-mismatch");
             rig.reportSystemMicMode(1);
-            AppModel.selectMicMode(MicMode.WideSpectrum);
-            AppModel.unpair();
+            AppModel.microphone.select(MicMode.WideSpectrum);
+            AppModel.pairing.unpair();
         }
     }
 }

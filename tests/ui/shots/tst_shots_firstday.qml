@@ -54,58 +54,58 @@ Item {
             return createTemporaryObject(component, top, { width: 390, height: 844 });
         }
         function connectToAda() {
-            AppModel.serverURL = rig.localRelay();
-            AppModel.myName = "Bo";
-            AppModel.pair("K7QM2XPA", "b");
+            AppModel.settings.serverURL = rig.localRelay();
+            AppModel.settings.myName = "Bo";
+            AppModel.pairing.pair("K7QM2XPA", "b");
             rig.answerPermissions();
-            tryCompare(AppModel, "link", LinkState.Waiting, 10000);
+            tryCompare(AppModel.pairing, "link", LinkState.Waiting, 10000);
             rig.sendFromRelay('{"t":"welcome","partnerOnline":true}');
             rig.sendFromRelay('{"t":"hello","name":"Ada","tz":"Europe/Paris"}');
-            tryCompare(AppModel, "link", LinkState.Connected, 10000);
+            tryCompare(AppModel.pairing, "link", LinkState.Connected, 10000);
         }
         function cleanup() {
-            if (AppModel.paired)
-                AppModel.unpair();
+            if (AppModel.pairing.paired)
+                AppModel.pairing.unpair();
         }
 
         function test_firstDay() {
             verify(rig.shotsDir() !== "");
-            const server = AppModel.serverURL;
+            const server = AppModel.settings.serverURL;
 
             // Nothing listens at the address: the banner says so instead of "Connecting…".
-            AppModel.serverURL = "ws://127.0.0.1:1";
-            AppModel.myName = "Bo";
-            AppModel.pair("K7QM2XPA", "b");
+            AppModel.settings.serverURL = "ws://127.0.0.1:1";
+            AppModel.settings.myName = "Bo";
+            AppModel.pairing.pair("K7QM2XPA", "b");
             rig.answerPermissions();
-            tryVerify(() => AppModel.linkProblem !== "", 10000);
+            tryVerify(() => AppModel.pairing.linkProblem !== "", 10000);
             shoot(phone(mainComponent), "main-relay-unreachable");
-            AppModel.unpair();
+            AppModel.pairing.unpair();
 
             connectToAda();
             rig.sendFromRelay('{"t":"bye","id":"B1","store":true}');
-            tryCompare(AppModel, "pairingEnded", true, 10000);
+            tryCompare(AppModel.pairing, "ended", true, 10000);
             rig.advance(3000);
             shoot(phone(mainComponent), "main-pairing-ended");
-            AppModel.unpair();
+            AppModel.pairing.unpair();
 
             connectToAda();
             rig.receive('{"t":"note","id":"p1","text":"Landed! Dinner at 8?","ts":' + rig.now() + '}');
-            AppModel.sendNote("I'll pick you up at the station");
+            AppModel.notes.sendNote("I'll pick you up at the station");
             const view = createTemporaryObject(mainComponent, top, { width: 1400, height: 900 });
             shoot(view, "main-wide");
             const field = findChild(findChild(view, "notesPanel"), "noteField");
             field.text = "A long letter, written on a train. ".repeat(15);
             shoot(view, "notes-counter");
             view.destroy();
-            AppModel.unpair();
+            AppModel.pairing.unpair();
 
-            AppModel.serverURL = "";
+            AppModel.settings.serverURL = "";
             shoot(phone(onboardingComponent), "onboarding-server-needed");
-            AppModel.serverURL = "ws://relay.example.org";
+            AppModel.settings.serverURL = "ws://relay.example.org";
             const onboarding = phone(onboardingComponent);
-            AppModel.myName = "Bo";
+            AppModel.settings.myName = "Bo";
             shoot(onboarding, "onboarding-server-invalid");
-            AppModel.serverURL = server;
+            AppModel.settings.serverURL = server;
         }
     }
 }

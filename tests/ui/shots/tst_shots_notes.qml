@@ -40,7 +40,7 @@ Item {
             grabImage(top).save(rig.shotsDir() + "/" + name + ".png");
         }
         function ownNoteId(row) {
-            const model = AppModel.notes;
+            const model = AppModel.notes.list;
             return model.data(model.index(row, 0), 257);
         }
         function partnerNote(fields) {
@@ -50,13 +50,13 @@ Item {
 
         function test_notesAndTouch() {
             verify(rig.shotsDir() !== "");
-            AppModel.myName = "Bo";
-            AppModel.pair("K7QM2XPA", "b");
+            AppModel.settings.myName = "Bo";
+            AppModel.pairing.pair("K7QM2XPA", "b");
             rig.answerPermissions();
-            tryCompare(AppModel, "link", LinkState.Waiting, 10000);
+            tryCompare(AppModel.pairing, "link", LinkState.Waiting, 10000);
             rig.sendFromRelay('{"t":"welcome","partnerOnline":true}');
             rig.sendFromRelay('{"t":"hello","name":"Ada","tz":"Europe/Paris"}');
-            tryCompare(AppModel, "link", LinkState.Connected, 10000);
+            tryCompare(AppModel.pairing, "link", LinkState.Connected, 10000);
             const view = createTemporaryObject(mainComponent, top);
 
             const touch = view.screen.touchSheet;
@@ -71,28 +71,28 @@ Item {
             touch.close();
             tryCompare(touch, "visible", false);
 
-            AppModel.speakerOn = false;
+            AppModel.settings.speakerOn = false;
             partnerNote({ t: "note", id: "p1", text: "Landed! The train into town is packed \u{1F605}" });
-            AppModel.sendNote("Welcome back! Dinner at 8?");
+            AppModel.notes.sendNote("Welcome back! Dinner at 8?");
             rig.advance(60 * 1000);
             partnerNote({ t: "voice", id: "p2", data: rig.toneNote(4.6), dur: 4.6 });
-            AppModel.sendNote("I'll pick you up at the station");
+            AppModel.notes.sendNote("I'll pick you up at the station");
             rig.advance(60 * 1000);
             partnerNote({ t: "voice", id: "p3", data: rig.toneNote(12.2), dur: 12.2 });
-            AppModel.sendNote("Love you \u2764\uFE0F");
+            AppModel.notes.sendNote("Love you \u2764\uFE0F");
             rig.receive(JSON.stringify({ t: "ack", id: ownNoteId(1) }));
             rig.receive(JSON.stringify({ t: "stored", id: ownNoteId(3) }));
 
             view.screen.notesSheet.open();
             tryCompare(view.screen.notesSheet, "opened", true);
-            AppModel.toggleNote("p2");
+            AppModel.notes.toggleNote("p2");
             rig.pullSpeaker(48000 * 2);
             rig.advance(100);
             shoot("notes");
-            AppModel.stopNote();
+            AppModel.notes.stopNote();
             view.screen.notesSheet.close();
-            AppModel.speakerOn = true;
-            AppModel.unpair();
+            AppModel.settings.speakerOn = true;
+            AppModel.pairing.unpair();
         }
     }
 }

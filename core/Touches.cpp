@@ -1,6 +1,10 @@
 // Nudges (named haptic patterns sent as one stored message) and live touches (a rate-limited
 // stream of intensity and sharpness while the partner is reachable).
-#include "core/AppModel.h"
+#include "core/Touches.h"
+
+#include "core/Encryption.h"
+#include "core/Pairing.h"
+#include "relay/RelayClient.h"
 
 #include "core/FreshId.h"
 #include "core/Localized.h"
@@ -59,47 +63,63 @@ const char* nudgeToastId(Haptics::Pattern pattern) {
 
 } // namespace
 
-void AppModel::sendNudge(Haptics::Pattern pattern) {
+Touches::Touches(Services services, QObject* parent)
+    : QObject(parent)
+    , m_clock(services.clock)
+    , m_haptics(services.haptics)
+    , m_relay(services.relay)
+    , m_encryption(services.encryption)
+    , m_pairing(services.pairing)
+    , m_lastTouchSent(QDate(1, 1, 1), QTime(0, 0), Qt::UTC) {}
+
+void Touches::toast(const QString& text) {
+    if (effects.toast)
+        effects.toast(text);
+}
+
+void Touches::sendNudge(const QString& patternName) {
+    if (const auto pattern = Haptics::patternFromRawValue(patternName))
+        sendNudge(*pattern);
+}
+
+void Touches::sendNudge(Haptics::Pattern pattern) {
     Msg msg(MsgType::nudge);
     msg.id = freshId();
     msg.store = true;
     msg.kind = Haptics::rawValue(pattern);
     // Only what the client took counts as sent; a refused nudge is not kept or retried.
-    if (sendToPartner(msg)) {
+    if (m_encryption.send(msg)) {
         // The sender feels a kiss as confirmation, whatever pattern went out.
-        playHaptic(QStringLiteral("kiss"));
+        m_haptics.play(Haptics::Pattern::kiss);
         //% "Sent"
-        showToast(localized(QT_TRID_NOOP("toast.nudgeSent")));
-    } else if (m_relay.isConnected() && m_e2e.stopped() && !m_e2e.clearAllowed()) {
+        toast(localized(QT_TRID_NOOP("toast.nudgeSent")));
+    } else if (m_relay.isConnected() && m_encryption.stopped() &&
+               !m_encryption.sendClearAllowed()) {
         // Kept back like a note, but a nudge is not kept: say why it did not go.
-        showToast(localized(QT_TRID_NOOP("toast.encryptionStopped"), partnerDisplayName()));
-    } else if (m_relay.isConnected() && m_e2e.keyChanged()) {
-        showToast(localized(QT_TRID_NOOP("toast.partnerKeyChanged"), partnerDisplayName()));
+        toast(localized(QT_TRID_NOOP("toast.encryptionStopped"), m_pairing.partnerDisplayName()));
+    } else if (m_relay.isConnected() && m_encryption.partnerKeyChanged()) {
+        toast(localized(QT_TRID_NOOP("toast.partnerKeyChanged"), m_pairing.partnerDisplayName()));
     } else {
         //% "Not connected"
-        showToast(localized(QT_TRID_NOOP("toast.notConnected")));
+        toast(localized(QT_TRID_NOOP("toast.notConnected")));
     }
 }
 
-void AppModel::heartbeatIntent() {
-    sendNudge(Haptics::Pattern::heartbeat);
-}
-
-void AppModel::receiveNudge(const Msg& msg) {
+void Touches::receiveNudge(const Msg& msg) {
     const Haptics::Pattern pattern = Haptics::patternFromRawValue(msg.kind.value_or(QString()))
                                          .value_or(Haptics::Pattern::heartbeat);
-    const QString raw = Haptics::rawValue(pattern);
-    playHaptic(raw);
-    const QString text = localized(nudgeToastId(pattern), partnerDisplayName());
-    showToast(text);
-    notifyIfNeeded(text);
+    m_haptics.play(pattern);
+    const QString text = localized(nudgeToastId(pattern), m_pairing.partnerDisplayName());
+    toast(text);
+    if (effects.notify)
+        effects.notify(text);
     // Repeated deliveries of one nudge are not recognised: each plays and shows again.
     if (msg.id)
-        ack(*msg.id);
+        m_encryption.acknowledge(*msg.id);
 }
 
-void AppModel::sendTouch(double intensity, double sharpness, bool force) {
-    if (!partnerReachable())
+void Touches::sendTouch(double intensity, double sharpness, bool force) {
+    if (!m_pairing.partnerReachable())
         return;
     const QDateTime now = m_clock.now();
     if (!force && m_lastTouchSent.msecsTo(now) <= touchIntervalMs)
@@ -109,10 +129,10 @@ void AppModel::sendTouch(double intensity, double sharpness, bool force) {
     Msg msg(MsgType::touch);
     msg.i = roundForWire(intensity);
     msg.s = roundForWire(sharpness);
-    sendToPartner(msg);
+    m_encryption.send(msg);
 }
 
-QPointF AppModel::padTouch(double x, double y, double width, double height, bool first) {
+QPointF Touches::padTouch(double x, double y, double width, double height, bool first) {
     const double px = std::min(width, std::max(0.0, x));
     const double py = std::min(height, std::max(0.0, y));
     // 1.0 at the top edge to 0.2 at the bottom; sharpness 0 at the left to 1 at the right. A
@@ -120,23 +140,23 @@ QPointF AppModel::padTouch(double x, double y, double width, double height, bool
     const double intensity = 1.0 - 0.8 * py / std::max(height, 1.0);
     const double sharpness = px / std::max(width, 1.0);
     // Felt weaker here than at the partner's.
-    touchHaptic(float(intensity * 0.6), float(sharpness));
+    m_haptics.touch(float(intensity * 0.6), float(sharpness));
     sendTouch(intensity, sharpness, first);
     return {px, py};
 }
 
-void AppModel::padRelease() {
-    touchHaptic(0.0f, 0.0f);
+void Touches::padRelease() {
+    m_haptics.touch(0.0f, 0.0f);
     sendTouch(0.0, 0.0, true);
 }
 
-void AppModel::receiveTouch(const Msg& msg) {
+void Touches::receiveTouch(const Msg& msg) {
     const float intensity = touchValue(msg.i, 0.0f);
     const float sharpness = touchValue(msg.s, 0.5f);
-    touchHaptic(intensity, sharpness);
+    m_haptics.touch(intensity, sharpness);
     // Held until the next touch; the end of the partner's drag arrives as intensity 0.
-    if (std::exchange(m_incomingTouch, intensity) != intensity)
-        emit incomingTouchChanged();
+    if (std::exchange(m_incoming, intensity) != intensity)
+        emit incomingChanged();
 }
 
 } // namespace amarel

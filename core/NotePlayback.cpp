@@ -1,6 +1,8 @@
 // Voice notes played from the notes screen: one at a time, at the chosen speed, with their
 // progress; and the partner's voice notes not yet played here.
-#include "core/AppModel.h"
+#include "core/Notes.h"
+
+#include "audio/AudioEngine.h"
 
 #include "core/Localized.h"
 #include "platform/Clock.h"
@@ -28,65 +30,65 @@ QString unplayedPath(const QString& notesFile) {
 
 } // namespace
 
-void AppModel::setNoteSpeed(double speed) {
+void Notes::setSpeed(double speed) {
     if (speed != 1.0 && speed != 1.5 && speed != 2.0)
         return;
     m_prefs.setInteger(keyNoteSpeed, qint64(speed * 100));
-    if (std::exchange(m_noteSpeed, speed) != speed)
-        emit noteSpeedChanged();
+    if (std::exchange(m_speed, speed) != speed)
+        emit speedChanged();
 }
 
-void AppModel::toggleNote(const QString& id) {
-    if (!m_playingNote.isEmpty() && m_playingNote == id) {
+void Notes::toggleNote(const QString& id) {
+    if (!m_playing.isEmpty() && m_playing == id) {
         stopNote();
         return;
     }
     const auto note =
         std::find_if(m_notes.cbegin(), m_notes.cend(), [&id](const Note& n) { return n.id == id; });
     if (note == m_notes.cend() || !note->voice ||
-        !m_audio.playTrackedNote(*note->voice, m_noteSpeed)) {
+        !m_audio.playTrackedNote(*note->voice, m_speed)) {
         stopNote();
         //% "This voice note cannot be played"
-        showToast(localized(QT_TRID_NOOP("toast.cantPlay")));
+        toast(localized(QT_TRID_NOOP("toast.cantPlay")));
         return;
     }
     setUnplayed(id, false);
-    setPlayingNote(id, 0.0);
-    if (!m_notePoll) {
-        m_notePoll = m_clock.createTimer();
-        m_notePoll->setCallback([this] { followNotePlayback(); });
+    setPlaying(id, 0.0);
+    if (!m_playbackPoll) {
+        m_playbackPoll = m_clock.createTimer();
+        m_playbackPoll->setCallback([this] { followPlayback(); });
     }
-    m_notePoll->start(progressInterval);
+    m_playbackPoll->start(progressInterval);
 }
 
-void AppModel::stopNote() {
+void Notes::stopNote() {
     m_audio.stopTrackedNote();
-    if (m_notePoll)
-        m_notePoll->stop();
-    setPlayingNote(QString(), 0.0);
+    if (m_playbackPoll)
+        m_playbackPoll->stop();
+    setPlaying(QString(), 0.0);
 }
 
-void AppModel::followNotePlayback() {
+void Notes::followPlayback() {
     if (!m_audio.trackedNotePlaying()) {
         stopNote();
         return;
     }
-    setPlayingNote(m_playingNote, m_audio.trackedNoteProgress());
+    setPlaying(m_playing, m_audio.trackedNoteProgress());
 }
 
-// By value: callers pass m_playingNote itself.
-void AppModel::setPlayingNote(QString id, double progress) {
-    if (std::exchange(m_playingNote, id) != id)
-        emit playingNoteChanged();
-    if (std::exchange(m_noteProgress, progress) != progress)
-        emit noteProgressChanged();
+// By value: callers pass m_playing itself.
+void Notes::setPlaying(QString id, double progress) {
+    if (std::exchange(m_playing, id) != id)
+        emit playingChanged();
+    if (std::exchange(m_progress, progress) != progress)
+        emit progressChanged();
 }
 
 // The speed from the preferences and the unplayed notes from their file.
-void AppModel::restoreNotePlayback() {
+void Notes::restorePlayback() {
     if (const auto speed = m_prefs.integer(keyNoteSpeed); speed && (*speed == 150 || *speed == 200))
-        m_noteSpeed = double(*speed) / 100.0;
-    QFile file(unplayedPath(m_noteStore.filePath()));
+        m_speed = double(*speed) / 100.0;
+    QFile file(unplayedPath(m_store.filePath()));
     if (!file.open(QIODevice::ReadOnly))
         return;
     // Only ids of notes still kept: the history drops its oldest ones.
@@ -99,7 +101,7 @@ void AppModel::restoreNotePlayback() {
             m_unplayed.insert(id.toString());
 }
 
-void AppModel::setUnplayed(const QString& id, bool unplayed) {
+void Notes::setUnplayed(const QString& id, bool unplayed) {
     if (m_unplayed.contains(id) == unplayed)
         return;
     if (unplayed)
@@ -110,12 +112,12 @@ void AppModel::setUnplayed(const QString& id, bool unplayed) {
     emit unplayedChanged(id);
 }
 
-void AppModel::saveUnplayed() {
+void Notes::saveUnplayed() {
     QJsonArray ids;
     for (const Note& note : m_notes)
         if (m_unplayed.contains(note.id))
             ids.append(note.id);
-    const QString path = unplayedPath(m_noteStore.filePath());
+    const QString path = unplayedPath(m_store.filePath());
     QDir().mkpath(QFileInfo(path).path());
     // A failure only loses dots: the notes themselves are not touched.
     QSaveFile file(path);
