@@ -1,6 +1,5 @@
 #include "RelayTestSupport.h"
 
-#include "server/EpollEventDispatcher.h"
 #include "server/Session.h"
 
 #include <QJsonDocument>
@@ -341,11 +340,5 @@ void TestRelayLimits::unfinishedMessagesCountInTheBudget() {
     QVERIFY(relay.server().member(QStringLiteral("SMALL234"), 'a')->isOpen());
 }
 
-int main(int argc, char* argv[]) {
-    if (qEnvironmentVariable("AMAREL_TEST_EVENT_LOOP") == QLatin1String("epoll"))
-        QCoreApplication::setEventDispatcher(new EpollEventDispatcher);
-    QCoreApplication app(argc, argv);
-    TestRelayLimits test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_GUILESS_MAIN(TestRelayLimits)
 #include "tst_relaylimits.moc"
