@@ -145,7 +145,7 @@ void AppModel::unpair() {
         sendToPartner(bye);
     }
     // When the connection was open the client first reports its loss (partner offline).
-    m_relay.disconnect();
+    m_relay.stop();
     setLinkProblem({});
     silenceAudio();
     endLiveActivities();
@@ -267,7 +267,7 @@ void AppModel::connectRelay() {
     }
     m_secretBackoff = 1.0;
     if (const auto url = relayURL(m_serverURL, host, m_code, m_role, secret.value_or(QString())))
-        m_relay.connect(*url);
+        m_relay.start(*url);
     else
         //% "The relay address is not valid. Check it in the settings."
         showToast(localized(QT_TRID_NOOP("toast.badServer")));
@@ -288,7 +288,7 @@ void AppModel::retrySecretLater() {
         });
     }
     const double delay = m_secretBackoff;
-    m_secretBackoff = std::min(m_secretBackoff * 2.0, RelayClient::MaximumBackoff);
+    m_secretBackoff = std::min(m_secretBackoff * 2.0, RelayClient::kMaxBackoff);
     m_secretRetry->start(Milliseconds(qint64(delay * 1000.0)));
 }
 

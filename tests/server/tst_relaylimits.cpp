@@ -312,7 +312,7 @@ void TestRelayLimits::unfinishedMessageIsCutOff() {
     }
     relay.clock.advanceSeconds(1);
     QVERIFY(spinUntil([&] { return member.closeCode() != 0; }));
-    QCOMPARE(member.closeCode(), int(closeCode::idle));
+    QCOMPARE(member.closeCode(), int(kCloseIdle));
     // It does not answer the close: cut off after the grace, and nothing of it is held.
     relay.clock.advanceSeconds(5);
     QVERIFY(spinUntil([&] { return relay.server().rooms().sessionCount() == 0; }));
@@ -334,7 +334,7 @@ void TestRelayLimits::unfinishedMessagesCountInTheBudget() {
     QVERIFY(spinUntil([&] { return relay.server().unreadBytes() >= 768 * 1024; }));
     large.send(clientFrame(0x2, QByteArray(1536 * 1024, 'l'), false));
     QVERIFY(spinUntil([&] { return large.closeCode() != 0; }));
-    QCOMPARE(large.closeCode(), int(closeCode::queueFull));
+    QCOMPARE(large.closeCode(), int(kCloseQueueFull));
     QVERIFY(small.ping());
     QCOMPARE(small.closeCode(), 0);
     QVERIFY(relay.server().member(QStringLiteral("SMALL234"), 'a')->isOpen());
