@@ -98,7 +98,7 @@ void Pairing::unpair() {
         m_encryption.send(bye);
     }
     // When the connection was open the client first reports its loss (partner offline).
-    m_relay.disconnect();
+    m_relay.stop();
     setLinkProblem({});
     if (m_secretRetry)
         m_secretRetry->stop();
@@ -212,7 +212,7 @@ void Pairing::connectRelay() {
     }
     m_secretBackoff = 1.0;
     if (const auto url = relayURL(serverURL, host, m_code, m_role, secret.value_or(QString())))
-        m_relay.connect(*url);
+        m_relay.start(*url);
     else
         //% "The relay address is not valid. Check it in the settings."
         toast(localized(QT_TRID_NOOP("toast.badServer")));
@@ -233,7 +233,7 @@ void Pairing::retrySecretLater() {
         });
     }
     const double delay = m_secretBackoff;
-    m_secretBackoff = std::min(m_secretBackoff * 2.0, RelayClient::MaximumBackoff);
+    m_secretBackoff = std::min(m_secretBackoff * 2.0, RelayClient::kMaxBackoff);
     m_secretRetry->start(Milliseconds(qint64(delay * 1000.0)));
 }
 

@@ -15,7 +15,7 @@ Q_LOGGING_CATEGORY(lcRelay, "amarel.relay")
 namespace {
 
 // A dropped socket that had opened gets this long to finish its closing handshake.
-constexpr Milliseconds CloseGrace{5'000};
+constexpr Milliseconds kCloseGrace{5'000};
 
 // JSON has no form for NaN or infinity; such a message cannot be encoded faithfully.
 bool hasOnlyFiniteNumbers(const Msg& msg) {
@@ -85,7 +85,7 @@ RelayClient::State RelayClient::state() const {
     return m_isConnected ? State::Connected : State::Opening;
 }
 
-void RelayClient::connect(const QUrl& url) {
+void RelayClient::start(const QUrl& url) {
     m_url = url;
     m_wantConnected = true;
     m_backoff = 1.0;
@@ -93,7 +93,7 @@ void RelayClient::connect(const QUrl& url) {
     open();
 }
 
-void RelayClient::disconnect() {
+void RelayClient::stop() {
     m_wantConnected = false;
     drop(false);
 }
@@ -129,12 +129,12 @@ void RelayClient::open() {
     if (!m_wantConnected || m_url.isEmpty())
         return;
     drop(false);
-    // The delegate, told of the loss, may have disconnected or connected anew meanwhile.
+    // The delegate, told of the loss, may have stopped the client or started it anew meanwhile.
     if (!m_wantConnected || m_socket)
         return;
 
     auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
-    socket->setMaxAllowedIncomingMessageSize(MaximumMessageSize);
+    socket->setMaxAllowedIncomingMessageSize(kMaxMessageBytes);
     m_socket = socket;
     ++m_openAttempts;
 
@@ -154,7 +154,7 @@ void RelayClient::open() {
                      [this, socket](const QByteArray& bytes) { binaryReceived(socket, bytes); });
 
     qCDebug(lcRelay) << "opening, attempt" << m_openAttempts;
-    m_openTimer->start(OpenTimeout);
+    m_openTimer->start(kOpenTimeout);
     // May fail at once (a malformed address) and drop the socket before returning.
     socket->open(m_url);
 }
@@ -166,7 +166,7 @@ void RelayClient::drop(bool reconnect) {
         // Cleared before closing: whatever the socket still signals is no longer current.
         if (socket->state() == QAbstractSocket::ConnectedState) {
             QObject::connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
-            m_clock.singleShot(CloseGrace, socket, [socket] {
+            m_clock.singleShot(kCloseGrace, socket, [socket] {
                 socket->abort();
                 socket->deleteLater();
             });
@@ -190,7 +190,7 @@ void RelayClient::scheduleReconnect() {
     if (!m_wantConnected)
         return;
     const double delay = m_backoff;
-    m_backoff = std::min(m_backoff * 2.0, MaximumBackoff);
+    m_backoff = std::min(m_backoff * 2.0, kMaxBackoff);
     qCDebug(lcRelay) << "reconnecting in" << delay << "s";
     // One pending reconnect at a time: a new schedule replaces the old one.
     m_reconnectTimer->start(Milliseconds(qint64(std::llround(delay * 1000.0))));
@@ -199,14 +199,14 @@ void RelayClient::scheduleReconnect() {
 void RelayClient::startPing() {
     m_pingTimer->stop();
     m_pingTimer->setSingleShot(false);
-    m_pingTimer->start(PingInterval);
+    m_pingTimer->start(kPingInterval);
 }
 
 void RelayClient::pingTick() {
     if (!m_isConnected)
         return;
-    if (m_lastPong.msecsTo(m_clock.now()) > SilenceLimit.count()) {
-        qCDebug(lcRelay) << "relay silent for more than" << SilenceLimit.count() / 1000 << "s";
+    if (m_lastPong.msecsTo(m_clock.now()) > kSilenceLimit.count()) {
+        qCDebug(lcRelay) << "relay silent for more than" << kSilenceLimit.count() / 1000 << "s";
         drop(true);
         return;
     }
@@ -250,7 +250,7 @@ void RelayClient::attemptFailed(const RelayFailure& failure) {
 void RelayClient::socketClosed(QWebSocket* socket) {
     if (socket != m_socket)
         return;
-    if (!m_isConnected || socket->closeCode() != ReplacedCloseCode) {
+    if (!m_isConnected || socket->closeCode() != kReplacedCloseCode) {
         m_replacedBackoff = 1.0;
         socketFailed(socket, "closed", socket->closeCode());
         return;
@@ -258,7 +258,7 @@ void RelayClient::socketClosed(QWebSocket* socket) {
     qCDebug(lcRelay) << "replaced by another connection of this pairing";
     // The back-off the open connection reset continues from the last replacement.
     m_backoff = m_replacedBackoff;
-    m_replacedBackoff = std::min(m_replacedBackoff * 2.0, MaximumBackoff);
+    m_replacedBackoff = std::min(m_replacedBackoff * 2.0, kMaxBackoff);
     drop(true);
     if (m_delegate)
         m_delegate->relayReplaced();

@@ -49,8 +49,9 @@ public:
     // Not owned; must outlive the client or be reset to nullptr first.
     void setDelegate(RelayClientDelegate* delegate) { m_delegate = delegate; }
 
-    void connect(const QUrl& url);
-    void disconnect();
+    // Keeps a connection to `url` open, reconnecting after each loss, until stop().
+    void start(const QUrl& url);
+    void stop();
     void kick();
     // Why the last attempt failed; `none` once connected.
     const RelayFailure& lastFailure() const { return m_failure; }
@@ -71,13 +72,13 @@ public:
     int messagesReceived() const { return m_messagesReceived; }
 
     // An incoming message larger than this drops the connection.
-    static constexpr qint64 MaximumMessageSize = 4 * 1024 * 1024;
-    static constexpr Milliseconds PingInterval{25'000};
-    static constexpr Milliseconds SilenceLimit{70'000};
-    static constexpr Milliseconds OpenTimeout{30'000};
-    static constexpr double MaximumBackoff = 30.0;
+    static constexpr qint64 kMaxMessageBytes = 4 * 1024 * 1024;
+    static constexpr Milliseconds kPingInterval{25'000};
+    static constexpr Milliseconds kSilenceLimit{70'000};
+    static constexpr Milliseconds kOpenTimeout{30'000};
+    static constexpr double kMaxBackoff = 30.0;
     // The relay's close code for a connection another one of the same role replaced.
-    static constexpr int ReplacedCloseCode = 4000;
+    static constexpr int kReplacedCloseCode = 4000;
 
 private:
     void open();

@@ -7,9 +7,7 @@
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/stream.hpp>
-#include <boost/asio/write.hpp>
-#include <boost/beast/http/empty_body.hpp>
-#include <boost/beast/http/parser.hpp>
+#include <boost/beast/http/write.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 #include <boost/beast/websocket/stream.hpp>
 #include <type_traits>
@@ -67,43 +65,30 @@ public:
 
     void readHead(Step done) override {
         constexpr std::size_t kChunk = 2048;
-        const std::size_t before = head.size();
-        head.resize(before + kChunk);
         m_ws.next_layer().async_read_some(
-            boost::asio::buffer(head.data() + before, kChunk),
-            [self = shared_from_this(), before,
+            head.prepare(kChunk),
+            [self = shared_from_this(),
              done = std::move(done)](const boost::system::error_code& ec, std::size_t n) {
-                self->head.resize(before + n);
+                self->head.commit(n);
                 done(ec);
             });
     }
 
-    void answerAndClose(std::string response) override {
-        head = std::move(response);
-        boost::asio::async_write(m_ws.next_layer(), boost::asio::buffer(head),
-                                 [self = shared_from_this()](const boost::system::error_code&,
-                                                             std::size_t) { self->abort(); });
+    void answerAndClose(HttpResponse response) override {
+        auto kept = std::make_shared<HttpResponse>(std::move(response));
+        boost::beast::http::async_write(
+            m_ws.next_layer(), *kept,
+            [self = shared_from_this(), kept](const boost::system::error_code&, std::size_t) {
+                self->abort();
+            });
     }
 
     void accept(Step done) override {
-        namespace http = boost::beast::http;
-        auto parser = std::make_shared<http::request_parser<http::empty_body>>();
-        parser->header_limit(std::uint32_t(kMaxRequestHeadBytes));
-        boost::system::error_code ec;
-        parser->put(boost::asio::buffer(head), ec);
-        if (!ec && !parser->is_header_done())
-            ec = http::error::need_more;
-        if (ec) {
+        m_ws.async_accept(head.request(), [self = shared_from_this(), done = std::move(done)](
+                                              const boost::system::error_code& ec) {
+            self->head.clear();
             done(ec);
-            return;
-        }
-        m_ws.async_accept(parser->get(),
-                          [self = shared_from_this(), parser,
-                           done = std::move(done)](const boost::system::error_code& ec) {
-                              self->head.clear();
-                              self->head.shrink_to_fit();
-                              done(ec);
-                          });
+        });
     }
 
     void read() override {

@@ -1,26 +1,31 @@
 #include "server/HealthCheck.h"
 
+#include <boost/beast/http/field.hpp>
+#include <boost/beast/http/status.hpp>
+#include <boost/beast/http/verb.hpp>
+#include <string>
+
 namespace amarel {
 
-bool isHealthRequest(QByteArrayView head) {
-    const qsizetype end = head.indexOf("\r\n");
-    if (end < 0)
-        return false;
-    const QByteArrayView line = head.first(end);
-    return line == "GET /healthz HTTP/1.1" || line == "GET /healthz HTTP/1.0";
+namespace http = boost::beast::http;
+
+bool isHealthRequest(const HttpRequest& request) {
+    return request.method() == http::verb::get && request.target() == "/healthz" &&
+           (request.version() == 10 || request.version() == 11);
 }
 
-QByteArray healthResponse(const HealthFigures& figures, bool storeReachable) {
-    const QByteArray body = "{\"rooms\":" + QByteArray::number(figures.rooms) +
-                            ",\"members\":" + QByteArray::number(figures.members) +
-                            ",\"storeBytes\":" + QByteArray::number(figures.storeBytes) +
-                            (storeReachable ? "" : ",\"store\":\"down\"") + "}\n";
-    const QByteArray status =
-        storeReachable ? "HTTP/1.1 200 OK" : "HTTP/1.1 503 Service Unavailable";
-    return status +
-           "\r\nConnection: close\r\nContent-Type: application/json\r\n"
-           "Cache-Control: no-store\r\nContent-Length: " +
-           QByteArray::number(body.size()) + "\r\n\r\n" + body;
+HttpResponse healthResponse(const HealthFigures& figures, bool storeReachable) {
+    HttpResponse response(
+        storeReachable ? http::status::ok : http::status::service_unavailable, 11);
+    response.set(http::field::connection, "close");
+    response.set(http::field::content_type, "application/json");
+    response.set(http::field::cache_control, "no-store");
+    response.body() = "{\"rooms\":" + std::to_string(figures.rooms) +
+                      ",\"members\":" + std::to_string(figures.members) +
+                      ",\"storeBytes\":" + std::to_string(figures.storeBytes) +
+                      (storeReachable ? "" : ",\"store\":\"down\"") + "}\n";
+    response.prepare_payload();
+    return response;
 }
 
 } // namespace amarel

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QByteArray>
-#include <QByteArrayView>
+#include "server/RequestHead.h"
+
+#include <QtGlobal>
 
 namespace amarel {
 
@@ -12,12 +13,11 @@ struct HealthFigures {
     qint64 storeBytes = 0;
 };
 
-// True for a request head, up to and including the empty line, whose request line is a GET
-// of exactly "/healthz" over HTTP/1.0 or 1.1.
-bool isHealthRequest(QByteArrayView head);
+// True for a GET of exactly "/healthz" over HTTP/1.0 or 1.1.
+bool isHealthRequest(const HttpRequest& request);
 
-// A complete response with a one-line JSON body, ending the exchange: 200, or 503 with
-// "store":"down" added while the store cannot be reached.
-QByteArray healthResponse(const HealthFigures& figures, bool storeReachable = true);
+// A response with a one-line JSON body, ending the exchange: 200, or 503 with "store":"down"
+// added while the store cannot be reached.
+HttpResponse healthResponse(const HealthFigures& figures, bool storeReachable = true);
 
 } // namespace amarel

@@ -27,7 +27,7 @@ void QueueBudget::enforce() {
             m_log->reached("--max-queued-bytes");
         // Closing releases what the session held (it is no longer open, so it is not picked
         // again).
-        largest->close(closeCode::queueFull, QStringLiteral("relay queues full"));
+        largest->close(kCloseQueueFull, QStringLiteral("relay queues full"));
     }
     m_enforcing = false;
 }

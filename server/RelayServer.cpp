@@ -1,17 +1,12 @@
 #include "server/RelayServer.h"
 
 #include "server/BeastLink.h"
-#include "server/HealthCheck.h"
 #include "server/MessageStore.h"
-#include "server/RoomSecret.h"
 #include "server/Session.h"
 
 #include <QLoggingCategory>
-#include <QPointer>
 #include <boost/asio/post.hpp>
-#include <unistd.h>
 
-Q_DECLARE_LOGGING_CATEGORY(lcServer)
 Q_LOGGING_CATEGORY(lcServer, "amarel.server.listener", QtWarningMsg)
 
 namespace amarel {
@@ -21,8 +16,6 @@ namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
 using TlsStream = asio::ssl::stream<TcpSocket>;
 
-// A client gets this long to send its request head and finish the handshake.
-constexpr Milliseconds kHandshakeTimeout{10000};
 constexpr Milliseconds kStopGrace{2000};
 // After a failed accept (out of descriptors, say), the next try waits this long.
 constexpr Milliseconds kAcceptRetry{100};
@@ -40,24 +33,6 @@ QHostAddress toQt(const asio::ip::address& address) {
 }
 
 } // namespace
-
-template <class F> auto RelayServer::guarded(F f) {
-    return [alive = std::weak_ptr<bool>(m_alive), f = std::move(f)](auto&&... args) mutable {
-        if (!alive.expired())
-            f(std::forward<decltype(args)>(args)...);
-    };
-}
-
-template <class Next> auto RelayServer::step(WsLink* key, Next next) {
-    return guarded([this, key, next = std::move(next)](const boost::system::error_code& ec) {
-        if (!m_upgrades.count(key))
-            return;
-        if (ec)
-            m_upgrades.erase(key);
-        else
-            next();
-    });
-}
 
 RelayServer::RelayServer(asio::io_context& io, MessageStore& store, Config config, Clock& clock,
                          QObject* parent)
@@ -245,174 +220,7 @@ void RelayServer::onAccepted(TcpSocket socket) {
         m_limitLog.reached("--upgrades-per-second");
         refuseWith = 429;
     }
-    WsLink* key = link.get();
-    track(link, refuseWith);
-    link->handshakeTls(step(key, [this, key] { readHead(key); }));
-}
-
-RelayServer::Upgrade& RelayServer::track(std::shared_ptr<WsLink> link, int refuseWith) {
-    WsLink* key = link.get();
-    Upgrade& upgrade = m_upgrades[key];
-    upgrade.link = std::move(link);
-    upgrade.refuseWith = refuseWith;
-    upgrade.deadline = m_clock.createTimer();
-    upgrade.deadline->setSingleShot(true);
-    // Cut off, the pending read or handshake fails, and its handler forgets the connection.
-    upgrade.deadline->setCallback([key] { key->abort(); });
-    upgrade.deadline->start(kHandshakeTimeout);
-    return upgrade;
-}
-
-void RelayServer::readHead(WsLink* key) {
-    m_upgrades.at(key).link->readHead(step(key, [this, key] { judge(key); }));
-}
-
-void RelayServer::judge(WsLink* key) {
-    Upgrade& upgrade = m_upgrades.at(key);
-    const std::string& head = upgrade.link->head;
-    const std::size_t end = head.find("\r\n\r\n");
-    if (end == std::string::npos && head.size() <= std::size_t(kMaxRequestHeadBytes)) {
-        readHead(key);
-        return;
-    }
-    // Answered only once the head is in, so that the client reads the answer.
-    if (upgrade.refuseWith != 0) {
-        refuse(key, upgrade.refuseWith);
-        return;
-    }
-    if (end == std::string::npos || end + 4 > std::size_t(kMaxRequestHeadBytes)) {
-        refuse(key, 431);
-        return;
-    }
-    const QByteArrayView request(head.data(), qsizetype(end + 4));
-    if (isHealthRequest(request)) {
-        // Answered from what the store last said; the question asked now serves the next check.
-        m_worker->probe();
-        const QByteArray response = healthResponse(healthFigures(), m_worker->isReachable());
-        upgrade.link->answerAndClose(response.toStdString());
-        m_upgrades.erase(key);
-        return;
-    }
-    const UpgradeCheck check = checkUpgradeRequest(request);
-    if (check.status != 0) {
-        refuse(key, check.status);
-        return;
-    }
-    RelayServer* owner = ownerOf(check.room.code);
-    if (owner != this && moveTo(owner, key))
-        return;
-    admit(key, check.room);
-}
-
-RelayServer* RelayServer::ownerOf(const QString& room) const {
-    if (!m_group || m_group->servers.size() < 2)
-        return const_cast<RelayServer*>(this);
-    return m_group->servers[qHash(room) % m_group->servers.size()];
-}
-
-bool RelayServer::moveTo(RelayServer* owner, WsLink* key) {
-    Upgrade& upgrade = m_upgrades.at(key);
-    tcp protocol = tcp::v4();
-    const int fd = upgrade.link->releaseSocket(protocol);
-    // TLS stays where its handshake was made; its room is then served by this loop.
-    if (fd < 0)
-        return false;
-    std::string head = std::move(upgrade.link->head);
-    const QHostAddress address = upgrade.link->peer();
-    // Registered with the owner's loop from here: that is safe from any thread.
-    TcpSocket socket(owner->m_io.get_executor());
-    boost::system::error_code ec;
-    socket.assign(protocol, fd, ec);
-    m_upgrades.erase(key);
-    if (ec) {
-        ::close(fd);
-        return true;
-    }
-    asio::post(owner->m_io, [owner, alive = std::weak_ptr<bool>(owner->m_alive),
-                             socket = std::move(socket), head = std::move(head),
-                             address]() mutable {
-        if (!alive.expired())
-            owner->adopt(std::move(socket), std::move(head), address);
-    });
-    return true;
-}
-
-void RelayServer::adopt(TcpSocket socket, std::string head, const QHostAddress& address) {
-    if (m_stopping)
-        return;
-    ++m_movedIn;
-    m_admission->hold(address);
-    auto link = BeastLink<TcpSocket>::make(std::move(socket));
-    link->lease(m_admission, address);
-    link->head = std::move(head);
-    WsLink* key = link.get();
-    track(std::move(link), 0);
-    judge(key);
-}
-
-HealthFigures RelayServer::healthFigures() const {
-    HealthFigures figures{m_rooms.roomCount(), m_rooms.memberCount(), m_worker->totalBytes()};
-    if (m_group) {
-        for (const RelayServer* other : m_group->servers) {
-            if (other && other != this) {
-                figures.rooms += other->m_publishedRooms.load();
-                figures.members += other->m_publishedMembers.load();
-            }
-        }
-    }
-    return figures;
-}
-
-void RelayServer::publishFigures() {
-    m_publishedRooms = m_rooms.roomCount();
-    m_publishedMembers = m_rooms.memberCount();
-}
-
-void RelayServer::admit(WsLink* key, const RoomRequest& room) {
-    m_rooms.admit(room.code, room.role, secretDigest(room.secret),
-                  [this, alive = std::weak_ptr<bool>(m_alive), key, room,
-                   weak = std::weak_ptr<WsLink>(m_upgrades.at(key).link)](int status) {
-                      // The same connection still waiting: a new one may have its address.
-                      const std::shared_ptr<WsLink> link = weak.lock();
-                      const bool waiting = !alive.expired() && !m_stopping && link &&
-                                           m_upgrades.count(key) && m_upgrades.at(key).link == link;
-                      if (!waiting) {
-                          if (status == 0 && !alive.expired())
-                              m_rooms.releaseHold(room.code);
-                          return;
-                      }
-                      if (status != 0) {
-                          qCInfo(lcServer).noquote() << "room" << roomTag(room.code) << "role"
-                                                     << room.role << "refused with" << status;
-                          refuse(key, status);
-                          return;
-                      }
-                      // The room stays held while the connection lives, session or not.
-                      link->whenGone(
-                          [rooms = QPointer<RoomRegistry>(&m_rooms), code = room.code] {
-                              if (rooms)
-                                  rooms->releaseHold(code);
-                          });
-                      link->accept(step(key, [this, key, room] { onUpgraded(key, room); }));
-                  });
-}
-
-void RelayServer::refuse(WsLink* key, int status) {
-    qCInfo(lcServer) << "upgrade refused with status" << status;
-    const QByteArray response = httpRefusal(status);
-    m_upgrades.at(key).link->answerAndClose(response.toStdString());
-    m_upgrades.erase(key);
-}
-
-void RelayServer::onUpgraded(WsLink* key, const RoomRequest& room) {
-    const std::shared_ptr<WsLink> link = std::move(m_upgrades.at(key).link);
-    m_upgrades.erase(key);
-    if (m_stopping) {
-        link->close(closeCode::goingAway, {});
-        return;
-    }
-    m_rooms.attach(
-        new Session(link, room.code, room.role, m_config.queue, m_clock, &m_budget, this));
+    beginHandshake(std::move(link), refuseWith);
 }
 
 void RelayServer::stop() {

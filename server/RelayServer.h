@@ -13,6 +13,7 @@
 #include "server/WsLink.h"
 
 #include <QHostAddress>
+#include <QLoggingCategory>
 #include <QObject>
 #include <QUrl>
 #include <boost/asio/io_context.hpp>
@@ -22,6 +23,8 @@
 #include <memory>
 #include <vector>
 #include <unordered_map>
+
+Q_DECLARE_LOGGING_CATEGORY(lcServer)
 
 namespace amarel {
 
@@ -40,11 +43,12 @@ struct LoopGroup {
     // The limits per address count the connections of every loop.
     std::shared_ptr<Admission> admission;
 };
-class WsLink;
 
-// The listener on an Asio loop. It reads each HTTP request head itself, so that a wrong address
-// or a wrong secret is answered with a 4xx status before any room data flows (and
-// "GET /healthz" with the relay's counts), and completes the accepted upgrades with Beast.
+// The listener on an Asio loop (RelayServer.cpp). It judges each HTTP request head itself, so
+// that a wrong address or a wrong secret is answered with a 4xx status before any room data
+// flows (and "GET /healthz" with the relay's counts), and completes the accepted upgrades with
+// Beast (RelayServerHandshake.cpp); a member that arrived on the wrong loop of a group moves to
+// its room's (RelayServerGroup.cpp).
 class RelayServer : public QObject {
     Q_OBJECT
 public:
@@ -105,25 +109,34 @@ private:
 
     void acceptNext();
     void onAccepted(TcpSocket socket);
-    // Follows the connection through our part of the handshake.
+    // Follows the connection through our part of the handshake; `refuseWith`: the status it
+    // gets once its head is in, 0 to judge the head.
+    void beginHandshake(std::shared_ptr<WsLink> link, int refuseWith);
     Upgrade& track(std::shared_ptr<WsLink> link, int refuseWith);
     RelayServer* ownerOf(const QString& room) const;
-    // Hands the connection, its head already read, to the loop that serves its room.
-    bool moveTo(RelayServer* owner, WsLink* key);
-    void adopt(TcpSocket socket, std::string head, const QHostAddress& address);
+    // Hands the connection, its head already read and judged, to the loop that serves its room.
+    bool moveTo(RelayServer* owner, WsLink* key, const RoomRequest& room);
+    void adopt(TcpSocket socket, RequestHead head, const RoomRequest& room,
+               const QHostAddress& address);
     HealthFigures healthFigures() const;
     void publishFigures();
     void readHead(WsLink* key);
     void judge(WsLink* key);
     void refuse(WsLink* key, int status);
+    void answer(WsLink* key, HttpResponse response);
     void admit(WsLink* key, const RoomRequest& room);
     void onUpgraded(WsLink* key, const RoomRequest& room);
     void finishStop();
     // Wraps a handler so that it does nothing once the server is gone.
-    template <class F> auto guarded(F f);
-    // The handler of one step of our part of the handshake: a connection that failed is
+    template <class F> auto guarded(F f) {
+        return [alive = std::weak_ptr<bool>(m_alive), f = std::move(f)](auto&&... args) mutable {
+            if (!alive.expired())
+                f(std::forward<decltype(args)>(args)...);
+        };
+    }
+    // The handler of the step `name` of our part of the handshake: a connection that failed is
     // forgotten, one still followed goes on with `next`.
-    template <class Next> auto step(WsLink* key, Next next);
+    template <class Next> auto step(WsLink* key, const char* name, Next next);
 
     // First, since the members below hand it to their callbacks.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

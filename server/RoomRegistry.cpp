@@ -7,28 +7,24 @@
 #include <QLoggingCategory>
 #include <functional>
 
-Q_DECLARE_LOGGING_CATEGORY(lcRooms)
 Q_LOGGING_CATEGORY(lcRooms, "amarel.server", QtWarningMsg)
 
 namespace amarel {
 namespace {
 
 constexpr Milliseconds kPruneInterval{3600 * 1000};
-// Kept messages are read from the store this many at a time, as the queue empties.
-constexpr int kFeedBatch = 16;
 
-char otherRole(char role) {
+} // namespace
+
+char RoomRegistry::otherRole(char role) {
     return role == 'a' ? 'b' : 'a';
 }
 
-QByteArray relayMessage(MsgType type, const std::function<void(Msg&)>& fill) {
+QByteArray RoomRegistry::relayMessage(MsgType type, const std::function<void(Msg&)>& fill) {
     Msg msg(type);
     fill(msg);
     return msg.encode();
 }
-
-} // namespace
-
 RoomRegistry::RoomRegistry(StoreWorker& store, StoreWorker::Poster poster, Limits limits,
                            Clock& clock, QObject* parent)
     : QObject(parent)
@@ -53,34 +49,6 @@ RoomRegistry::RoomRegistry(StoreWorker& store, StoreWorker::Poster poster, Limit
     pruneExpired();
 }
 
-void RoomRegistry::handOver(const QString& room) {
-    const auto it = m_rooms.constFind(room);
-    if (it == m_rooms.cend())
-        return;
-    // Another relay was asked for this room: the balancer sends its members there now (this
-    // relay came back, or a health check flapped). Both leave, so that they meet again there;
-    // the lease is given back once their connections are gone.
-    qCInfo(lcRooms).noquote() << "room" << roomTag(room) << "handed over to another relay";
-    const QList<QPointer<Session>> members{it->a, it->b};
-    for (const QPointer<Session>& session : members) {
-        if (session)
-            session->close(closeCode::goingAway,
-                           QStringLiteral("room moves to another relay"));
-    }
-}
-
-template <class Job, class Done> void RoomRegistry::ask(Job job, Done done) {
-    std::weak_ptr<int> life = m_life;
-    ++m_asking;
-    m_store.call(m_poster, std::move(job),
-                 [this, life, done = std::move(done)](const auto& result) {
-                     if (life.expired())
-                         return;
-                     --m_asking;
-                     done(result);
-                 });
-}
-
 RoomRegistry::~RoomRegistry() {
     for (Session* session : std::as_const(m_alive))
         disconnect(session, nullptr, this, nullptr);
@@ -88,48 +56,6 @@ RoomRegistry::~RoomRegistry() {
 
 qint64 RoomRegistry::nowMs() const {
     return m_clock.now().toMSecsSinceEpoch();
-}
-
-void RoomRegistry::admit(const QString& room, char role, const QByteArray& digest,
-                         std::function<void(int status)> done) {
-    // Held from now on, so that a member leaving meanwhile does not give the lease back.
-    ++m_holds[room];
-    const qint64 now = nowMs();
-    ask(
-        [=](MessageStore& store) {
-            std::optional<QByteArray> bound = store.boundDigest(room, role);
-            if (!store.isReachable())
-                return 503;
-            if (bound && !digestsEqual(*bound, digest))
-                return 403;
-            // Another relay serves this room: the member's back-off brings it back, by then
-            // through the relay that does.
-            if (!store.takeLease(room))
-                return 503;
-            if (!bound) {
-                // Two first connections with different secrets: the later one loses here.
-                store.bind(room, role, digest, now);
-                bound = store.boundDigest(room, role);
-                if (!bound)
-                    return 503;
-                if (!digestsEqual(*bound, digest))
-                    return 403;
-            }
-            return 0;
-        },
-        [this, room, done = std::move(done)](int status) {
-            if (status != 0)
-                releaseHold(room);
-            done(status);
-        });
-}
-
-void RoomRegistry::releaseHold(const QString& room) {
-    auto it = m_holds.find(room);
-    if (it == m_holds.end() || --*it > 0)
-        return;
-    m_holds.erase(it);
-    m_store.run([room](MessageStore& store) { store.releaseLease(room); });
 }
 
 Session* RoomRegistry::member(const QString& room, char role) const {
@@ -174,7 +100,7 @@ void RoomRegistry::attach(Session* session) {
         // The older session leaves without a presence change; what it still owed its member is
         // kept and reaches the new session below.
         m_rooms[room].slot(role) = nullptr;
-        older->close(closeCode::replaced, QStringLiteral("replaced"));
+        older->close(kCloseReplaced, QStringLiteral("replaced"));
         qCInfo(lcRooms).noquote() << "room" << roomTag(room) << "role" << role
                                   << "connection replaced";
     }
@@ -192,48 +118,6 @@ void RoomRegistry::attach(Session* session) {
     if (!older && partner && session->isOpen())
         partner->sendText(relayMessage(MsgType::presence, [](Msg& m) { m.online = true; }));
     qCInfo(lcRooms).noquote() << "room" << roomTag(room) << "role" << role << "connected";
-}
-
-void RoomRegistry::feedStored(Session* session) {
-    const auto it = m_feeds.find(session);
-    if (it == m_feeds.end() || it->running || !session->isOpen() || !session->hasRoomForText())
-        return; // drained() brings it back once the queue has room
-    it->running = true;
-    const QString room = session->room();
-    const char role = session->role();
-    const qint64 cursor = it->cursor;
-    const qint64 notBefore = nowMs() - m_limits.maxAgeMs;
-    QPointer<Session> guard(session);
-    ask([=](MessageStore& store) { return store.fetch(room, role, cursor, notBefore, kFeedBatch); },
-        [this, guard](const QList<MessageStore::Stored>& batch) {
-            if (guard)
-                onFetched(guard, batch);
-        });
-}
-
-void RoomRegistry::onFetched(Session* session, const QList<MessageStore::Stored>& batch) {
-    auto it = m_feeds.find(session);
-    if (it == m_feeds.end())
-        return;
-    if (batch.isEmpty()) {
-        // All read (or the store did not answer: the rest waits for the next connection).
-        m_feeds.erase(it);
-        session->setNotifyDrained(false);
-        return;
-    }
-    qint64 cursor = it->cursor;
-    for (const MessageStore::Stored& stored : batch) {
-        if (!session->isOpen() || !session->hasRoomForText() || !session->sendText(stored.body))
-            break;
-        cursor = stored.sequence;
-    }
-    // Still marked running while sending: drained() may come back in between.
-    it = m_feeds.find(session);
-    if (it == m_feeds.end())
-        return;
-    it->cursor = cursor;
-    it->running = false;
-    feedStored(session);
 }
 
 void RoomRegistry::onText(Session* session, const QByteArray& utf8) {
@@ -333,67 +217,6 @@ void RoomRegistry::onBinary(Session* session, const QByteArray& frame) {
         partner->sendBinary(frame);
 }
 
-void RoomRegistry::put(const QString& room, char recipient, const QString& id,
-                       const QByteArray& body,
-                       std::function<void(const MessageStore::PutResult&)> done) {
-    const qint64 now = nowMs();
-    const MessageStore::Limits limits = m_limits.store;
-    ask([=](MessageStore& store) { return store.put(room, recipient, id, body, now, limits); },
-        [this, done = std::move(done)](const MessageStore::PutResult& result) {
-            if (result.refusal == MessageStore::Refusal::roomFull)
-                m_limitLog.reached("--room-max-messages or --room-max-bytes");
-            else if (result.refusal == MessageStore::Refusal::storeFull)
-                m_limitLog.reached("--store-max-bytes");
-            done(result);
-        });
-}
-
-void RoomRegistry::keep(const QString& room, char recipient, const QString& id,
-                        const QByteArray& body) {
-    // Refused for space, or the store did not answer: no "stored", so the sender keeps the
-    // message and offers it again.
-    put(room, recipient, id, body, [this, room, recipient, id](const MessageStore::PutResult& r) {
-        if (r.ok)
-            answerStored(room, recipient, id);
-    });
-}
-
-void RoomRegistry::answerStored(const QString& room, char recipient, const QString& id) {
-    if (Session* sender = openPartner(room, recipient))
-        sender->sendText(relayMessage(MsgType::stored, [&](Msg& m) { m.id = id; }));
-}
-
-void RoomRegistry::keepAck(const QString& room, char recipient, const QString& id) {
-    const qint64 now = nowMs();
-    const MessageStore::Limits limits = m_limits.store;
-    ask([=](MessageStore& store) { return store.keepAck(room, recipient, id, now, limits); },
-        [this](const MessageStore::PutResult& result) {
-            if (result.refusal == MessageStore::Refusal::roomFull)
-                m_limitLog.reached("--room-max-messages or --room-max-bytes (acknowledgements)");
-            else if (result.refusal == MessageStore::Refusal::storeFull)
-                m_limitLog.reached("--store-max-bytes (acknowledgements)");
-        });
-}
-
-void RoomRegistry::deliverAcks(Session* session) {
-    const QString room = session->room();
-    const char role = session->role();
-    QPointer<Session> guard(session);
-    ask([=](MessageStore& store) { return store.takeAcks(room, role); },
-        [this, guard, room, role](const QStringList& ids) {
-            for (qsizetype i = 0; i < ids.size(); ++i) {
-                const QString& id = ids[i];
-                if (guard && guard->isOpen() &&
-                    guard->sendText(relayMessage(MsgType::ack, [&](Msg& m) { m.id = id; }), id))
-                    continue;
-                // Gone meanwhile or closed now: what was not queued is kept again.
-                for (qsizetype j = i; j < ids.size(); ++j)
-                    keepAck(room, role, ids[j]);
-                break;
-            }
-        });
-}
-
 void RoomRegistry::onEnded(Session* session) {
     const QString room = session->room();
     const char role = session->role();
@@ -427,26 +250,7 @@ void RoomRegistry::onEnded(Session* session) {
 void RoomRegistry::closeAll() {
     const QList<Session*> sessions(m_alive.cbegin(), m_alive.cend());
     for (Session* session : sessions)
-        session->close(closeCode::goingAway, QStringLiteral("relay stopping"));
-}
-
-void RoomRegistry::pruneExpired() {
-    const qint64 now = nowMs();
-    QList<QPair<QString, char>> present;
-    for (auto it = m_rooms.cbegin(); it != m_rooms.cend(); ++it) {
-        if (it->a)
-            present.append({it.key(), 'a'});
-        if (it->b)
-            present.append({it.key(), 'b'});
-    }
-    const qint64 before = now - m_limits.maxAgeMs;
-    m_store.run([present, now, before](MessageStore& store) {
-        for (const auto& [room, role] : present)
-            store.touch(room, role, now);
-        const int deleted = store.pruneOlderThan(before);
-        if (deleted > 0)
-            qCInfo(lcRooms) << deleted << "kept messages expired";
-    });
+        session->close(kCloseGoingAway, QStringLiteral("relay stopping"));
 }
 
 void RoomRegistry::sweepIdle() {
@@ -457,7 +261,7 @@ void RoomRegistry::sweepIdle() {
             continue;
         const qint64 quiet = now - session->lastActivityMs();
         if (quiet >= m_limits.idleTimeoutMs)
-            session->close(closeCode::idle, QStringLiteral("idle"));
+            session->close(kCloseIdle, QStringLiteral("idle"));
         else if (quiet >= m_limits.idleTimeoutMs / 2)
             session->ping();
     }

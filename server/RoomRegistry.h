@@ -1,22 +1,29 @@
 #pragma once
 
 #include "platform/Clock.h"
+#include "protocol/MsgType.h"
 #include "server/LimitLog.h"
 #include "server/MessageStore.h"
 #include "server/StoreWorker.h"
 
 #include <QHash>
+#include <QLoggingCategory>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <functional>
 #include <memory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcRooms)
 
 namespace amarel {
 
 class Session;
+struct Msg;
 
 // The rooms and their two members, and what happens to each message: forwarded to the other
-// member, kept for it, or answered by the relay itself.
+// member, kept for it, or answered by the relay itself (RoomRegistry.cpp); what it asks of the
+// store is in RoomRegistryStore.cpp.
 class RoomRegistry : public QObject {
     Q_OBJECT
 public:
@@ -72,7 +79,10 @@ private:
     void onBinary(Session* session, const QByteArray& frame);
     void onEnded(Session* session);
     Session* openPartner(const QString& room, char role) const;
+    // Runs `job` on the store's thread; `done` gets its result here, unless the registry is gone.
     template <class Job, class Done> void ask(Job job, Done done);
+    static char otherRole(char role);
+    static QByteArray relayMessage(MsgType type, const std::function<void(Msg&)>& fill);
     void put(const QString& room, char recipient, const QString& id, const QByteArray& body,
              std::function<void(const MessageStore::PutResult&)> done);
     void forwardKept(Session* partner, const QString& room, const QString& id,
@@ -110,5 +120,17 @@ private:
     std::unique_ptr<Timer> m_pruneTimer;
     std::unique_ptr<Timer> m_idleTimer;
 };
+
+template <class Job, class Done> void RoomRegistry::ask(Job job, Done done) {
+    std::weak_ptr<int> life = m_life;
+    ++m_asking;
+    m_store.call(m_poster, std::move(job),
+                 [this, life, done = std::move(done)](const auto& result) {
+                     if (life.expired())
+                         return;
+                     --m_asking;
+                     done(result);
+                 });
+}
 
 } // namespace amarel

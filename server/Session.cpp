@@ -50,7 +50,7 @@ void Session::linkRead(const boost::system::error_code& ec, bool text, bool comp
             m_unfinished = m_clock.createTimer();
             m_unfinished->setSingleShot(true);
             m_unfinished->setCallback(
-                [this] { close(closeCode::idle, QStringLiteral("message not finished")); });
+                [this] { close(kCloseIdle, QStringLiteral("message not finished")); });
         }
         if (!m_unfinished->isActive())
             m_unfinished->start(kFinishMessageWithin);
@@ -104,7 +104,7 @@ bool Session::sendText(QByteArray utf8, QString storeId) {
     if (m_ended)
         return false;
     if (!m_queue.pushText(std::move(utf8), std::move(storeId))) {
-        close(closeCode::queueFull, QStringLiteral("send queue full"));
+        close(kCloseQueueFull, QStringLiteral("send queue full"));
         return false;
     }
     pump();

@@ -16,13 +16,11 @@ class QueueBudget;
 inline constexpr qint64 kMaxMessageBytes = 4 * 1024 * 1024;
 
 // The close codes the relay sends.
-namespace closeCode {
-inline constexpr quint16 goingAway = 1001;
-inline constexpr quint16 replaced = 4000;
-inline constexpr quint16 queueFull = 4001;
-inline constexpr quint16 idle = 4002;
-inline constexpr quint16 secretMismatch = 4003;
-} // namespace closeCode
+inline constexpr quint16 kCloseGoingAway = 1001;
+inline constexpr quint16 kCloseReplaced = 4000;
+inline constexpr quint16 kCloseQueueFull = 4001;
+inline constexpr quint16 kCloseIdle = 4002;
+inline constexpr quint16 kCloseSecretMismatch = 4003;
 
 // One member's WebSocket: what it sends comes out as signals, one message per read, and the
 // next read starts only once that message has been handed on, so a member that sends faster

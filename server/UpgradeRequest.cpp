@@ -2,12 +2,18 @@
 
 #include <QList>
 #include <QStringDecoder>
+#include <boost/beast/http/field.hpp>
+#include <boost/beast/http/status.hpp>
+#include <boost/beast/http/verb.hpp>
+#include <optional>
 
 namespace amarel {
 namespace {
 
 constexpr QByteArrayView kPathPrefix = "/room/";
 constexpr QByteArrayView kPathSuffix = "/ws";
+// A base64 nonce of 16 bytes, the longest key Beast's accept takes.
+constexpr qsizetype kMaxWebSocketKeyLength = 24;
 
 UpgradeCheck refuse(int status) {
     UpgradeCheck check;
@@ -78,6 +84,10 @@ bool isHexSecret(QByteArrayView value) {
     return true;
 }
 
+QByteArrayView view(boost::beast::string_view text) {
+    return QByteArrayView(text.data(), qsizetype(text.size()));
+}
+
 // True when the comma-separated header value holds `token` (case-insensitive).
 bool hasToken(QByteArrayView value, QByteArrayView token) {
     for (QByteArrayView part : QByteArray(value.data(), value.size()).split(',')) {
@@ -130,83 +140,59 @@ UpgradeCheck checkRoomTarget(QByteArrayView target) {
     return check;
 }
 
-UpgradeCheck checkUpgradeRequest(QByteArrayView head) {
-    const QList<QByteArray> lines = QByteArray(head.data(), head.size()).split('\n');
-    if (lines.isEmpty())
+UpgradeCheck checkUpgradeRequest(const HttpRequest& request) {
+    namespace http = boost::beast::http;
+    if (request.version() != 11)
         return refuse(400);
-    const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
-    if (requestLine.size() != 3 || requestLine[2] != "HTTP/1.1")
-        return refuse(400);
-    if (requestLine[0] != "GET")
+    if (request.method() != http::verb::get)
         return refuse(405);
 
-    UpgradeCheck check = checkRoomTarget(requestLine[1]);
+    UpgradeCheck check = checkRoomTarget(view(request.target()));
     if (check.status != 0)
         return check;
 
-    bool upgrade = false;
-    bool connectionUpgrade = false;
-    bool key = false;
-    QByteArray version;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray line = lines[i].trimmed();
-        if (line.isEmpty())
-            break;
-        const qsizetype colon = line.indexOf(':');
-        if (colon <= 0)
-            return refuse(400);
-        const QByteArray name = line.first(colon).trimmed().toLower();
-        const QByteArray value = line.sliced(colon + 1).trimmed();
-        if (name == "upgrade")
-            upgrade = hasToken(value, "websocket");
-        else if (name == "connection")
-            connectionUpgrade = hasToken(value, "upgrade");
-        else if (name == "sec-websocket-key")
-            key = !value.isEmpty();
-        else if (name == "sec-websocket-version")
-            version = value;
-    }
-    if (!upgrade || !connectionUpgrade || !key)
+    // Read as Beast's accept reads them, so that what is admitted here is what it completes:
+    // a header given twice counts as its first value.
+    const auto value = [&](http::field name) -> std::optional<QByteArrayView> {
+        const auto it = request.find(name);
+        if (it == request.end())
+            return std::nullopt;
+        return view(it->value());
+    };
+    const std::optional<QByteArrayView> key = value(http::field::sec_websocket_key);
+    if (!value(http::field::host) ||
+        !hasToken(value(http::field::connection).value_or(""), "upgrade") ||
+        !hasToken(value(http::field::upgrade).value_or(""), "websocket") || !key ||
+        key->isEmpty() || key->size() > kMaxWebSocketKeyLength)
         return refuse(400);
-    if (version != "13")
+    if (value(http::field::sec_websocket_version) != QByteArrayView("13"))
         return refuse(426);
     return check;
 }
 
-QByteArray httpRefusal(int status) {
-    QByteArrayView reason = "Bad Request";
-    switch (status) {
-    case 403:
-        reason = "Forbidden";
-        break;
-    case 404:
-        reason = "Not Found";
-        break;
-    case 405:
-        reason = "Method Not Allowed";
-        break;
-    case 426:
-        reason = "Upgrade Required";
-        break;
-    case 429:
-        reason = "Too Many Requests";
-        break;
-    case 431:
-        reason = "Request Header Fields Too Large";
-        break;
-    case 503:
-        reason = "Service Unavailable";
-        break;
-    default:
+int headRefusalStatus(RequestHead::State state) {
+    switch (state) {
+    case RequestHead::State::tooLarge:
+        return 431;
+    case RequestHead::State::malformed:
+        return 400;
+    case RequestHead::State::incomplete:
+    case RequestHead::State::complete:
         break;
     }
-    QByteArray response = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason.toByteArray() +
-                          "\r\nConnection: close\r\nContent-Length: 0\r\n";
+    return 0;
+}
+
+HttpResponse httpRefusal(int status) {
+    namespace http = boost::beast::http;
+    HttpResponse response(http::int_to_status(unsigned(status)), 11);
+    response.set(http::field::connection, "close");
     if (status == 405)
-        response += "Allow: GET\r\n";
+        response.set(http::field::allow, "GET");
     if (status == 426)
-        response += "Sec-WebSocket-Version: 13\r\n";
-    return response + "\r\n";
+        response.set(http::field::sec_websocket_version, "13");
+    response.content_length(0);
+    return response;
 }
 
 } // namespace amarel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/RequestHead.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -22,17 +24,20 @@ struct UpgradeCheck {
     RoomRequest room;
 };
 
-inline constexpr qsizetype kMaxRequestHeadBytes = 8192;
 inline constexpr qsizetype kMaxCodeLength = 64;
 
 // Checks the request target alone (the part after the method).
 UpgradeCheck checkRoomTarget(QByteArrayView target);
 
-// Checks a whole request head, up to and including the empty line: a GET with the headers of a
-// version 13 WebSocket upgrade and a room target.
-UpgradeCheck checkUpgradeRequest(QByteArrayView head);
+// Checks a parsed request head: an HTTP/1.1 GET with the headers of a version 13 WebSocket
+// upgrade and a room target.
+UpgradeCheck checkUpgradeRequest(const HttpRequest& request);
 
-// A complete response with no body that ends the exchange.
-QByteArray httpRefusal(int status);
+// The verdict on a head that ended before it was complete: 431 when it outgrew the limit,
+// otherwise 400; 0 while it is still incomplete.
+int headRefusalStatus(RequestHead::State state);
+
+// A response with no body that ends the exchange.
+HttpResponse httpRefusal(int status);
 
 } // namespace amarel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/RequestHead.h"
+
 #include <QByteArray>
 #include <QHostAddress>
 #include <boost/asio/io_context.hpp>
@@ -36,7 +38,7 @@ protected:
     ~LinkOwner() = default;
 };
 
-// One client connection, over TCP or TLS: first the raw HTTP request head, read by the relay
+// One client connection, over TCP or TLS: first the HTTP request head, judged by the relay
 // itself, then the WebSocket. Pending operations hold the link alive; results go to `owner`
 // while it is set.
 class WsLink : public std::enable_shared_from_this<WsLink> {
@@ -49,10 +51,10 @@ public:
 
     // Before the upgrade.
     virtual void handshakeTls(Step done) = 0;
-    // Appends what arrives to `head`.
+    // Gives what arrives to `head`.
     virtual void readHead(Step done) = 0;
-    // Writes a complete HTTP response and ends the connection.
-    virtual void answerAndClose(std::string response) = 0;
+    // Writes an HTTP response and ends the connection.
+    virtual void answerAndClose(HttpResponse response) = 0;
     // Completes the upgrade asked for in `head`, which the relay has already checked.
     virtual void accept(Step done) = 0;
 
@@ -84,7 +86,7 @@ public:
 
     LoopExecutor executor;
     LinkOwner* owner = nullptr;
-    std::string head;
+    RequestHead head;
     boost::beast::flat_buffer in;
     QByteArray out;
 

@@ -4,7 +4,7 @@
 // whether any kept note was lost or delivered again.
 
 #include "FailoverPair.h"
-#include "server/EpollEventDispatcher.h"
+#include "EpollEventDispatcher.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

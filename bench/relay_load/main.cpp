@@ -3,7 +3,7 @@
 // measures how fast and how late member b receives them, and the relay's resident memory.
 
 #include "protocol/AudioFrame.h"
-#include "server/EpollEventDispatcher.h"
+#include "EpollEventDispatcher.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -158,7 +158,7 @@ void TestE2EEncryption::relaySeesOnlyTypesIdsAndStoreFlags() {
     QVERIFY(sound::firstSound(p.b.heard) < p.b.heard.size());
 
     // Away: what the relay keeps for Bo is sealed too, and still opens after reconnecting.
-    p.b.relay->disconnect();
+    p.b.relay->stop();
     QTRY_COMPARE_WITH_TIMEOUT(p.a.model->pairing().link(), LinkState::Waiting, 10000);
     p.a.model->notes().sendNote(QStringLiteral("words kept while away"));
     p.a.say(testsignals::speechLike(48000 * 3 / 2));
@@ -169,7 +169,7 @@ void TestE2EEncryption::relaySeesOnlyTypesIdsAndStoreFlags() {
     const Note voice = p.a.model->notes().all().last();
     QVERIFY(voice.voice.has_value());
     QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().all().last().status, Note::Status::stored, 10000);
-    p.b.relay->connect(relayUrlOf(p.b, p.code, QStringLiteral("b")));
+    p.b.relay->start(relayUrlOf(p.b, p.code, QStringLiteral("b")));
     QTRY_COMPARE_WITH_TIMEOUT(p.b.model->notes().all().size(), 4, 10000);
     QCOMPARE(p.b.model->notes().all()[2].text, std::optional<QString>("words kept while away"));
     QCOMPARE(p.b.model->notes().all()[3].voice, voice.voice);
@@ -294,8 +294,8 @@ void TestE2EEncryption::changedKeyIsShownAndNotesWait() {
     QCOMPARE(p.a.model->encryption().safetyNumber(), p.b.model->encryption().safetyNumber());
     QVERIFY(p.a.model->encryption().safetyNumber() != before);
     // Bo's note was not lost: it comes again when Ada is next online, and opens now.
-    p.a.relay->disconnect();
-    p.a.relay->connect(relayUrlOf(p.a, p.code, QStringLiteral("a")));
+    p.a.relay->stop();
+    p.a.relay->start(relayUrlOf(p.a, p.code, QStringLiteral("a")));
     QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().all().size(), 2, 10000);
     QCOMPARE(p.a.model->notes().all().last().text, std::optional<QString>("from the new key"));
     QTRY_COMPARE_WITH_TIMEOUT(p.b.model->notes().all().first().status, Note::Status::delivered, 10000);
@@ -407,8 +407,8 @@ void TestE2EEncryption::injectedKeyKeepsTheLinkSealed() {
     QCOMPARE(p.b.model->encryption().endToEnd().refused(), 0);
 
     // Bo's own hello, with the pinned key, ends the warning: the note goes, sealed.
-    p.b.relay->disconnect();
-    p.b.relay->connect(relayUrlOf(p.b, p.code, QStringLiteral("b")));
+    p.b.relay->stop();
+    p.b.relay->start(relayUrlOf(p.b, p.code, QStringLiteral("b")));
     QTRY_VERIFY_WITH_TIMEOUT(!p.a.model->encryption().partnerKeyChanged(), 10000);
     QVERIFY(p.a.model->encryption().on());
     QVERIFY(p.a.model->problem().isEmpty());
@@ -438,7 +438,7 @@ void TestE2EEncryption::unsealedMessagesAreRefusedWhileSealing() {
     QVERIFY(clearFrames.size() >= 5);
 
     // Bo is away; the relay says in his name that he received the note it keeps for him.
-    p.b.relay->disconnect();
+    p.b.relay->stop();
     QTRY_COMPARE_WITH_TIMEOUT(p.a.model->pairing().link(), LinkState::Waiting, 10000);
     p.a.model->notes().sendNote(QStringLiteral("kept for Bo"));
     QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().all().last().status, Note::Status::stored, 10000);
@@ -454,7 +454,7 @@ void TestE2EEncryption::unsealedMessagesAreRefusedWhileSealing() {
     QCOMPARE(p.a.model->encryption().endToEnd().refused(), refusedA + 1);
 
     // Back: the real note arrives, then the relay's own note, state and frames in Ada's name.
-    p.b.relay->connect(relayUrlOf(p.b, p.code, QStringLiteral("b")));
+    p.b.relay->start(relayUrlOf(p.b, p.code, QStringLiteral("b")));
     QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().all().last().status, Note::Status::delivered, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(p.b.model->pairing().link(), LinkState::Connected, 10000);
     QVERIFY(p.b.model->pairing().partner().speakerOn);

@@ -1,17 +1,18 @@
-// What a stranger's first bytes meet: the relay's reading of the request head (health check,
-// upgrade to a room) and Beast's parser, which reads the same bytes for the WebSocket handshake.
+// What a stranger's first bytes meet: the relay's one reading of the request head (Beast's
+// parser within the head limit), its verdict (health check, refusal or a room) and the answer.
 #include "server/HealthCheck.h"
+#include "server/RequestHead.h"
 #include "server/UpgradeRequest.h"
 
 #include <QList>
-#include <boost/asio/buffer.hpp>
-#include <boost/beast/http/empty_body.hpp>
-#include <boost/beast/http/parser.hpp>
+#include <boost/beast/http/write.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -41,6 +42,16 @@ void checkAdmitted(const amarel::RoomRequest& room) {
         check(QChar::category(char32_t(cp)) != QChar::Other_Control);
 }
 
+// A refusal is one complete head with no body.
+void checkRefusal(int status) {
+    std::ostringstream out;
+    out << amarel::httpRefusal(status);
+    const std::string answer = out.str();
+    check(answer.rfind("HTTP/1.1 " + std::to_string(status) + ' ', 0) == 0);
+    check(answer.size() >= 4 && answer.compare(answer.size() - 4, 4, "\r\n\r\n") == 0);
+    check(answer.find("\r\n\r\n") == answer.size() - 4);
+}
+
 void checkVerdict(const amarel::UpgradeCheck& verdict) {
     switch (verdict.status) {
     case 0:
@@ -49,12 +60,9 @@ void checkVerdict(const amarel::UpgradeCheck& verdict) {
     case 400:
     case 404:
     case 405:
-    case 426: {
-        const QByteArray answer = amarel::httpRefusal(verdict.status);
-        check(answer.startsWith("HTTP/1.1 " + QByteArray::number(verdict.status) + ' '));
-        check(answer.endsWith("\r\n\r\n") && answer.count("\r\n\r\n") == 1);
+    case 426:
+        checkRefusal(verdict.status);
         return;
-    }
     default:
         std::abort();
     }
@@ -63,35 +71,46 @@ void checkVerdict(const amarel::UpgradeCheck& verdict) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string head(reinterpret_cast<const char*>(data), size);
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
     // The target alone, as a path and query would arrive.
-    checkVerdict(amarel::checkRoomTarget(QByteArrayView(head.data(), qsizetype(head.size()))));
+    checkVerdict(amarel::checkRoomTarget(QByteArrayView(bytes.data(), qsizetype(bytes.size()))));
 
-    // As the relay judges a connection's first bytes: only a complete head within the limit.
-    const std::size_t end = head.find("\r\n\r\n");
-    if (end == std::string::npos || end + 4 > std::size_t(amarel::kMaxRequestHeadBytes))
+    // As the relay reads a connection: in pieces, until the head is complete or refused. The
+    // first byte picks the size of the pieces, so that their seams fall anywhere.
+    if (bytes.empty())
         return 0;
-    const QByteArrayView request(head.data(), qsizetype(end + 4));
+    const std::size_t piece = std::size_t(std::uint8_t(bytes[0])) % 64 + 1;
+    const std::string_view wire = bytes.substr(1);
+    amarel::RequestHead head;
+    std::size_t given = 0;
+    while (given < wire.size() && head.state() == amarel::RequestHead::State::incomplete) {
+        const std::string_view next = wire.substr(given, piece);
+        head.take(next);
+        given += next.size();
+    }
+    const amarel::RequestHead::State state = head.state();
+    if (state == amarel::RequestHead::State::incomplete) {
+        // Never complete, a head cannot have outgrown the limit unnoticed.
+        check(wire.size() < std::size_t(amarel::kMaxRequestHeadBytes) + piece);
+        return 0;
+    }
+    if (state != amarel::RequestHead::State::complete) {
+        const int status = amarel::headRefusalStatus(state);
+        check(status == 400 || status == 431);
+        checkRefusal(status);
+        return 0;
+    }
+    const amarel::HttpRequest& request = head.request();
     const bool health = amarel::isHealthRequest(request);
     const amarel::UpgradeCheck verdict = amarel::checkUpgradeRequest(request);
     checkVerdict(verdict);
     check(!(health && verdict.status == 0));
-    if (health || verdict.status != 0)
+    if (verdict.status != 0)
         return 0;
-
-    // Admitted: the link hands everything read so far to Beast for the handshake.
-    namespace http = boost::beast::http;
-    http::request_parser<http::empty_body> parser;
-    parser.header_limit(std::uint32_t(amarel::kMaxRequestHeadBytes));
-    boost::system::error_code ec;
-    parser.put(boost::asio::buffer(head), ec);
-    if (ec || !parser.is_header_done())
-        return 0;
-    const auto& message = parser.get();
-    (void)boost::beast::websocket::is_upgrade(message);
-    // Where both read a room, it is the same room: what the relay admits is what was asked.
-    const auto target = message.target();
+    // What is admitted is the upgrade Beast completes, and the room that was asked for.
+    check(boost::beast::websocket::is_upgrade(request));
+    const auto target = request.target();
     const amarel::UpgradeCheck again =
         amarel::checkRoomTarget(QByteArrayView(target.data(), qsizetype(target.size())));
     check(again.status == 0 && again.room == verdict.room);

@@ -93,8 +93,8 @@ private slots:
     void oneReconnectPerFailedSocket();
     void connectWhileConnectedReplacesConnection();
     void delegateReconnectingOnLossLeavesOneSocket();
-    void disconnectWhileWaitingStaysIdle();
-    void disconnectWhileConnectedClosesGoingAway();
+    void stopWhileWaitingStaysIdle();
+    void stopWhileConnectedClosesGoingAway();
     void sendWhileNotConnected_data();
     void sendWhileNotConnected();
     void sendWhileConnected();
@@ -104,7 +104,7 @@ private slots:
 
 void TestRelayClient::backoffDoublesUpToThirtySeconds() {
     Rig rig(Mode::Refuse);
-    rig.client->connect(rig.relay.url());
+    rig.client->start(rig.relay.url());
     QCOMPARE(rig.client->openAttempts(), 1);
     int attempts = 1;
     for (int delay : {1, 2, 4, 8, 16, 30, 30, 30}) {
@@ -121,7 +121,7 @@ void TestRelayClient::backoffDoublesUpToThirtySeconds() {
 
 void TestRelayClient::replacedWaitsLongerEachTime() {
     Rig rig;
-    rig.client->connect(rig.relay.url());
+    rig.client->start(rig.relay.url());
     int replaced = 0;
     // Each replacement waits twice as long as the one before, though every connection opened.
     for (int delay : {1, 2, 4, 8, 16, 30, 30}) {
@@ -161,7 +161,7 @@ void TestRelayClient::backoffResets_data() {
 void TestRelayClient::backoffResets() {
     QFETCH(QString, reset);
     Rig rig(Mode::Refuse);
-    rig.client->connect(rig.relay.url());
+    rig.client->start(rig.relay.url());
     // Three failures: the next wait would be 8 s, with a reconnect pending in 4 s.
     QTRY_COMPARE(rig.client->state(), State::Waiting);
     rig.advance(1000);
@@ -181,7 +181,7 @@ void TestRelayClient::backoffResets() {
         QTRY_COMPARE(rig.delegate.changes, (QList<bool>{true, false}));
     } else {
         if (reset == "connect")
-            rig.client->connect(rig.relay.url());
+            rig.client->start(rig.relay.url());
         else if (reset == "kick")
             rig.client->kick();
         else
@@ -209,7 +209,7 @@ void TestRelayClient::kickWhileIdleDoesNothing() {
 
 void TestRelayClient::kickWhileWaitingOpensAtOnce() {
     Rig rig(Mode::Refuse);
-    rig.client->connect(rig.relay.url());
+    rig.client->start(rig.relay.url());
     QTRY_COMPARE(rig.client->state(), State::Waiting);
     rig.advance(500); // the reconnect is due in another 500 ms
     QVERIFY(rig.relay.setMode(Mode::Accept));
@@ -229,7 +229,7 @@ void TestRelayClient::kickWhileWaitingOpensAtOnce() {
 
 void TestRelayClient::kickWhileConnectedSendsOnePing() {
     Rig rig;
-    rig.client->connect(rig.relay.url());
+    rig.client->start(rig.relay.url());
     QTRY_VERIFY(rig.client->isConnected());
     rig.client->kick();
     QVERIFY(flushToRelay(rig));
@@ -241,7 +241,7 @@ void TestRelayClient::kickWhileConnectedSendsOnePing() {
 
 void TestRelayClient::kickWhileOpeningDoesNothing() {
     Rig rig(Mode::Hang);
-    rig.client->connect(rig.relay.url());
+    rig.client->start(rig.relay.url());
     QTRY_COMPARE(rig.relay.tcpAccepted, 1);
     rig.client->kick();
     rig.monitor->trigger();
@@ -252,7 +252,7 @@ void TestRelayClient::kickWhileOpeningDoesNothing() {
 
 void TestRelayClient::openingTimesOutAfterThirtySeconds() {
     Rig rig(Mode::Hang);
-    rig.client->connect(rig.relay.url());
+    rig.client->start(rig.relay.url());
     QTRY_COMPARE(rig.relay.tcpAccepted, 1);
     rig.advance(29'999);
     QCOMPARE(rig.client->state(), State::Opening);
@@ -291,7 +291,7 @@ void TestRelayClient::failedAttemptSaysWhy() {
     Rig rig{Mode(mode)};
     rig.relay.answerStatus = status;
     rig.monitor->down = offline;
-    rig.client->connect(rig.relay.url());
+    rig.client->start(rig.relay.url());
     QTRY_COMPARE(rig.delegate.failures.size(), 1);
     const RelayFailure expected{RelayFailure::Kind(kind), reported};
     QVERIFY(rig.delegate.failures.first() == expected);
@@ -341,7 +341,7 @@ void TestRelayClient::liveness() {
         else
             socket->sendTextMessage(reply);
     };
-    rig.client->connect(rig.relay.url());
+    rig.client->start(rig.relay.url());
     QTRY_VERIFY(rig.client->isConnected());
 
     const int ticks = keepsAlive ? 8 : 3;
@@ -373,7 +373,7 @@ void TestRelayClient::liveness() {
 
 void TestRelayClient::silenceMustExceedSeventySeconds() {
     Rig rig;
-    rig.client->connect(rig.relay.url());
+    rig.client->start(rig.relay.url());
     QTRY_VERIFY(rig.client->isConnected());
     rig.advance(5000);
     rig.relay.last()->sendBinaryMessage(QByteArray("\xA1\x02\x00\x01", 4));
@@ -405,7 +405,7 @@ void TestRelayClient::oneReconnectPerFailedSocket() {
     QFETCH(bool, opens);
     QFETCH(bool, abort);
     Rig rig(mode);
-    rig.client->connect(rig.relay.url());
+    rig.client->start(rig.relay.url());
     if (opens) {
         QTRY_VERIFY(rig.client->isConnected());
         QVERIFY(rig.relay.setMode(Mode::Refuse));
@@ -432,11 +432,11 @@ void TestRelayClient::oneReconnectPerFailedSocket() {
 
 void TestRelayClient::connectWhileConnectedReplacesConnection() {
     Rig rig;
-    rig.client->connect(rig.relay.url(QStringLiteral("/room/AAAAAAAA/ws?role=a&secret=1")));
+    rig.client->start(rig.relay.url(QStringLiteral("/room/AAAAAAAA/ws?role=a&secret=1")));
     QTRY_VERIFY(rig.client->isConnected());
     QWebSocket* old = rig.relay.last();
 
-    rig.client->connect(rig.relay.url(QStringLiteral("/room/BBBBBBBB/ws?role=b&secret=2")));
+    rig.client->start(rig.relay.url(QStringLiteral("/room/BBBBBBBB/ws?role=b&secret=2")));
     QCOMPARE(rig.delegate.changes, (QList<bool>{true, false}));
     QCOMPARE(rig.client->state(), State::Opening);
     QCOMPARE(rig.client->backoff(), 1.0);
@@ -458,7 +458,7 @@ void TestRelayClient::connectWhileConnectedReplacesConnection() {
 
 void TestRelayClient::delegateReconnectingOnLossLeavesOneSocket() {
     Rig rig;
-    rig.client->connect(rig.relay.url(QStringLiteral("/room/AAAAAAAA/ws?role=a&secret=1")));
+    rig.client->start(rig.relay.url(QStringLiteral("/room/AAAAAAAA/ws?role=a&secret=1")));
     QTRY_VERIFY(rig.client->isConnected());
     // A delegate that answers the loss by connecting elsewhere, from inside the report.
     struct Reconnecting final : RelayClientDelegate {
@@ -468,7 +468,7 @@ void TestRelayClient::delegateReconnectingOnLossLeavesOneSocket() {
         void relayConnectionChanged(bool connected) override {
             changes.append(connected);
             if (!connected)
-                client->connect(url);
+                client->start(url);
         }
         void relayReceived(const Msg&) override {}
         void relayReceivedAudio(const QByteArray&) override {}
@@ -477,7 +477,7 @@ void TestRelayClient::delegateReconnectingOnLossLeavesOneSocket() {
     delegate.url = rig.relay.url(QStringLiteral("/room/CCCCCCCC/ws?role=a&secret=3"));
     rig.client->setDelegate(&delegate);
 
-    rig.client->connect(rig.relay.url(QStringLiteral("/room/BBBBBBBB/ws?role=a&secret=2")));
+    rig.client->start(rig.relay.url(QStringLiteral("/room/BBBBBBBB/ws?role=a&secret=2")));
     QCOMPARE(rig.client->openAttempts(), 2);
     QTRY_COMPARE(delegate.changes, (QList<bool>{false, true}));
     QVERIFY(flushToRelay(rig));
@@ -486,11 +486,11 @@ void TestRelayClient::delegateReconnectingOnLossLeavesOneSocket() {
     rig.client->setDelegate(nullptr);
 }
 
-void TestRelayClient::disconnectWhileWaitingStaysIdle() {
+void TestRelayClient::stopWhileWaitingStaysIdle() {
     Rig rig(Mode::Refuse);
-    rig.client->connect(rig.relay.url());
+    rig.client->start(rig.relay.url());
     QTRY_COMPARE(rig.client->state(), State::Waiting);
-    rig.client->disconnect();
+    rig.client->stop();
     QCOMPARE(rig.client->state(), State::Idle);
     QVERIFY(rig.relay.setMode(Mode::Accept));
     rig.advance(120'000);
@@ -500,11 +500,11 @@ void TestRelayClient::disconnectWhileWaitingStaysIdle() {
     QVERIFY(rig.delegate.changes.isEmpty());
 }
 
-void TestRelayClient::disconnectWhileConnectedClosesGoingAway() {
+void TestRelayClient::stopWhileConnectedClosesGoingAway() {
     Rig rig;
-    rig.client->connect(rig.relay.url());
+    rig.client->start(rig.relay.url());
     QTRY_VERIFY(rig.client->isConnected());
-    rig.client->disconnect();
+    rig.client->stop();
     QCOMPARE(rig.delegate.changes, (QList<bool>{true, false}));
     QCOMPARE(rig.client->state(), State::Idle);
     QTRY_COMPARE(rig.relay.closeCodes.value(0), int(QWebSocketProtocol::CloseCodeGoingAway));
@@ -524,7 +524,7 @@ void TestRelayClient::sendWhileNotConnected() {
     QFETCH(State, state);
     Rig rig(state == State::Waiting ? Mode::Refuse : Mode::Accept);
     if (state != State::Idle)
-        rig.client->connect(rig.relay.url());
+        rig.client->start(rig.relay.url());
     if (state == State::Waiting)
         QTRY_COMPARE(rig.client->state(), State::Waiting);
     QCOMPARE(rig.client->state(), state);
@@ -537,7 +537,7 @@ void TestRelayClient::sendWhileNotConnected() {
     // Nothing was kept for later: once connected, only what is sent then arrives.
     QVERIFY(rig.relay.setMode(Mode::Accept));
     if (state == State::Idle)
-        rig.client->connect(rig.relay.url());
+        rig.client->start(rig.relay.url());
     if (state == State::Waiting)
         rig.advance(1000);
     QTRY_VERIFY(rig.client->isConnected());
@@ -548,7 +548,7 @@ void TestRelayClient::sendWhileNotConnected() {
 
 void TestRelayClient::sendWhileConnected() {
     Rig rig;
-    rig.client->connect(rig.relay.url());
+    rig.client->start(rig.relay.url());
     QTRY_VERIFY(rig.client->isConnected());
 
     Msg state(QStringLiteral("state"));
@@ -587,7 +587,7 @@ void TestRelayClient::incomingSizeLimit() {
     QFETCH(qsizetype, size);
     QFETCH(bool, accepted);
     Rig rig;
-    rig.client->connect(rig.relay.url());
+    rig.client->start(rig.relay.url());
     QTRY_VERIFY(rig.client->isConnected());
 
     if (binary) {

@@ -1,4 +1,4 @@
-#include "server/EpollEventDispatcher.h"
+#include "EpollEventDispatcher.h"
 
 #include <QPointer>
 #include <QSocketNotifier>
@@ -27,8 +27,8 @@ protected:
 };
 } // namespace
 
-// Runs under the epoll dispatcher (installed by main below) and checks what the relay needs of
-// an event loop: timers, socket notifiers, posted and cross-thread events, nested loops.
+// Runs under the load tools' epoll dispatcher (installed by main below) and checks what they
+// need of an event loop: timers, socket notifiers, posted and cross-thread events, nested loops.
 class TestEpollDispatcher : public QObject {
     Q_OBJECT
 

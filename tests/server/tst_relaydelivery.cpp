@@ -1,6 +1,5 @@
 #include "RelayTestSupport.h"
 
-#include "server/EpollEventDispatcher.h"
 #include "server/Session.h"
 
 #include <QtTest>
@@ -213,11 +212,5 @@ void TestRelayDelivery::membersCannotSpeakForTheRelay() {
     QCOMPARE(relay.store().count(kCode, 'b'), 0);
 }
 
-int main(int argc, char* argv[]) {
-    if (qEnvironmentVariable("AMAREL_TEST_EVENT_LOOP") == QLatin1String("epoll"))
-        QCoreApplication::setEventDispatcher(new EpollEventDispatcher);
-    QCoreApplication app(argc, argv);
-    TestRelayDelivery test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_GUILESS_MAIN(TestRelayDelivery)
 #include "tst_relaydelivery.moc"

@@ -1,6 +1,5 @@
 #include "RelayTestSupport.h"
 
-#include "server/EpollEventDispatcher.h"
 #include "server/Session.h"
 
 #include <QJsonDocument>
@@ -313,7 +312,7 @@ void TestRelayLimits::unfinishedMessageIsCutOff() {
     }
     relay.clock.advanceSeconds(1);
     QVERIFY(spinUntil([&] { return member.closeCode() != 0; }));
-    QCOMPARE(member.closeCode(), int(closeCode::idle));
+    QCOMPARE(member.closeCode(), int(kCloseIdle));
     // It does not answer the close: cut off after the grace, and nothing of it is held.
     relay.clock.advanceSeconds(5);
     QVERIFY(spinUntil([&] { return relay.server().rooms().sessionCount() == 0; }));
@@ -335,17 +334,11 @@ void TestRelayLimits::unfinishedMessagesCountInTheBudget() {
     QVERIFY(spinUntil([&] { return relay.server().unreadBytes() >= 768 * 1024; }));
     large.send(clientFrame(0x2, QByteArray(1536 * 1024, 'l'), false));
     QVERIFY(spinUntil([&] { return large.closeCode() != 0; }));
-    QCOMPARE(large.closeCode(), int(closeCode::queueFull));
+    QCOMPARE(large.closeCode(), int(kCloseQueueFull));
     QVERIFY(small.ping());
     QCOMPARE(small.closeCode(), 0);
     QVERIFY(relay.server().member(QStringLiteral("SMALL234"), 'a')->isOpen());
 }
 
-int main(int argc, char* argv[]) {
-    if (qEnvironmentVariable("AMAREL_TEST_EVENT_LOOP") == QLatin1String("epoll"))
-        QCoreApplication::setEventDispatcher(new EpollEventDispatcher);
-    QCoreApplication app(argc, argv);
-    TestRelayLimits test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_GUILESS_MAIN(TestRelayLimits)
 #include "tst_relaylimits.moc"

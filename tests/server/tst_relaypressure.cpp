@@ -1,6 +1,5 @@
 #include "RelayTestSupport.h"
 
-#include "server/EpollEventDispatcher.h"
 #include "server/Session.h"
 
 #include <QtTest>
@@ -106,11 +105,5 @@ void TestRelayPressure::heldBackSenderLosesNoText() {
         QCOMPARE(b.msg(i)->battery, qint64(i));
 }
 
-int main(int argc, char* argv[]) {
-    if (qEnvironmentVariable("AMAREL_TEST_EVENT_LOOP") == QLatin1String("epoll"))
-        QCoreApplication::setEventDispatcher(new EpollEventDispatcher);
-    QCoreApplication app(argc, argv);
-    TestRelayPressure test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_GUILESS_MAIN(TestRelayPressure)
 #include "tst_relaypressure.moc"

@@ -1,6 +1,5 @@
 #include "RelayTestSupport.h"
 
-#include "server/EpollEventDispatcher.h"
 #include "server/Session.h"
 
 #include <QtTest>
@@ -657,12 +656,5 @@ void TestRelayServer::stopClosesMembersAndKeepsMessages() {
     QCOMPARE(b.msg(1)->text, QStringLiteral("kept"));
 }
 
-// The suite runs twice: its clients on Qt's own event loop and on epoll.
-int main(int argc, char* argv[]) {
-    if (qEnvironmentVariable("AMAREL_TEST_EVENT_LOOP") == QLatin1String("epoll"))
-        QCoreApplication::setEventDispatcher(new EpollEventDispatcher);
-    QCoreApplication app(argc, argv);
-    TestRelayServer test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_GUILESS_MAIN(TestRelayServer)
 #include "tst_relayserver.moc"

@@ -7,9 +7,10 @@
 
 namespace amarel {
 
-// An event dispatcher on Linux epoll. Qt's own dispatchers poll() every registered socket on
-// each pass of the event loop, so with thousands of members most of the relay's time went into
-// polling idle sockets; epoll reports only the ready ones. Level-triggered, like Qt's.
+// An event dispatcher on Linux epoll for the load tools, which hold as many client sockets as
+// the relay has members. Qt's own dispatchers poll() every registered socket on each pass of
+// the event loop, so most of the time would go into polling idle sockets; epoll reports only
+// the ready ones. Level-triggered, like Qt's.
 // Install before the application object: QCoreApplication::setEventDispatcher(new ...).
 class EpollEventDispatcher final : public QAbstractEventDispatcher {
     Q_OBJECT

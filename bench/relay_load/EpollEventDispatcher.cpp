@@ -1,4 +1,4 @@
-#include "server/EpollEventDispatcher.h"
+#include "EpollEventDispatcher.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

@@ -1,0 +1,16 @@
+#include "server/RelayConsole.h"
+
+#include <cstdio>
+
+namespace amarel {
+
+void tellOperator(const QString& line) {
+    std::printf("amarel-relay: %s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+void warnOperator(const QString& line) {
+    std::fprintf(stderr, "amarel-relay: %s\n", qPrintable(line));
+}
+
+} // namespace amarel
