@@ -5,6 +5,7 @@
 #include "platform/BundleInfo.h"
 #include "platform/Clock.h"
 #include "ui/present/CodeText.h"
+#include "ui/present/EmojiText.h"
 #include "ui/present/ExpiryText.h"
 #include "ui/present/Formatted.h"
 #include "ui/present/HeaderText.h"
@@ -208,6 +209,10 @@ QString Present::displayCode(const QString& code) const {
 
 QString Present::joinFieldText(const QString& text) const {
     return amarel::joinFieldText(text);
+}
+
+QString Present::noteRichText(const QString& text) const {
+    return emojiRichText(text);
 }
 
 QString Present::noteCounter(const QString& draft) const {

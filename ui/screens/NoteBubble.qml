@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Amarel.Theme
 import Amarel.Core
+import Amarel.Present
 
 // One note: own notes hug the right edge, the partner's the left, none closer than 40 to the
 // other edge. A voice note is a play button that shows its progress while it plays.
@@ -66,18 +67,19 @@ Item {
 
             objectName: "noteText"
             width: Math.min(implicitWidth, root.maxWidth - 24)
-            text: root.text
+            // Rich text only to set emoji in the colour font; a copy takes the plain text.
+            text: Present.noteRichText(root.text)
             font.pixelSize: Theme.body
             color: Theme.text
             wrapMode: TextEdit.Wrap
-            textFormat: TextEdit.PlainText
+            textFormat: TextEdit.RichText
             readOnly: true
             selectByMouse: true
             persistentSelection: true
             selectionColor: Theme.accentDeep
             selectedTextColor: Theme.text
             Accessible.role: Accessible.StaticText
-            Accessible.name: text
+            Accessible.name: root.text
 
             TapHandler {
                 acceptedButtons: Qt.RightButton

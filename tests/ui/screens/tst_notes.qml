@@ -194,10 +194,10 @@ Item {
         }
 
         // A note's text can be copied: a right click offers Copy, which takes the whole text
-        // when nothing is selected.
+        // (as written: its emoji and spaces) when nothing is selected.
         function test_noteTextCopies() {
             const view = make();
-            const id = receiveText("the door code is 4711");
+            const id = receiveText("the door code is  4711 \u{1F511}");
             tryVerify(() => findChild(view, "note_" + id));
             const body = findChild(findChild(view, "note_" + id), "noteText");
             verify(body.readOnly && body.selectByMouse);
@@ -205,7 +205,7 @@ Item {
             const copy = findChild(body, "copyNote");
             tryVerify(() => copy && copy.visible);
             mouseClick(copy);
-            compare(rig.clipboardText(), "the door code is 4711");
+            compare(rig.clipboardText(), "the door code is  4711 \u{1F511}");
         }
 
         function test_voiceLengthShown_data() {
