@@ -27,16 +27,21 @@ RequestHead::State RequestHead::commit(std::size_t arrived) {
     if (m_state != State::incomplete || !m_parser)
         return m_state;
     // The parser takes what it could parse; the rest is shown to it again with what follows.
+    // Beast's own limit counts each call's bytes alone, so the whole head is measured here.
+    const auto limit = std::size_t(kMaxRequestHeadBytes);
     boost::system::error_code ec;
-    m_parsed += m_parser->put(boost::asio::buffer(m_bytes.data() + m_parsed, m_size - m_parsed), ec);
+    m_parsed +=
+        m_parser->put(boost::asio::buffer(m_bytes.data() + m_parsed, m_size - m_parsed), ec);
     if (ec == http::error::need_more)
-        m_state = State::incomplete;
+        m_state = m_size >= limit ? State::tooLarge : State::incomplete;
     else if (ec == http::error::header_limit)
         m_state = State::tooLarge;
     else if (ec)
         m_state = State::malformed;
+    else if (!m_parser->is_header_done())
+        m_state = State::incomplete;
     else
-        m_state = m_parser->is_header_done() ? State::complete : State::incomplete;
+        m_state = m_parsed > limit ? State::tooLarge : State::complete;
     return m_state;
 }
 
