@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <QString>
@@ -12,7 +15,7 @@ namespace amarel {
 class AudioDevice {
 public:
     struct Info {
-        QString inputName;   // empty without input
+        QString inputName; // empty without input
         QString outputName;
         int bufferFrames = 0; // granted period, in frames at 48 kHz
         bool headphones = false;

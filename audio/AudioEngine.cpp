@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Profiles, building and tearing down the graph, device events and voice-processing switches.
 #include "audio/AudioEngine.h"
 #include "audio/AudioLog.h"

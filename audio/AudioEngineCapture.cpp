@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The capture pipeline: runs on the audio thread, one microphone block at a time.
 #include "audio/AudioEngine.h"
 #include "protocol/AudioFrame.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The playback pipeline (decoders, jitter buffer, player) and the cues and notes it plays.
 #include "audio/AudioEngine.h"
 #include "audio/MuLawCodec.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "audio/FileAudioDevice.h"
 
 #include <QFileInfo>
@@ -9,7 +12,9 @@ FileAudioDevice::FileAudioDevice(QString microphoneFile, QString speakerFile)
     : m_microphoneFile(std::move(microphoneFile))
     , m_speakerFile(std::move(speakerFile)) {}
 
-FileAudioDevice::~FileAudioDevice() { stop(); }
+FileAudioDevice::~FileAudioDevice() {
+    stop();
+}
 
 std::optional<QString> FileAudioDevice::start(bool withInput) {
     stop();

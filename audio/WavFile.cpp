@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "audio/WavFile.h"
 
 #include <QtEndian>
@@ -8,8 +11,12 @@ namespace amarel {
 namespace {
 constexpr int outputRate = 48000;
 
-quint32 u32(const char* p) { return qFromLittleEndian<quint32>(p); }
-quint16 u16(const char* p) { return qFromLittleEndian<quint16>(p); }
+quint32 u32(const char* p) {
+    return qFromLittleEndian<quint32>(p);
+}
+quint16 u16(const char* p) {
+    return qFromLittleEndian<quint16>(p);
+}
 } // namespace
 
 std::optional<QVector<float>> readWavAs48kMono(const QString& path, QString* error) {
@@ -77,9 +84,12 @@ std::optional<QVector<float>> readWavAs48kMono(const QString& path, QString* err
     return out;
 }
 
-WavWriter::WavWriter(const QString& path) : m_file(path) {}
+WavWriter::WavWriter(const QString& path)
+    : m_file(path) {}
 
-WavWriter::~WavWriter() { close(); }
+WavWriter::~WavWriter() {
+    close();
+}
 
 bool WavWriter::open() {
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -124,12 +134,12 @@ void WavWriter::writeHeader() {
     qToLittleEndian<quint32>(36 + m_dataBytes, h + 4);
     memcpy(h + 8, "WAVEfmt ", 8);
     qToLittleEndian<quint32>(16, h + 16);
-    qToLittleEndian<quint16>(1, h + 20);                  // PCM
-    qToLittleEndian<quint16>(1, h + 22);                  // mono
-    qToLittleEndian<quint32>(outputRate, h + 24);         // sample rate
-    qToLittleEndian<quint32>(outputRate * 2, h + 28);     // byte rate
-    qToLittleEndian<quint16>(2, h + 32);                  // block align
-    qToLittleEndian<quint16>(16, h + 34);                 // bits
+    qToLittleEndian<quint16>(1, h + 20);              // PCM
+    qToLittleEndian<quint16>(1, h + 22);              // mono
+    qToLittleEndian<quint32>(outputRate, h + 24);     // sample rate
+    qToLittleEndian<quint32>(outputRate * 2, h + 28); // byte rate
+    qToLittleEndian<quint16>(2, h + 32);              // block align
+    qToLittleEndian<quint16>(16, h + 34);             // bits
     memcpy(h + 36, "data", 4);
     qToLittleEndian<quint32>(m_dataBytes, h + 40);
     m_file.seek(0);

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Amarel authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # amarel_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [DBUS] [PULSE] [POSTGRES]
 #                 [TIMEOUT <s>])
 # DBUS runs the test inside a private session bus, PULSE inside a private PulseAudio

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "core/AppModel.h"
 
 #include "core/Localized.h"
@@ -42,8 +45,7 @@ AppModel::AppModel(AppServices services, QObject* parent)
     , m_notes({services.clock, services.prefs, services.audio, services.haptics,
                services.notifications, services.dataDir, m_encryption, m_pairing, m_settings},
               this)
-    , m_touches({services.clock, services.haptics, services.relay, m_encryption, m_pairing},
-                this) {
+    , m_touches({services.clock, services.haptics, services.relay, m_encryption, m_pairing}, this) {
     if (m_pairing.paired())
         m_encryption.load(m_pairing.role());
     wireConcerns();

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The live activity kept in step with the model, and the black power-saving screen.
 #include "core/AppModel.h"
 

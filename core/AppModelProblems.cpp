@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Problems the person must know about because the program cannot do its work: they reach the
 // screens (and the headless console) through the `problem` property instead of being lost.
 #include "core/AppModel.h"

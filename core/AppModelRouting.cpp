@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the relay delivers goes to the concern it is for; what the partner sees of us is made
 // from all of them.
 #include "core/AppModel.h"

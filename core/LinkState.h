@@ -1,9 +1,10 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <QObject>
-#include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 #include <QtQml/qqmlregistration.h>
 
 namespace amarel {

@@ -1,7 +1,10 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "core/NoteListModel.h"
 
-#include "core/Notes.h"
 #include "core/NoteText.h"
+#include "core/Notes.h"
 
 #include <algorithm>
 

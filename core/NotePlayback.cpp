@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Voice notes played from the notes screen: one at a time, at the chosen speed, with their
 // progress; and the partner's voice notes not yet played here.
 #include "core/Notes.h"
@@ -45,8 +48,7 @@ void Notes::toggleNote(const QString& id) {
     }
     const auto note =
         std::find_if(m_notes.cbegin(), m_notes.cend(), [&id](const Note& n) { return n.id == id; });
-    if (note == m_notes.cend() || !note->voice ||
-        !m_audio.playTrackedNote(*note->voice, m_speed)) {
+    if (note == m_notes.cend() || !note->voice || !m_audio.playTrackedNote(*note->voice, m_speed)) {
         stopNote();
         //% "This voice note cannot be played"
         toast(localized(QT_TRID_NOOP("toast.cantPlay")));

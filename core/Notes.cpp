@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The notes history with its file, sending own notes and following their delivery.
 #include "core/Notes.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The partner's notes as they arrive: kept, acknowledged once in the file, announced.
 #include "core/Notes.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Making and ending a pairing, join links, and connecting to the relay with the pairing's
 // secret.
 #include "core/Pairing.h"
@@ -140,8 +143,7 @@ void Pairing::watchJoinedCode() {
         m_joinWait->setSingleShot(true);
         QPointer<Pairing> self(this);
         m_joinWait->setCallback([self] {
-            if (self && self->m_paired && self->m_partner.name.isEmpty() &&
-                !self->m_partner.online)
+            if (self && self->m_paired && self->m_partner.name.isEmpty() && !self->m_partner.online)
                 self->setCodeUnanswered(true);
         });
     }

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "core/LinkState.h"
@@ -47,7 +50,8 @@ class Pairing final : public QObject {
     // The partner talks in a walkie turn (its open microphone in together mode is no turn).
     Q_PROPERTY(bool partnerTakesTurn READ partnerTakesTurn NOTIFY partnerTalkingChanged)
     // The partner's microphone mode by raw value while the link is up; "" otherwise.
-    Q_PROPERTY(QString shownPartnerMicMode READ shownPartnerMicMode NOTIFY shownPartnerMicModeChanged)
+    Q_PROPERTY(
+        QString shownPartnerMicMode READ shownPartnerMicMode NOTIFY shownPartnerMicModeChanged)
     // Why the relay cannot be reached, while it cannot; "" otherwise.
     Q_PROPERTY(QString linkProblem READ linkProblem NOTIFY linkProblemChanged)
     // The partner unpaired on its side: nobody reads this room any more.

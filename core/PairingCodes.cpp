@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Pairing codes, join links and relay addresses: pure functions of what the person typed.
 #include "core/Pairing.h"
 
@@ -85,8 +88,9 @@ QString Pairing::normalize(const QString& code) {
 
 QString Pairing::findCode(const QString& text) {
     // A join link names its code outright.
-    static const QRegularExpression link(QStringLiteral(R"(amarel://join\?(?:[^\s]*&)?code=([^&\s#]+))"),
-                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression link(
+        QStringLiteral(R"(amarel://join\?(?:[^\s]*&)?code=([^&\s#]+))"),
+        QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch fromLink = link.match(text);
     if (fromLink.hasMatch()) {
         const QString code = normalize(QUrl::fromPercentEncoding(fromLink.captured(1).toUtf8()));
@@ -108,8 +112,8 @@ QString Pairing::findCode(const QString& text) {
         if (run.size() != codeLength)
             continue;
         const QString upper = run.toUpper();
-        const bool fromAlphabet = std::all_of(upper.begin(), upper.end(),
-                                              [](QChar c) { return alphabet.contains(c); });
+        const bool fromAlphabet =
+            std::all_of(upper.begin(), upper.end(), [](QChar c) { return alphabet.contains(c); });
         const bool written = run == upper || std::any_of(run.begin(), run.end(),
                                                          [](QChar c) { return c.isDigit(); });
         if (fromAlphabet && (written || run == trimmed))
@@ -148,8 +152,8 @@ QString Pairing::serverAddressProblem(const QString& serverURL) {
 }
 
 std::optional<QUrl> Pairing::relayURL(const QString& serverURL, const QString& placeholderHost,
-                                       const QString& code, const QString& role,
-                                       const QString& secret) {
+                                      const QString& code, const QString& role,
+                                      const QString& secret) {
     QString text = serverURL.trimmed();
     if (text.isEmpty())
         return std::nullopt;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The link to the partner: what the relay reports, and the partner's messages about itself.
 #include "core/Pairing.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // When the microphone is open, when own audio goes out live, and what the talk gestures do.
 #include "core/Talk.h"
 
@@ -99,8 +102,8 @@ void Talk::updateAudioProfile() {
 void Talk::updateTransmit() {
     const bool wanted =
         m_mode == AppMode::Walkie ? (m_pttDown && !m_recordingNote) || m_locked : m_openMic;
-    const bool live = wanted && m_pairing.partnerReachable() &&
-                      m_audio.profile() == AudioEngine::Profile::duplex;
+    const bool live =
+        wanted && m_pairing.partnerReachable() && m_audio.profile() == AudioEngine::Profile::duplex;
     // The capture settings are handed over on every call, changed or not.
     m_audio.setTransmitting(live);
     const bool gate = m_mode == AppMode::Together && m_settings.smartSaving() &&

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Talk beyond the button: a press with nobody to hear records a voice note, and the system
 // push-to-talk channel talks like the button.
 #include "core/Talk.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Nudges (named haptic patterns sent as one stored message) and live touches (a rate-limited
 // stream of intensity and sharpness while the partner is reachable).
 #include "core/Touches.h"

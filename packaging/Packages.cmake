@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Amarel authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Two Debian packages from the install rules: `amarel` (program, widget, desktop data) and
 # `amarel-relay` (server, unit, defaults, man page). scripts/package.sh builds them.
 set(CPACK_GENERATOR DEB)

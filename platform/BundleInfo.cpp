@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "platform/BundleInfo.h"
 
 #include <QCoreApplication>
@@ -7,7 +10,8 @@
 
 namespace amarel {
 
-BundleInfo::BundleInfo(QString directory) : m_directory(std::move(directory)) {
+BundleInfo::BundleInfo(QString directory)
+    : m_directory(std::move(directory)) {
     QFile file(QDir(m_directory).filePath(QStringLiteral("info.json")));
     if (!file.open(QIODevice::ReadOnly))
         return;
@@ -29,8 +33,8 @@ QString BundleInfo::defaultDirectory() {
     if (!fromEnv.isEmpty())
         return fromEnv;
     if (QCoreApplication::instance()) {
-        const QString installed =
-            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/amarel"));
+        const QString installed = QDir(QCoreApplication::applicationDirPath())
+                                      .filePath(QStringLiteral("../share/amarel"));
         if (QFile::exists(QDir(installed).filePath(QStringLiteral("info.json"))))
             return QDir::cleanPath(installed);
     }

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "relay/RelayClient.h"
 
 #include <QLoggingCategory>
@@ -34,7 +37,8 @@ RelayFailure classify(const QWebSocket& socket, int error) {
     if (match.hasMatch())
         return {RelayFailure::Kind::refused, match.captured(1).toInt()};
     if (error == QAbstractSocket::SslHandshakeFailedError ||
-        error == QAbstractSocket::SslInternalError || error == QAbstractSocket::SslInvalidUserDataError)
+        error == QAbstractSocket::SslInternalError ||
+        error == QAbstractSocket::SslInvalidUserDataError)
         return {RelayFailure::Kind::tls, 0};
     return {RelayFailure::Kind::unreachable, 0};
 }

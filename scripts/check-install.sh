@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Amarel authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs a build into a scratch DESTDIR under its configured prefix and checks what the
 # desktop and systemd will read: the desktop entry, the AppStream metainfo, the relay's
 # unit, and the installed executables' --version.

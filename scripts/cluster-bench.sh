@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Amarel authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # bench/relay_load through HAProxy in front of 1 or 2 amarel-relay nodes on PostgreSQL, all on
 # loopback (release build). Extra arguments go to relay_load.
 #   scripts/cluster-bench.sh <nodes: 1|2> [relay_load arguments...]

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Amarel authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # A relay cluster on loopback: PostgreSQL, two amarel-relay nodes and HAProxy (deploy/haproxy.cfg
 # on other ports). Pairs that behave like the program talk through HAProxy; the node holding
 # the most rooms is killed with SIGKILL and started again. Fails when a kept note is lost or

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Amarel authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The talk demo without sound hardware: a local amarel-relay and two headless Amarel instances
 # whose sound hardware is made of files. Ada's microphone plays a recorded voice (espeak-ng's
 # when it is installed, otherwise a synthetic one), Ada holds the talk button for a few

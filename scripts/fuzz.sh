@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Amarel authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs each libFuzzer target from its seeds (tests/fuzz/seeds/TARGET) for the given number of
 # seconds (default 60), or for FUZZ_RUNS executions when set, and reports executions, speed,
 # coverage and crashes of each. Usage: [FUZZ_RUNS=N] scripts/fuzz.sh [SECONDS] [TARGET...]

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Amarel authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # shellcheck shell=bash disable=SC2034,SC2154  # variables shared with the sourcing script
 # Sourced by run.sh and demo-talk.sh from the repository root, after `me` (the name their
 # messages start with) is set: builds what they start, starts a local amarel-relay, and stops

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Amarel authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the Debian packages `amarel` and `amarel-relay` (CPack DEB, dependencies from
 # dpkg-shlibdeps) from an optimised build in build/package; prints where they are.
 # Install both on Debian 12 with: apt install ./amarel_*.deb ./amarel-relay_*.deb

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Amarel authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs what is needed, builds, starts a local amarel-relay (store in ./.data/) and two
 # Amarel windows, "Ada" and "Bo", paired with each other (profiles under ./.data/), side by
 # side and ready to talk. Ctrl-C stops everything.

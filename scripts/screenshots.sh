@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Amarel authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Renders the window's screens in representative states to docs/screenshots/*.png, under a
 # virtual display with the xcb platform (so shadows and effects draw as on a desktop).
 set -euo pipefail

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Amarel authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Writes the widget's screenshots (card states, tray icon variants) into docs/screenshots/,
 # drawn by the real X server code path under Xvfb. Needs a built build/ci tree.
 set -euo pipefail

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Amarel authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs a command beside a throwaway PostgreSQL 15 on a free loopback port, stopped afterwards
 # whatever the command did. The command finds it in AMAREL_TEST_PG_URL, and can stop and start
 # it again with "$AMAREL_TEST_PG_CTL stop|start". Without PostgreSQL's programs the command

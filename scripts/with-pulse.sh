@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Amarel authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs a command against a private PulseAudio daemon whose null sink's monitor is
 # remapped as the default microphone: whatever is played comes back as input.
 # Works as root (CI): the daemon only warns. AMAREL_PULSE_CONFIG names the daemon's

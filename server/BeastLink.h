@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "server/CorkedStream.h"
@@ -20,8 +23,7 @@ template <class Raw> class BeastLink final : public WsLink {
     struct Made {};
 
 public:
-    static constexpr bool kTls =
-        std::is_same_v<Raw, boost::asio::ssl::stream<TcpSocket>>;
+    static constexpr bool kTls = std::is_same_v<Raw, boost::asio::ssl::stream<TcpSocket>>;
 
     // The only way to make one, whatever path the connection takes (accepted here, or handed
     // over by another loop): the gathering layer's writes hold the link alive, so that a
@@ -65,13 +67,12 @@ public:
 
     void readHead(Step done) override {
         constexpr std::size_t kChunk = 2048;
-        m_ws.next_layer().async_read_some(
-            head.prepare(kChunk),
-            [self = shared_from_this(),
-             done = std::move(done)](const boost::system::error_code& ec, std::size_t n) {
-                self->head.commit(n);
-                done(ec);
-            });
+        m_ws.next_layer().async_read_some(head.prepare(kChunk),
+                                          [self = shared_from_this(), done = std::move(done)](
+                                              const boost::system::error_code& ec, std::size_t n) {
+                                              self->head.commit(n);
+                                              done(ec);
+                                          });
     }
 
     void answerAndClose(HttpResponse response) override {

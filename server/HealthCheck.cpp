@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "server/HealthCheck.h"
 
 #include <boost/beast/http/field.hpp>
@@ -15,8 +18,8 @@ bool isHealthRequest(const HttpRequest& request) {
 }
 
 HttpResponse healthResponse(const HealthFigures& figures, bool storeReachable) {
-    HttpResponse response(
-        storeReachable ? http::status::ok : http::status::service_unavailable, 11);
+    HttpResponse response(storeReachable ? http::status::ok : http::status::service_unavailable,
+                          11);
     response.set(http::field::connection, "close");
     response.set(http::field::content_type, "application/json");
     response.set(http::field::cache_control, "no-store");

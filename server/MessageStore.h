@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <QByteArray>
@@ -70,8 +73,8 @@ public:
     // Acknowledgements waiting for a member who was away, one per id, at most
     // `limits.roomMaxMessages` each; their ids count in the room's and the store's bytes. A
     // duplicate is ok.
-    virtual PutResult keepAck(const QString& room, char recipient, const QString& id,
-                              qint64 nowMs, const Limits& limits) = 0;
+    virtual PutResult keepAck(const QString& room, char recipient, const QString& id, qint64 nowMs,
+                              const Limits& limits) = 0;
     // The member's waiting acknowledgements, oldest first; they are no longer kept.
     virtual QStringList takeAcks(const QString& room, char recipient) = 0;
     // The member's messages after `afterSequence` and created at or after `notBeforeMs`, oldest

@@ -1,9 +1,12 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "server/RelayLoops.h"
 
 #include "server/Session.h"
 
-#include <boost/asio/post.hpp>
 #include <algorithm>
+#include <boost/asio/post.hpp>
 
 namespace amarel {
 namespace {
@@ -36,8 +39,8 @@ RelayLoops::RelayLoops(MessageStore& store, const ServerOptions& options,
     m_config.maxQueuedBytes = std::max(kMaxMessageBytes, m_config.maxQueuedBytes / count);
     m_group = std::make_shared<LoopGroup>(
         count, std::make_shared<Admission>(m_config.admission, first.clock));
-    first.server = std::make_unique<RelayServer>(first.io, m_worker, m_config, first.clock,
-                                                 m_group, 0);
+    first.server =
+        std::make_unique<RelayServer>(first.io, m_worker, m_config, first.clock, m_group, 0);
     QObject::connect(first.server.get(), &RelayServer::stopped, [this] { onStopped(); });
     first.server->setTlsContext(std::move(tls));
 }

@@ -1,12 +1,15 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "server/AsioClock.h"
 #include "server/RelayServer.h"
 #include "server/ServerOptions.h"
 
+#include <atomic>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ssl/context.hpp>
-#include <atomic>
 #include <functional>
 #include <future>
 #include <memory>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "server/RelayServer.h"
 
 #include "server/BeastLink.h"
@@ -172,21 +175,20 @@ qint64 RelayServer::unreadBytes() const {
 }
 
 void RelayServer::acceptNext() {
-    m_acceptor.async_accept(
-        guarded([this](const boost::system::error_code& ec, TcpSocket socket) {
-            if (ec == asio::error::operation_aborted || !m_acceptor.is_open())
-                return;
-            if (ec) {
-                qCWarning(lcServer) << "accept failed:" << ec.message().c_str();
-                m_retryAccept = m_clock.createTimer();
-                m_retryAccept->setSingleShot(true);
-                m_retryAccept->setCallback([this] { acceptNext(); });
-                m_retryAccept->start(kAcceptRetry);
-                return;
-            }
-            onAccepted(std::move(socket));
-            acceptNext();
-        }));
+    m_acceptor.async_accept(guarded([this](const boost::system::error_code& ec, TcpSocket socket) {
+        if (ec == asio::error::operation_aborted || !m_acceptor.is_open())
+            return;
+        if (ec) {
+            qCWarning(lcServer) << "accept failed:" << ec.message().c_str();
+            m_retryAccept = m_clock.createTimer();
+            m_retryAccept->setSingleShot(true);
+            m_retryAccept->setCallback([this] { acceptNext(); });
+            m_retryAccept->start(kAcceptRetry);
+            return;
+        }
+        onAccepted(std::move(socket));
+        acceptNext();
+    }));
 }
 
 void RelayServer::onAccepted(TcpSocket socket) {

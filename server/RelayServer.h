@@ -1,11 +1,14 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "platform/Clock.h"
 #include "server/Admission.h"
 #include "server/HealthCheck.h"
 #include "server/LimitLog.h"
-#include "server/QueueBudget.h"
 #include "server/MessageStore.h"
+#include "server/QueueBudget.h"
 #include "server/RoomRegistry.h"
 #include "server/SendQueue.h"
 #include "server/StoreWorker.h"
@@ -16,13 +19,13 @@
 #include <QLoggingCategory>
 #include <QObject>
 #include <QUrl>
+#include <atomic>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/context.hpp>
-#include <atomic>
 #include <memory>
-#include <vector>
 #include <unordered_map>
+#include <vector>
 
 Q_DECLARE_LOGGING_CATEGORY(lcServer)
 

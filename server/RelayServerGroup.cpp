@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "server/BeastLink.h"
 #include "server/RelayServer.h"
 
@@ -33,12 +36,12 @@ bool RelayServer::moveTo(RelayServer* owner, WsLink* key, const RoomRequest& roo
         ::close(fd);
         return true;
     }
-    asio::post(owner->m_io, [owner, alive = std::weak_ptr<bool>(owner->m_alive),
-                             socket = std::move(socket), head = std::move(head), room,
-                             address]() mutable {
-        if (!alive.expired())
-            owner->adopt(std::move(socket), std::move(head), room, address);
-    });
+    asio::post(owner->m_io,
+               [owner, alive = std::weak_ptr<bool>(owner->m_alive), socket = std::move(socket),
+                head = std::move(head), room, address]() mutable {
+                   if (!alive.expired())
+                       owner->adopt(std::move(socket), std::move(head), room, address);
+               });
     return true;
 }
 

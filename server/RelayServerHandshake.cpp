@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "server/BeastLink.h"
 #include "server/RelayServer.h"
 #include "server/RoomSecret.h"
@@ -102,13 +105,12 @@ void RelayServer::admit(WsLink* key, const RoomRequest& room) {
                           return;
                       }
                       // The room stays held while the connection lives, session or not.
-                      link->whenGone(
-                          [rooms = QPointer<RoomRegistry>(&m_rooms), code = room.code] {
-                              if (rooms)
-                                  rooms->releaseHold(code);
-                          });
-                      link->accept(
-                          step(key, "WebSocket accept", [this, key, room] { onUpgraded(key, room); }));
+                      link->whenGone([rooms = QPointer<RoomRegistry>(&m_rooms), code = room.code] {
+                          if (rooms)
+                              rooms->releaseHold(code);
+                      });
+                      link->accept(step(key, "WebSocket accept",
+                                        [this, key, room] { onUpgraded(key, room); }));
                   });
 }
 

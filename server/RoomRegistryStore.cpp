@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The registry's side that faces the store: admission against the bound secrets and the room's
 // lease, messages kept for an absent member and fed back to it, acknowledgements, expiry.
 #include "server/RoomRegistry.h"
@@ -25,11 +28,9 @@ void RoomRegistry::handOver(const QString& room) {
     const QList<QPointer<Session>> members{it->a, it->b};
     for (const QPointer<Session>& session : members) {
         if (session)
-            session->close(kCloseGoingAway,
-                           QStringLiteral("room moves to another relay"));
+            session->close(kCloseGoingAway, QStringLiteral("room moves to another relay"));
     }
 }
-
 
 void RoomRegistry::admit(const QString& room, char role, const QByteArray& digest,
                          std::function<void(int status)> done) {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "server/ServerOptions.h"
 
 #include "server/Session.h"
@@ -132,9 +135,10 @@ ServerOptions::Parsed ServerOptions::parse(const QStringList& arguments) {
         QStringLiteral("tls-key"),
         QStringLiteral("PEM private key of --tls-cert, without passphrase; re-read on SIGHUP."),
         QStringLiteral("file"));
-    parser.addOptions({help, host, port, db, store, roomMessages, roomBytes, maxAge, queueBytes,
-                       queueAudio, idle, storeBytes, unpairedBytes, queuedBytes, perAddress,
-                       upgradeRate, upgradeBurst, loops, tlsCert, tlsKey});
+    parser.addOptions({help,         host,         port,          db,          store,
+                       roomMessages, roomBytes,    maxAge,        queueBytes,  queueAudio,
+                       idle,         storeBytes,   unpairedBytes, queuedBytes, perAddress,
+                       upgradeRate,  upgradeBurst, loops,         tlsCert,     tlsKey});
 
     if (!parser.parse(arguments)) {
         parsed.text = parser.errorText();

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "server/SqliteMessageStore.h"
 
 #include "server/SqlStatement.h"
@@ -144,10 +147,11 @@ bool SqliteMessageStore::prepareAll() {
                              " WHERE m.room = acks.room AND m.role = acks.recipient"
                              " AND m.last_seen_ms < ?1)");
     m_pruneMembers = make("DELETE FROM members WHERE last_seen_ms < ?1");
-    for (const auto* s :
-         {&m_insert, &m_exists, &m_roomUsage, &m_totalSize, &m_delete, &m_fetch, &m_count,
-          &m_binding, &m_bind, &m_touch, &m_ackCount, &m_ackExists, &m_ackInsert, &m_ackList, &m_ackDelete,
-          &m_pruneMessages, &m_pruneOrphans, &m_pruneAcks, &m_pruneOrphanAcks, &m_pruneMembers}) {
+    for (const auto* s : {&m_insert,       &m_exists,    &m_roomUsage,       &m_totalSize,
+                          &m_delete,       &m_fetch,     &m_count,           &m_binding,
+                          &m_bind,         &m_touch,     &m_ackCount,        &m_ackExists,
+                          &m_ackInsert,    &m_ackList,   &m_ackDelete,       &m_pruneMessages,
+                          &m_pruneOrphans, &m_pruneAcks, &m_pruneOrphanAcks, &m_pruneMembers}) {
         if (!(*s)->isValid())
             return false;
     }
@@ -155,10 +159,11 @@ bool SqliteMessageStore::prepareAll() {
 }
 
 void SqliteMessageStore::close() {
-    for (auto* s :
-         {&m_insert, &m_exists, &m_roomUsage, &m_totalSize, &m_delete, &m_fetch, &m_count,
-          &m_binding, &m_bind, &m_touch, &m_ackCount, &m_ackExists, &m_ackInsert, &m_ackList, &m_ackDelete,
-          &m_pruneMessages, &m_pruneOrphans, &m_pruneAcks, &m_pruneOrphanAcks, &m_pruneMembers})
+    for (auto* s : {&m_insert,       &m_exists,    &m_roomUsage,       &m_totalSize,
+                    &m_delete,       &m_fetch,     &m_count,           &m_binding,
+                    &m_bind,         &m_touch,     &m_ackCount,        &m_ackExists,
+                    &m_ackInsert,    &m_ackList,   &m_ackDelete,       &m_pruneMessages,
+                    &m_pruneOrphans, &m_pruneAcks, &m_pruneOrphanAcks, &m_pruneMembers})
         s->reset();
     if (m_db) {
         sqlite3_close_v2(m_db);

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "ui/AppScene.h"
 
 #include "core/AppModel.h"
@@ -105,7 +108,8 @@ bool AppScene::eventFilter(QObject* watched, QEvent* event) {
 void AppScene::windowClosing() {
     if (m_quitting)
         return;
-    if (keepsRunningWhenClosed(m_model.pairing().paired(), m_model.settings().backgroundListening())) {
+    if (keepsRunningWhenClosed(m_model.pairing().paired(),
+                               m_model.settings().backgroundListening())) {
         // The window hides; its visibility tells the model it is in the background.
         m_model.keptRunningInBackground();
         return;

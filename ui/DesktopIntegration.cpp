@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "ui/DesktopIntegration.h"
 
 #include "core/AppModel.h"
@@ -18,7 +21,8 @@ DesktopIntegration::DesktopIntegration(AppModel& model)
                                                   [&model] { model.talk().toggleLock(); })) {
     QObject::connect(&model.settings(), &Settings::backgroundListeningChanged, m_startAtLogin.get(),
                      [this, &model] {
-                         m_startAtLogin->backgroundListeningChanged(model.settings().backgroundListening());
+                         m_startAtLogin->backgroundListeningChanged(
+                             model.settings().backgroundListening());
                      });
     m_headsetTalk->setPaired(model.pairing().paired());
     QObject::connect(&model.pairing(), &Pairing::pairedChanged, m_headsetTalk.get(),

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "ui/HeadlessConsole.h"
 
 #include "core/AppModel.h"
@@ -55,8 +58,9 @@ void HeadlessConsole::watchModel() {
         m_printedPartnerName = m_model.pairing().partner().name;
         print(QStringLiteral("partner"), m_printedPartnerName);
     });
-    connect(&m_model.pairing(), &Pairing::partnerStateReceived, this,
-            [this] { print(QStringLiteral("partner-state"), describe(m_model.pairing().partner())); });
+    connect(&m_model.pairing(), &Pairing::partnerStateReceived, this, [this] {
+        print(QStringLiteral("partner-state"), describe(m_model.pairing().partner()));
+    });
     connect(&m_model, &AppModel::problemChanged, this, [this] {
         if (!m_model.problem().isEmpty())
             print(QStringLiteral("problem"), m_model.problem());

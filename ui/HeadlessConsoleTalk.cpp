@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The console's talk, notes, touch and microphone-mode commands and their event lines.
 #include "core/AppModel.h"
 #include "device/Haptics.h"
@@ -37,10 +40,12 @@ void HeadlessConsole::watchTalk() {
         m_printedNotes.insert(note.id, note.status);
     m_printedMicMode = QString();
 
-    connect(&m_model.talk(), &Talk::transmittingChanged, this,
-            [this] { print(QStringLiteral("transmitting"), trueFalse(m_model.talk().transmitting())); });
-    connect(&m_model.talk(), &Talk::recordingNoteChanged, this,
-            [this] { print(QStringLiteral("recording"), trueFalse(m_model.talk().recordingNote())); });
+    connect(&m_model.talk(), &Talk::transmittingChanged, this, [this] {
+        print(QStringLiteral("transmitting"), trueFalse(m_model.talk().transmitting()));
+    });
+    connect(&m_model.talk(), &Talk::recordingNoteChanged, this, [this] {
+        print(QStringLiteral("recording"), trueFalse(m_model.talk().recordingNote()));
+    });
     connect(&m_model.pairing(), &Pairing::partnerTalkingChanged, this, [this] {
         if (m_model.pairing().partnerTalking() == m_printedPartnerTalking)
             return;
@@ -49,10 +54,13 @@ void HeadlessConsole::watchTalk() {
     });
     connect(&m_model.notes(), &Notes::notesChanged, this, [this] { printNoteChanges(); });
     connect(&m_model.touches(), &Touches::incomingChanged, this, [this] {
-        print(QStringLiteral("incoming-touch"), QString::number(double(m_model.touches().incoming())));
+        print(QStringLiteral("incoming-touch"),
+              QString::number(double(m_model.touches().incoming())));
     });
-    connect(&m_model.microphone(), &Microphone::desiredModeChanged, this, [this] { printMicMode(); });
-    connect(&m_model.microphone(), &Microphone::activeModeChanged, this, [this] { printMicMode(); });
+    connect(&m_model.microphone(), &Microphone::desiredModeChanged, this,
+            [this] { printMicMode(); });
+    connect(&m_model.microphone(), &Microphone::activeModeChanged, this,
+            [this] { printMicMode(); });
 }
 
 void HeadlessConsole::printNoteChanges() {

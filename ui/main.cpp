@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "audio/AudioSelfTest.h"
 #include "audio/FileAudioDevice.h"
 #include "core/AppModel.h"
@@ -113,13 +116,14 @@ int runWindow(QGuiApplication& app, const QCommandLineParser& args) {
     AppModel& model = AppModel::shared();
     if (args.isSet(QStringLiteral("server")))
         model.settings().setServerURL(args.value(QStringLiteral("server")));
-    Present present(
-        model, {.clock = Clock::system(),
-                .bundle = BundleInfo::main(),
-                .signing = model.signingInfo(),
-                .languageSettingsCommand = languageSettingsCommand(),
-                // Our panel stands in for the system's: a choice there is the choice.
-                .chooseSystemMicMode = [&model](MicMode mode) { model.microphone().select(mode); }});
+    Present present(model, {.clock = Clock::system(),
+                            .bundle = BundleInfo::main(),
+                            .signing = model.signingInfo(),
+                            .languageSettingsCommand = languageSettingsCommand(),
+                            // Our panel stands in for the system's: a choice there is the choice.
+                            .chooseSystemMicMode = [&model](MicMode mode) {
+                                model.microphone().select(mode);
+                            }});
     AppModel::setQmlInstance(&model);
     Present::setQmlInstance(&present);
     DesktopIntegration desktop(model);

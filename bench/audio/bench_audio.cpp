@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Costs of the audio paths, each also as a realtime factor: seconds of audio handled per
 // second of one core ("x_realtime"). The goal for the whole duplex path is 50 or more.
 #include "audio/AudioEngine.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What encryption costs per walkie frame and per 30 s voice note, against packing the same
 // frame in the clear (the baseline of the same run). Goal: under 5 us per frame for sealing
 // plus opening. Run on a release build: cmake --preset release && cmake --build --preset

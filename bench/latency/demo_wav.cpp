@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The talk demo's sound files: "demo_wav speech OUT.wav SECONDS" writes a speech-like voice;
 // "demo_wav compare SENT.wav HEARD.wav" says whether the heard file holds the sent voice.
 #include "TalkCheck.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Mouth-to-ear latency and talk access time of walkie talk between two app models through
 // amarel-relay on loopback, with sound hardware running in real time.
 #include "BenchSide.h"
@@ -201,8 +204,12 @@ int measureOnRealDevices(const QTemporaryDir& dir, const QString& url, int trial
     pause(1000);
     const QSet<int> before = RealRig::sinkInputs();
     b.pair(code, QStringLiteral("b"));
-    if (!waitUntil([&] { return a.model->pairing().partnerReachable() && b.model->pairing().partnerReachable(); },
-                   10000)) {
+    if (!waitUntil(
+            [&] {
+                return a.model->pairing().partnerReachable() &&
+                       b.model->pairing().partnerReachable();
+            },
+            10000)) {
         std::fprintf(stderr, "latency_bench: the two models did not connect\n");
         return 1;
     }
@@ -304,8 +311,12 @@ int main(int argc, char* argv[]) {
     const QString code = Pairing::generateCode();
     a.pair(code, QStringLiteral("a"));
     b.pair(code, QStringLiteral("b"));
-    if (!waitUntil([&] { return a.model->pairing().partnerReachable() && b.model->pairing().partnerReachable(); },
-                   10000)) {
+    if (!waitUntil(
+            [&] {
+                return a.model->pairing().partnerReachable() &&
+                       b.model->pairing().partnerReachable();
+            },
+            10000)) {
         std::fprintf(stderr, "latency_bench: the two models did not connect\n");
         return 1;
     }

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Amarel authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The load tools' event loop, a library of its own: the failover tool and the dispatcher's
 # suite (tests/server) build it too when the benchmarks are off.
 if(NOT TARGET amarel_epoll_dispatcher)

@@ -1,10 +1,13 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Failover run for a relay cluster: pairs that behave like the program talk through one
 // address (a load balancer) while the script around it kills a node and brings it back. It
 // reports how long the cut pairs took to talk again, the audio frames lost meanwhile, and
 // whether any kept note was lost or delivered again.
 
-#include "FailoverPair.h"
 #include "EpollEventDispatcher.h"
+#include "FailoverPair.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

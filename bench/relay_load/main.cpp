@@ -1,9 +1,12 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Load tool for any relay that keeps the room contract: opens N rooms of two members on a
 // relay base URL, lets member a of each room stream audio-sized binary frames (or flood), and
 // measures how fast and how late member b receives them, and the relay's resident memory.
 
-#include "protocol/AudioFrame.h"
 #include "EpollEventDispatcher.h"
+#include "protocol/AudioFrame.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

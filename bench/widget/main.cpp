@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Update path of the live activity: from an Update call on the bus to the notification
 // replaced, the tray icon and the card redrawn; identical updates; and, with the path of an
 // amarel-widget executable, that process's idle CPU and resident memory.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Amarel authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The talk screen's figures (press-to-transmit, frame time while talking, idle) on the release
 # build, under Xvfb with the software renderer. Usage: bench/window/bench_talk.sh [BUILD_DIR]
 # (default build/release).

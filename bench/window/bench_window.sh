@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Amarel authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The window's start-up and idle cost, on the release build under Xvfb (xcb):
 #  - time from process start to the first frame of the paired main screen;
 #  - resident memory 5 s after the start;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The talk screen in a real window, Ada and Bo through amarel-relay on loopback:
 //  1. press-to-transmit: from the synthetic touch on the talk button to the first live frame
 //     handed to the relay client, p50/p95 over 50 presses, against calling pttPress() directly

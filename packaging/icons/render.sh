@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Amarel authors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Renders the PNG sizes of the app icon from its SVG (Debian: librsvg2-bin). Run after
 # changing the SVG and commit the results.
 set -euo pipefail

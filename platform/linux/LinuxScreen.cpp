@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "platform/linux/LinuxScreen.h"
 
 #include <QDBusConnection>
@@ -28,10 +31,13 @@ const QString screenSaverPath = QStringLiteral("/org/freedesktop/ScreenSaver");
 
 } // namespace
 
-std::unique_ptr<Screen> Screen::createDefault() { return std::make_unique<LinuxScreen>(); }
+std::unique_ptr<Screen> Screen::createDefault() {
+    return std::make_unique<LinuxScreen>();
+}
 
 LinuxScreen::LinuxScreen(QString backlightRoot) {
-    const QStringList devices = QDir(backlightRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList devices =
+        QDir(backlightRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& name : devices) {
         const QString path = QDir(backlightRoot).filePath(name);
         const int max = readInt(path + QStringLiteral("/max_brightness"));
@@ -46,7 +52,9 @@ LinuxScreen::LinuxScreen(QString backlightRoot) {
         qCInfo(lcScreen) << "no backlight device: brightness changes are not applied";
 }
 
-LinuxScreen::~LinuxScreen() { setIdleTimerDisabled(false); }
+LinuxScreen::~LinuxScreen() {
+    setIdleTimerDisabled(false);
+}
 
 double LinuxScreen::brightness() const {
     if (m_device.isEmpty())
@@ -62,15 +70,19 @@ void LinuxScreen::setBrightness(double value) {
         return;
     // logind lets the session's own user change the backlight without privileges.
     QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1/session/auto"),
+        QStringLiteral("org.freedesktop.login1"),
+        QStringLiteral("/org/freedesktop/login1/session/auto"),
         QStringLiteral("org.freedesktop.login1.Session"), QStringLiteral("SetBrightness"));
-    call << QStringLiteral("backlight") << m_device << quint32(std::lround(value * m_maxBrightness));
-    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::systemBus().asyncCall(call), &m_context);
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &m_context, [](QDBusPendingCallWatcher* w) {
-        if (w->isError())
-            qCInfo(lcScreen) << "brightness not changed:" << w->error().message();
-        w->deleteLater();
-    });
+    call << QStringLiteral("backlight") << m_device
+         << quint32(std::lround(value * m_maxBrightness));
+    auto* watcher =
+        new QDBusPendingCallWatcher(QDBusConnection::systemBus().asyncCall(call), &m_context);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &m_context,
+                     [](QDBusPendingCallWatcher* w) {
+                         if (w->isError())
+                             qCInfo(lcScreen) << "brightness not changed:" << w->error().message();
+                         w->deleteLater();
+                     });
 }
 
 void LinuxScreen::setIdleTimerDisabled(bool disabled) {
@@ -84,8 +96,8 @@ void LinuxScreen::setIdleTimerDisabled(bool disabled) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
-    QDBusMessage call = QDBusMessage::createMethodCall(screenSaverService, screenSaverPath,
-                                                       screenSaverService, QStringLiteral("Inhibit"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        screenSaverService, screenSaverPath, screenSaverService, QStringLiteral("Inhibit"));
     call << QStringLiteral("amarel") << QStringLiteral("Black screen of an open line");
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), &m_context);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &m_context,
@@ -93,7 +105,8 @@ void LinuxScreen::setIdleTimerDisabled(bool disabled) {
                          QDBusPendingReply<quint32> reply = *w;
                          w->deleteLater();
                          if (reply.isError()) {
-                             qCInfo(lcScreen) << "idle inhibition unavailable:" << reply.error().message();
+                             qCInfo(lcScreen)
+                                 << "idle inhibition unavailable:" << reply.error().message();
                              return;
                          }
                          m_inhibitCookie = reply.value();
@@ -105,8 +118,8 @@ void LinuxScreen::setIdleTimerDisabled(bool disabled) {
 void LinuxScreen::uninhibit() {
     if (m_inhibitCookie == 0)
         return;
-    QDBusMessage call = QDBusMessage::createMethodCall(screenSaverService, screenSaverPath,
-                                                       screenSaverService, QStringLiteral("UnInhibit"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        screenSaverService, screenSaverPath, screenSaverService, QStringLiteral("UnInhibit"));
     call << m_inhibitCookie;
     m_inhibitCookie = 0;
     QDBusConnection::sessionBus().asyncCall(call);

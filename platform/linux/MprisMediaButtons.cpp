@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "platform/linux/MprisMediaButtons.h"
 
 #include "platform/IntentBridge.h"
@@ -70,10 +73,10 @@ void MprisMediaButtons::setPlaying(bool playing) {
     QDBusMessage changed = QDBusMessage::createSignal(
         QString::fromLatin1(objectPath), QStringLiteral("org.freedesktop.DBus.Properties"),
         QStringLiteral("PropertiesChanged"));
-    changed.setArguments({QStringLiteral("org.mpris.MediaPlayer2.Player"),
-                          QVariantMap{{QStringLiteral("PlaybackStatus"),
-                                       MprisPlayerAdaptor::statusName(playing)}},
-                          QStringList()});
+    changed.setArguments(
+        {QStringLiteral("org.mpris.MediaPlayer2.Player"),
+         QVariantMap{{QStringLiteral("PlaybackStatus"), MprisPlayerAdaptor::statusName(playing)}},
+         QStringList()});
     m_connection.send(changed);
 }
 

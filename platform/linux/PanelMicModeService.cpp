@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "platform/linux/PanelMicModeService.h"
 
 #include <QFile>
@@ -5,7 +8,8 @@
 
 namespace amarel {
 
-PanelMicModeService::PanelMicModeService(QString filePath) : m_filePath(std::move(filePath)) {
+PanelMicModeService::PanelMicModeService(QString filePath)
+    : m_filePath(std::move(filePath)) {
     if (m_filePath.isEmpty())
         return;
     QFile file(m_filePath);

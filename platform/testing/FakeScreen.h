@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "platform/Screen.h"
@@ -7,7 +10,10 @@ namespace amarel {
 class FakeScreen final : public Screen {
 public:
     double brightness() const override { return m_brightness; }
-    void setBrightness(double value) override { m_brightness = value; ++brightnessSets; }
+    void setBrightness(double value) override {
+        m_brightness = value;
+        ++brightnessSets;
+    }
     void setIdleTimerDisabled(bool disabled) override { m_idleDisabled = disabled; }
     bool isIdleTimerDisabled() const override { return m_idleDisabled; }
 

@@ -1,10 +1,16 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "platform/testing/VirtualClock.h"
 
 namespace amarel {
 
 class VirtualClock::VTimer final : public Timer {
 public:
-    explicit VTimer(VirtualClock* clock) : m_clock(clock) { m_clock->m_timers.append(this); }
+    explicit VTimer(VirtualClock* clock)
+        : m_clock(clock) {
+        m_clock->m_timers.append(this);
+    }
     ~VTimer() override {
         if (m_clock)
             m_clock->m_timers.removeOne(this);
@@ -36,7 +42,8 @@ public:
     bool m_active = false;
 };
 
-VirtualClock::VirtualClock(QDateTime start) : m_nowMs(start.toMSecsSinceEpoch()) {}
+VirtualClock::VirtualClock(QDateTime start)
+    : m_nowMs(start.toMSecsSinceEpoch()) {}
 
 VirtualClock::~VirtualClock() {
     for (VTimer* t : std::as_const(m_timers))
@@ -47,7 +54,9 @@ QDateTime VirtualClock::now() const {
     return QDateTime::fromMSecsSinceEpoch(m_nowMs.load(), Qt::UTC);
 }
 
-std::unique_ptr<Timer> VirtualClock::createTimer() { return std::make_unique<VTimer>(this); }
+std::unique_ptr<Timer> VirtualClock::createTimer() {
+    return std::make_unique<VTimer>(this);
+}
 
 void VirtualClock::advance(Milliseconds by) {
     const qint64 target = m_nowMs.load() + by.count();
@@ -56,8 +65,8 @@ void VirtualClock::advance(Milliseconds by) {
         for (VTimer* t : std::as_const(m_timers)) {
             if (!t->m_active || t->m_due > target)
                 continue;
-            if (!next || t->m_due < next->m_due
-                || (t->m_due == next->m_due && t->m_order < next->m_order))
+            if (!next || t->m_due < next->m_due ||
+                (t->m_due == next->m_due && t->m_order < next->m_order))
                 next = t;
         }
         if (!next)

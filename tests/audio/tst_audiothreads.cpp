@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The engine with its device callbacks on a real second thread, as a sound server drives
 // it, while the main thread uses every operation: nothing is lost, counted twice or left
 // queued. Bounded by iterations, not by time.

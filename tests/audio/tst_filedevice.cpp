@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "audio/FileAudioDevice.h"
 #include "audio/WavFile.h"
 
@@ -51,7 +54,9 @@ static QByteArray makeWav(int rate, int channels, int bits, int format, int fram
     return h + data;
 }
 
-static double half(int) { return 0.5; }
+static double half(int) {
+    return 0.5;
+}
 
 static QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
     QFile f(dir.filePath(name));

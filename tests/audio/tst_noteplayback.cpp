@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Voice notes played from the notes screen: faster without a change of pitch, their progress,
 // and a stop that silences them from the next rendered block.
 #include "audio/MuLawCodec.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Ten seconds of duplex talk with the device callbacks on their own thread, counted there:
 // handing frames, levels and playback completions to the main thread costs the audio
 // thread no allocation and no wait for a lock.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "ModelFixture.h"
 #include "TestPrinters.h"
 #include "core/Localized.h"
@@ -381,9 +384,8 @@ void TestAppModel::safetyNumberLines_data() {
     QTest::newRow("three groups") << u"11111 22222 33333"_qs << u"11111  22222  33333"_qs;
     QTest::newRow("four groups") << u"11111 22222 33333 44444"_qs
                                  << u"11111  22222  33333\n44444"_qs;
-    QTest::newRow("twelve groups")
-        << u"01 02 03 04 05 06 07 08 09 10 11 12"_qs
-        << u"01  02  03\n04  05  06\n07  08  09\n10  11  12"_qs;
+    QTest::newRow("twelve groups") << u"01 02 03 04 05 06 07 08 09 10 11 12"_qs
+                                   << u"01  02  03\n04  05  06\n07  08  09\n10  11  12"_qs;
 }
 
 void TestAppModel::safetyNumberLines() {

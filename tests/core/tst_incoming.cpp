@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "ConnectedModel.h"
 #include "TestPrinters.h"
 #include "core/Localized.h"
@@ -166,7 +169,8 @@ void TestIncoming::joinedCodeNobodyOpened() {
     QFETCH(bool, told);
     // No relay answers: the wait is measured on the clock alone.
     ModelFixture f;
-    f.setStoredPreferences({{"code", "ABCD2345"}, {"role", role}, {"server", "http://127.0.0.1:9"}});
+    f.setStoredPreferences(
+        {{"code", "ABCD2345"}, {"role", role}, {"server", "http://127.0.0.1:9"}});
     AppModel& m = f.make();
     m.start();
     f.clock.advance(Milliseconds(119'000));
@@ -206,7 +210,8 @@ void TestIncoming::presenceOffline() {
         c.send(R"({"t":"state","mic":true,"open":true,"mode":"together"})");
         QTRY_VERIFY(c.model().pairing().partner().talking);
     }
-    QTRY_COMPARE(c.model().pairing().link(), toast.isNull() ? LinkState::Waiting : LinkState::Connected);
+    QTRY_COMPARE(c.model().pairing().link(),
+                 toast.isNull() ? LinkState::Waiting : LinkState::Connected);
     c.send(presence);
     QVERIFY(c.delivered());
     QVERIFY(!c.model().pairing().partner().talking);
@@ -518,8 +523,7 @@ void TestIncoming::partnerTalking_data() {
                           R"({"t":"presence","online":false})"}
         << false << false;
     QTest::newRow("talking again after coming back")
-        << QByteArrayList{R"({"t":"presence","online":false})",
-                          R"({"t":"presence","online":true})",
+        << QByteArrayList{R"({"t":"presence","online":false})", R"({"t":"presence","online":true})",
                           R"({"t":"state","mic":true,"mode":"walkie"})"}
         << true << true;
 }

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "TalkRig.h"
 #include "core/Localized.h"
 
@@ -279,12 +282,17 @@ void TestMicModes::modeList_data() {
     QTest::addColumn<QString>("shortTitle");
     QTest::addColumn<QString>("symbol");
     QTest::addColumn<QString>("blurb");
-    QTest::newRow("wide spectrum") << 0 << MicMode::WideSpectrum << "Wide Spectrum" << "Wide"
-                                   << "waveform" << "Every sound of the room, as it is";
-    QTest::newRow("voice isolation")
-        << 1 << MicMode::VoiceIsolation << "Voice Isolation" << "Voice" << "person.wave.2.fill"
-        << "Your voice only, the room left out";
-    QTest::newRow("standard") << 2 << MicMode::Standard << "Standard" << "Standard" << "mic.fill"
+    QTest::newRow("wide spectrum") << 0 << MicMode::WideSpectrum << "Wide Spectrum"
+                                   << "Wide"
+                                   << "waveform"
+                                   << "Every sound of the room, as it is";
+    QTest::newRow("voice isolation") << 1 << MicMode::VoiceIsolation << "Voice Isolation"
+                                     << "Voice"
+                                     << "person.wave.2.fill"
+                                     << "Your voice only, the room left out";
+    QTest::newRow("standard") << 2 << MicMode::Standard << "Standard"
+                              << "Standard"
+                              << "mic.fill"
                               << "The usual voice processing";
 }
 
@@ -315,12 +323,22 @@ void TestMicModes::partnerModeByRawValue_data() {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("shortTitle");
     QTest::addColumn<QString>("symbol");
-    QTest::newRow("wide") << "wideSpectrum" << "Wide Spectrum" << "Wide" << "waveform";
-    QTest::newRow("voice") << "voiceIsolation" << "Voice Isolation" << "Voice"
+    QTest::newRow("wide") << "wideSpectrum"
+                          << "Wide Spectrum"
+                          << "Wide"
+                          << "waveform";
+    QTest::newRow("voice") << "voiceIsolation"
+                           << "Voice Isolation"
+                           << "Voice"
                            << "person.wave.2.fill";
-    QTest::newRow("standard") << "standard" << "Standard" << "Standard" << "mic.fill";
-    QTest::newRow("empty") << "" << "Standard" << u"\u2014"_qs << "mic.fill";
-    QTest::newRow("other case") << "Standard" << "Standard" << u"\u2014"_qs << "mic.fill";
+    QTest::newRow("standard") << "standard"
+                              << "Standard"
+                              << "Standard"
+                              << "mic.fill";
+    QTest::newRow("empty") << ""
+                           << "Standard" << u"\u2014"_qs << "mic.fill";
+    QTest::newRow("other case") << "Standard"
+                                << "Standard" << u"\u2014"_qs << "mic.fill";
 }
 
 void TestMicModes::partnerModeByRawValue() {

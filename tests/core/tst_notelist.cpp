@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The notes as the screens' list: each change of the model's notes is the smallest list change.
 #include "ModelFixture.h"
 #include "core/NoteListModel.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the notes screen shows of a note (meta line, voice length), playing voice notes from it,
 // the playback speed preference, and the partner's voice notes not yet played on this device.
 #include "ModelFixture.h"

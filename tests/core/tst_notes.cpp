@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "ConnectedModel.h"
 #include "TestPrinters.h"
 #include "audio/testing/AudioEngineProbe.h"
@@ -102,16 +105,17 @@ void TestNotes::sendNote_data() {
     const QString family = QStringLiteral("👨‍👩‍👧‍👦");
     QTest::newRow("blank") << QStringLiteral("  \n\t  ") << QString() << QStringLiteral("  \n\t  ");
     QTest::newRow("empty") << QString() << QString() << QString();
-    QTest::newRow("trimmed") << QStringLiteral("\n  hello there \t\n") << "hello there" << "";
-    QTest::newRow("600 characters") << long600 << QString(500, QChar(u'a'))
-                                    << QString(100, QChar(u'a'));
+    QTest::newRow("trimmed") << QStringLiteral("\n  hello there \t\n") << "hello there"
+                             << "";
+    QTest::newRow("600 characters")
+        << long600 << QString(500, QChar(u'a')) << QString(100, QChar(u'a'));
     QTest::newRow("emoji at the cut")
         << QString(499, QChar(u'b')) + thumb + QString(100, QChar(u'c'))
         << QString(499, QChar(u'b')) + thumb << QString(100, QChar(u'c'));
-    QTest::newRow("500 emoji kept whole") << thumb.repeated(510) << thumb.repeated(500)
-                                          << thumb.repeated(10);
-    QTest::newRow("8 KiB before 500 characters") << family.repeated(400) << family.repeated(327)
-                                                 << family.repeated(73);
+    QTest::newRow("500 emoji kept whole")
+        << thumb.repeated(510) << thumb.repeated(500) << thumb.repeated(10);
+    QTest::newRow("8 KiB before 500 characters")
+        << family.repeated(400) << family.repeated(327) << family.repeated(73);
 }
 
 void TestNotes::sendNote() {
@@ -165,7 +169,8 @@ void TestNotes::the201stNoteDropsTheOldest() {
     c.model().notes().sendNote(QStringLiteral("the newest"));
     QCOMPARE(c.model().notes().all().size(), 200);
     QCOMPARE(c.model().notes().all().first().id, QStringLiteral("N1"));
-    QCOMPARE(c.model().notes().all().last().text, std::optional<QString>(QStringLiteral("the newest")));
+    QCOMPARE(c.model().notes().all().last().text,
+             std::optional<QString>(QStringLiteral("the newest")));
     const QList<Note> inFile = notesFile(c.f);
     QCOMPARE(inFile.size(), 200);
     QCOMPARE(inFile, c.model().notes().all());

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "ModelFixture.h"
 #include "TestPrinters.h"
 #include "core/Characters.h"
@@ -114,23 +117,40 @@ void TestPairing::relayURL() {
 void TestPairing::serverAddressProblem_data() {
     QTest::addColumn<QString>("server");
     QTest::addColumn<QString>("problem"); // the key of the text; empty: usable
-    QTest::newRow("bare host") << "relay.example.org" << "";
-    QTest::newRow("wss with port and path") << "wss://relay.example.org:8787/base/" << "";
-    QTest::newRow("https means wss") << "https://relay.example.org" << "";
-    QTest::newRow("ws to loopback") << "ws://127.0.0.1:8787" << "";
-    QTest::newRow("ws to localhost") << "ws://localhost:8787" << "";
-    QTest::newRow("ws to the home network") << "ws://192.168.1.20:8787" << "";
-    QTest::newRow("ws to IPv6 loopback") << "ws://[::1]:8787" << "";
-    QTest::newRow("ws to a unique local IPv6") << "ws://[fd00::5]:8787" << "";
-    QTest::newRow("ws to the internet") << "ws://relay.example.org" << "Unencrypted";
-    QTest::newRow("ws to a public address") << "ws://8.8.8.8:8787" << "Unencrypted";
-    QTest::newRow("http to a public host") << "http://x" << "Unencrypted";
-    QTest::newRow("empty") << "  " << "Enter the address";
-    QTest::newRow("words") << "garbage in here" << "not a relay address";
-    QTest::newRow("another scheme") << "ftp://relay.example.org" << "begins with wss://";
-    QTest::newRow("capital scheme") << "WSS://relay.example.org" << "begins with wss://";
-    QTest::newRow("no host") << "wss://" << "not a relay address";
-    QTest::newRow("unparsable") << "ws://[::1" << "not a relay address";
+    QTest::newRow("bare host") << "relay.example.org"
+                               << "";
+    QTest::newRow("wss with port and path") << "wss://relay.example.org:8787/base/"
+                                            << "";
+    QTest::newRow("https means wss") << "https://relay.example.org"
+                                     << "";
+    QTest::newRow("ws to loopback") << "ws://127.0.0.1:8787"
+                                    << "";
+    QTest::newRow("ws to localhost") << "ws://localhost:8787"
+                                     << "";
+    QTest::newRow("ws to the home network") << "ws://192.168.1.20:8787"
+                                            << "";
+    QTest::newRow("ws to IPv6 loopback") << "ws://[::1]:8787"
+                                         << "";
+    QTest::newRow("ws to a unique local IPv6") << "ws://[fd00::5]:8787"
+                                               << "";
+    QTest::newRow("ws to the internet") << "ws://relay.example.org"
+                                        << "Unencrypted";
+    QTest::newRow("ws to a public address") << "ws://8.8.8.8:8787"
+                                            << "Unencrypted";
+    QTest::newRow("http to a public host") << "http://x"
+                                           << "Unencrypted";
+    QTest::newRow("empty") << "  "
+                           << "Enter the address";
+    QTest::newRow("words") << "garbage in here"
+                           << "not a relay address";
+    QTest::newRow("another scheme") << "ftp://relay.example.org"
+                                    << "begins with wss://";
+    QTest::newRow("capital scheme") << "WSS://relay.example.org"
+                                    << "begins with wss://";
+    QTest::newRow("no host") << "wss://"
+                             << "not a relay address";
+    QTest::newRow("unparsable") << "ws://[::1"
+                                << "not a relay address";
 }
 
 void TestPairing::serverAddressProblem() {

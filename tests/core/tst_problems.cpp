@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What keeps the program from doing its work reaches the person as the model's `problem`,
 // and goes away once the cause is gone.
 #include "ConnectedModel.h"
@@ -19,10 +22,10 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("says");
-        QTest::newRow("nothing listens") << int(ScriptedRelay::Mode::Refuse) << 0
-                                         << "link.unreachable";
-        QTest::newRow("role held elsewhere") << int(ScriptedRelay::Mode::Answer) << 403
-                                             << "link.refused403";
+        QTest::newRow("nothing listens")
+            << int(ScriptedRelay::Mode::Refuse) << 0 << "link.unreachable";
+        QTest::newRow("role held elsewhere")
+            << int(ScriptedRelay::Mode::Answer) << 403 << "link.refused403";
         QTest::newRow("busy") << int(ScriptedRelay::Mode::Answer) << 503 << "link.busy";
         QTest::newRow("not a relay") << int(ScriptedRelay::Mode::Answer) << 404 << "link.notRelay";
     }
@@ -36,7 +39,8 @@ private slots:
         c.launch();
         QCOMPARE(c.model().pairing().linkProblem(), QString());
         QTRY_VERIFY(!c.model().pairing().linkProblem().isEmpty());
-        QVERIFY2(c.model().pairing().linkProblem().contains(says), qPrintable(c.model().pairing().linkProblem()));
+        QVERIFY2(c.model().pairing().linkProblem().contains(says),
+                 qPrintable(c.model().pairing().linkProblem()));
         QCOMPARE(c.model().pairing().link(), LinkState::Connecting);
 
         // Without waiting out the back-off (the clock does not move).
@@ -49,7 +53,8 @@ private slots:
     // An address that cannot work is said at once, and nothing is tried with it.
     void unusableAddressIsSaid() {
         ModelFixture f;
-        f.setStoredPreferences({{"code", "ABCD2345"}, {"role", "a"}, {"server", "ws://relay.example.org"}});
+        f.setStoredPreferences(
+            {{"code", "ABCD2345"}, {"role", "a"}, {"server", "ws://relay.example.org"}});
         AppModel& m = f.make();
         m.start();
         QCOMPARE(m.pairing().linkProblem(), QStringLiteral("server.plain"));

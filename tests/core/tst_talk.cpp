@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "TalkRig.h"
 #include "core/Localized.h"
 #include "protocol/AudioFrame.h"
@@ -421,7 +424,8 @@ void TestTalk::audioProfile() {
     r.model().scenePhaseChanged(ScenePhase::background);
     QTEST(r.profile(), "background");
     // Whatever stays open keeps going out in the background.
-    QCOMPARE(r.model().talk().transmitting(), r.profile() == QLatin1String("duplex") && !open.isEmpty());
+    QCOMPARE(r.model().talk().transmitting(),
+             r.profile() == QLatin1String("duplex") && !open.isEmpty());
     r.model().scenePhaseChanged(ScenePhase::active);
     QTEST(r.profile(), "foreground");
 }
@@ -596,8 +600,8 @@ void TestTalk::talkButton_data() {
     QTest::newRow("live") << false << false << true << u"Talking…"_qs << Talk::ButtonLook::Live;
     QTest::newRow("locked") << false << true << false << u"Tap to unlock"_qs
                             << Talk::ButtonLook::Resting;
-    QTest::newRow("locked and live") << false << true << true << u"Tap to unlock"_qs
-                                     << Talk::ButtonLook::Live;
+    QTest::newRow("locked and live")
+        << false << true << true << u"Tap to unlock"_qs << Talk::ButtonLook::Live;
     QTest::newRow("recording") << true << false << false << u"Recording a note…"_qs
                                << Talk::ButtonLook::Recording;
     QTest::newRow("recording beats locked and live")

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "ModelFixture.h"
 #include "RelayProcess.h"
 #include "TestPrinters.h"
@@ -78,8 +81,10 @@ void TestTwoModels::pairThroughTheRelay() {
     pairAndConnect(p);
 
     // Each sees the other's hello and state.
-    QCOMPARE(p.a.model->pairing().partner().tz, std::optional<QString>(QStringLiteral("America/Chicago")));
-    QCOMPARE(p.b.model->pairing().partner().tz, std::optional<QString>(QStringLiteral("Europe/Lisbon")));
+    QCOMPARE(p.a.model->pairing().partner().tz,
+             std::optional<QString>(QStringLiteral("America/Chicago")));
+    QCOMPARE(p.b.model->pairing().partner().tz,
+             std::optional<QString>(QStringLiteral("Europe/Lisbon")));
     QTRY_VERIFY_WITH_TIMEOUT(statesA.count() >= 1 && statesB.count() >= 1, 10000);
     QVERIFY(p.a.model->pairing().partner().online);
     QVERIFY(p.b.model->pairing().partner().speakerOn);
@@ -104,12 +109,14 @@ void TestTwoModels::stateChangesReachThePartner() {
     // of its own; let it pass first.
     p.a.model->talk().setMode(AppMode::Walkie);
     QTRY_VERIFY_WITH_TIMEOUT(p.a.model->microphone().activeMode().has_value(), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->pairing().partner().micMode, p.a.model->microphone().activeMode(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->pairing().partner().micMode,
+                              p.a.model->microphone().activeMode(), 10000);
     QSignalSpy statesB(&p.b.model.get()->pairing(), &Pairing::partnerStateReceived);
     p.a.model->settings().setSpeakerOn(false);
     QTRY_VERIFY_WITH_TIMEOUT(!p.b.model->pairing().partner().speakerOn, 10000);
     p.a.battery.setLevel(0.125);
-    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->pairing().partner().battery, std::optional<int>(13), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->pairing().partner().battery, std::optional<int>(13),
+                              10000);
     p.a.model->talk().setMode(AppMode::Together);
     QTRY_COMPARE_WITH_TIMEOUT(p.b.model->pairing().partner().mode, AppMode::Together, 10000);
     // One state per change, each a full record: the earlier fields are still there.

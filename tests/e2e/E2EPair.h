@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "../audio/AudioTestSignals.h"
@@ -40,7 +43,8 @@ public:
     }
     void relayReceivedAudio(const QByteArray& frame) override {
         wireFrames.append(frame);
-        if (const std::optional<QByteArray> readable = m_model.encryption().endToEnd().readableFrame(frame))
+        if (const std::optional<QByteArray> readable =
+                m_model.encryption().endToEnd().readableFrame(frame))
             frames.append(*readable);
         m_model.relayReceivedAudio(frame);
     }
@@ -138,7 +142,8 @@ struct Pair {
     // Only `a` pairs: the partner is away.
     bool connectA() {
         a.pair(code, QStringLiteral("a"));
-        return QTest::qWaitFor([&] { return a.model->pairing().link() == LinkState::Waiting; }, 10000);
+        return QTest::qWaitFor([&] { return a.model->pairing().link() == LinkState::Waiting; },
+                               10000);
     }
     // `b` joins; both end connected, each with the other's hello.
     bool connectB() {
@@ -146,7 +151,8 @@ struct Pair {
         return QTest::qWaitFor(
             [&] {
                 return a.model->pairing().link() == LinkState::Connected &&
-                       b.model->pairing().link() == LinkState::Connected && a.model->pairing().partner().name == "Bo" &&
+                       b.model->pairing().link() == LinkState::Connected &&
+                       a.model->pairing().partner().name == "Bo" &&
                        b.model->pairing().partner().name == "Ada";
             },
             10000);
@@ -158,7 +164,8 @@ struct Pair {
         b.tick();
         // Text messages (states, notes) flow at once.
         QCoreApplication::processEvents();
-        if (a.model->pairing().link() != LinkState::Connected || b.model->pairing().link() != LinkState::Connected)
+        if (a.model->pairing().link() != LinkState::Connected ||
+            b.model->pairing().link() != LinkState::Connected)
             return true;
         return QTest::qWaitFor(
             [&] {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include "E2EPair.h"
@@ -112,7 +115,8 @@ struct WindowPair {
         return QTest::qWaitFor(
             [&] {
                 return a.model->pairing().link() == LinkState::Connected &&
-                       b.model->pairing().link() == LinkState::Connected && a.model->pairing().partner().name == "Bo" &&
+                       b.model->pairing().link() == LinkState::Connected &&
+                       a.model->pairing().partner().name == "Bo" &&
                        b.model->pairing().partner().name == "Ada";
             },
             10000);

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "E2EPair.h"
 #include "RecordingRelay.h"
 #include "core/Localized.h"
@@ -33,8 +36,9 @@ bool subset(const QStringList& keys, const QStringList& allowed) {
 
 // The relay address of a side, as its model builds it.
 QUrl relayUrlOf(Side& side, const QString& code, const QString& role) {
-    return *Pairing::relayURL(side.model->settings().serverURL(), QStringLiteral("relay.example.invalid"),
-                               code, role, side.secrets.read(QStringLiteral("secret")).value());
+    return *Pairing::relayURL(side.model->settings().serverURL(),
+                              QStringLiteral("relay.example.invalid"), code, role,
+                              side.secrets.read(QStringLiteral("secret")).value());
 }
 
 // The side's program starts again on what it kept (preferences, notes, secrets), with the
@@ -173,7 +177,8 @@ void TestE2EEncryption::relaySeesOnlyTypesIdsAndStoreFlags() {
     QTRY_COMPARE_WITH_TIMEOUT(p.b.model->notes().all().size(), 4, 10000);
     QCOMPARE(p.b.model->notes().all()[2].text, std::optional<QString>("words kept while away"));
     QCOMPARE(p.b.model->notes().all()[3].voice, voice.voice);
-    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().all().last().status, Note::Status::delivered, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().all().last().status, Note::Status::delivered,
+                              10000);
     QCOMPARE(p.b.model->encryption().endToEnd().refused(), 0);
     QCOMPARE(p.a.model->encryption().endToEnd().refused(), 0);
 
@@ -222,7 +227,8 @@ void TestE2EEncryption::mixedPairTalksInTheClear() {
     p.b.model->notes().sendNote(QStringLiteral("from the plain side"));
     QTRY_COMPARE_WITH_TIMEOUT(p.b.model->notes().all().size(), 2, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().all().size(), 2, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(p.a.model->notes().all().first().status == Note::Status::delivered, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(p.a.model->notes().all().first().status == Note::Status::delivered,
+                             10000);
     p.a.say(testsignals::speechLike(48000));
     p.a.model->talk().pttPress();
     QVERIFY(p.run(Milliseconds(800)));
@@ -290,7 +296,8 @@ void TestE2EEncryption::changedKeyIsShownAndNotesWait() {
     QVERIFY(p.a.model->problem().isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(texts(p.b.model->notes().all()),
                               (QStringList{"from the new key", "waits for trust"}), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().all().last().status, Note::Status::delivered, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().all().last().status, Note::Status::delivered,
+                              10000);
     QCOMPARE(p.a.model->encryption().safetyNumber(), p.b.model->encryption().safetyNumber());
     QVERIFY(p.a.model->encryption().safetyNumber() != before);
     // Bo's note was not lost: it comes again when Ada is next online, and opens now.
@@ -298,7 +305,8 @@ void TestE2EEncryption::changedKeyIsShownAndNotesWait() {
     p.a.relay->start(relayUrlOf(p.a, p.code, QStringLiteral("a")));
     QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().all().size(), 2, 10000);
     QCOMPARE(p.a.model->notes().all().last().text, std::optional<QString>("from the new key"));
-    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->notes().all().first().status, Note::Status::delivered, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->notes().all().first().status, Note::Status::delivered,
+                              10000);
 }
 
 void TestE2EEncryption::partnerThatStopsEncryptingIsTold() {
@@ -327,7 +335,8 @@ void TestE2EEncryption::partnerThatStopsEncryptingIsTold() {
     // The person allows it: the note goes out, unencrypted.
     p.a.model->encryption().setSendClearAllowed(true);
     QTRY_COMPARE_WITH_TIMEOUT(texts(p.b.model->notes().all()), QStringList{"kept back"}, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().all().last().status, Note::Status::delivered, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().all().last().status, Note::Status::delivered,
+                              10000);
     for (const Msg& msg : p.b.tap->received(QStringLiteral("note")))
         QCOMPARE(msg.text, std::optional<QString>("kept back"));
     for (const Msg& msg : std::as_const(p.b.tap->wire))
@@ -353,7 +362,8 @@ void TestE2EEncryption::tamperedNoteIsDroppedAndAcknowledged() {
     };
     p.a.model->notes().sendNote(QStringLiteral("altered on the way"));
     // Acknowledged so that it is not sent again, but never shown.
-    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().all().last().status, Note::Status::delivered, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().all().last().status, Note::Status::delivered,
+                              10000);
     QCOMPARE(p.b.model->encryption().endToEnd().refused(), 1);
     QVERIFY(p.b.model->notes().all().isEmpty());
     recording.alterText = nullptr;
@@ -416,7 +426,8 @@ void TestE2EEncryption::injectedKeyKeepsTheLinkSealed() {
     QVERIFY(p.a.model->encryption().newSafetyNumber().isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(texts(p.b.model->notes().all()), QStringList{"waits for a decision"},
                               10000);
-    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().all().last().status, Note::Status::delivered, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().all().last().status, Note::Status::delivered,
+                              10000);
     QCOMPARE(clearFrom(recording, QStringLiteral("a"), from), QStringList());
 }
 
@@ -428,7 +439,8 @@ void TestE2EEncryption::unsealedMessagesAreRefusedWhileSealing() {
     QTRY_VERIFY_WITH_TIMEOUT(p.a.model->encryption().on() && p.b.model->encryption().on(), 10000);
     // A sealed exchange first, then Ada's talk as Bo opened it: clear frames the relay never saw.
     p.a.model->notes().sendNote(QStringLiteral("sealed words"));
-    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().all().last().status, Note::Status::delivered, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().all().last().status, Note::Status::delivered,
+                              10000);
     p.a.say(testsignals::speechLike(48000));
     p.a.model->talk().pttPress();
     QVERIFY(p.run(Milliseconds(600)));
@@ -455,7 +467,8 @@ void TestE2EEncryption::unsealedMessagesAreRefusedWhileSealing() {
 
     // Back: the real note arrives, then the relay's own note, state and frames in Ada's name.
     p.b.relay->start(relayUrlOf(p.b, p.code, QStringLiteral("b")));
-    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().all().last().status, Note::Status::delivered, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().all().last().status, Note::Status::delivered,
+                              10000);
     QTRY_COMPARE_WITH_TIMEOUT(p.b.model->pairing().link(), LinkState::Connected, 10000);
     QVERIFY(p.b.model->pairing().partner().speakerOn);
     const int refusedB = p.b.model->encryption().endToEnd().refused();
@@ -501,7 +514,8 @@ void TestE2EEncryption::replayedNoteIsAcknowledgedNotShown() {
     QVERIFY(p.connectBoth());
     QTRY_VERIFY_WITH_TIMEOUT(p.a.model->encryption().on() && p.b.model->encryption().on(), 10000);
     p.a.model->notes().sendNote(QStringLiteral("said once"));
-    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().all().last().status, Note::Status::delivered, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().all().last().status, Note::Status::delivered,
+                              10000);
     const QString id = p.a.model->notes().all().last().id;
     QByteArray sealed;
     for (const RecordingRelay::Seen& seen : std::as_const(recording.seen)) {
@@ -514,8 +528,8 @@ void TestE2EEncryption::replayedNoteIsAcknowledgedNotShown() {
     // Newer notes push it out of what Bo's history keeps.
     for (int i = 0; i < 200; ++i)
         p.a.model->notes().sendNote(QStringLiteral("newer %1").arg(i));
-    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->notes().all().last().text, std::optional<QString>("newer 199"),
-                              60000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.b.model->notes().all().last().text,
+                              std::optional<QString>("newer 199"), 60000);
     QVERIFY(!hasId(p.b.model->notes().all(), id));
 
     // The relay delivers the old note again: acknowledged again, not shown.

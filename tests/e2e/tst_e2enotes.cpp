@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "E2EPair.h"
 #include "core/Localized.h"
 
@@ -113,11 +116,14 @@ void TestE2ENotes::theNoteAfterTheCapDropsTheOldest() {
     for (int k = 1; k <= 201; ++k)
         p.a.model->notes().sendNote(QStringLiteral("note %1").arg(k));
     QCOMPARE(p.a.model->notes().all().size(), 200);
-    QCOMPARE(p.a.model->notes().all().first().text, std::optional<QString>(QStringLiteral("note 2")));
+    QCOMPARE(p.a.model->notes().all().first().text,
+             std::optional<QString>(QStringLiteral("note 2")));
     QTRY_COMPARE_WITH_TIMEOUT(p.b.tap->received(QStringLiteral("note")).size(), 201, 20000);
     QCOMPARE(p.b.model->notes().all().size(), 200);
-    QCOMPARE(p.b.model->notes().all().first().text, std::optional<QString>(QStringLiteral("note 2")));
-    QCOMPARE(p.b.model->notes().all().last().text, std::optional<QString>(QStringLiteral("note 201")));
+    QCOMPARE(p.b.model->notes().all().first().text,
+             std::optional<QString>(QStringLiteral("note 2")));
+    QCOMPARE(p.b.model->notes().all().last().text,
+             std::optional<QString>(QStringLiteral("note 201")));
     QTRY_VERIFY_WITH_TIMEOUT(allHave(p.a.model->notes().all(), Note::Status::delivered), 20000);
 
     for (const Side* side : {&p.a, &p.b}) {

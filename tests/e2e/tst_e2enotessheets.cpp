@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The notes and touch sheets on two models paired through the real relay, each sheet in its
 // own window on its own engine: Ada writes a note from her notes sheet and sees it delivered,
 // Bo's finger on his pad reaches Ada as the partner's touch.
@@ -94,7 +97,8 @@ void TestE2ENotesSheets::noteFromTheSheetEndsDelivered() {
 
     QTRY_COMPARE_WITH_TIMEOUT(p.b.model->notes().all().size(), 1, 10000);
     QCOMPARE(p.b.model->notes().all().first().text, std::optional<QString>(u"See you at eight"_qs));
-    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().all().first().status, Note::Status::delivered, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().all().first().status, Note::Status::delivered,
+                              10000);
     QQuickItem* bubble = ada.find(QStringLiteral("note_") + id);
     QVERIFY(bubble);
     QQuickItem* meta = findItem(bubble, QStringLiteral("meta"));

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "E2EPair.h"
 #include "core/Localized.h"
 
@@ -138,7 +141,8 @@ void TestE2EWalkie::voiceNoteWhileThePartnerIsAway() {
     QCOMPARE(got.voice, sent.voice);
     QCOMPARE(got.seconds, sent.seconds);
     QCOMPARE(p.b.model->notes().unread(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().all().first().status, Note::Status::delivered, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.a.model->notes().all().first().status, Note::Status::delivered,
+                              10000);
     QVERIFY(p.run(Milliseconds(2500)));
     const size_t start = sound::firstSound(p.b.heard);
     QVERIFY(start < p.b.heard.size());

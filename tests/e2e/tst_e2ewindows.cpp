@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Two real windows paired through the real relay, driven as a person would: synthetic touches
 // and keys on the screens, sound through file-backed devices.
 #include "WindowPair.h"

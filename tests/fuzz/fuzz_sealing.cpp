@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a relay can hand to the opener: sealed messages and frames of any bytes, under keys of
 // any pair (a partner key from the input too). The first bytes choose the keys and the shape.
 //
@@ -72,8 +75,8 @@ QByteArray sealRaw(const unsigned char* key, QByteArrayView plain, const QByteAr
     randombytes_buf(out, nonceBytes);
     crypto_aead_xchacha20poly1305_ietf_encrypt(
         out + nonceBytes, nullptr, reinterpret_cast<const unsigned char*>(plain.data()),
-        size_t(plain.size()), reinterpret_cast<const unsigned char*>(ad.data()),
-        size_t(ad.size()), nullptr, out, key);
+        size_t(plain.size()), reinterpret_cast<const unsigned char*>(ad.data()), size_t(ad.size()),
+        nullptr, out, key);
     return box;
 }
 
@@ -149,7 +152,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const auto expected = Msg::decode(inner->encode());
         check(expected && *opened == *expected);
         Msg moved = outer;
-        moved.id = outer.id ? std::optional<QString>() : std::optional<QString>(QStringLiteral("x"));
+        moved.id =
+            outer.id ? std::optional<QString>() : std::optional<QString>(QStringLiteral("x"));
         check(!openMessage(*keys, moved));
         Msg flipped = outer;
         QByteArray box = QByteArray::fromBase64(outer.enc->toLatin1());
@@ -176,8 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         QByteArray ad("amarel-frame-v1");
         ad += '\0';
         ad += header.toByteArray();
-        const QByteArray box =
-            sealRaw(theirs->sending(), rest.sliced(AudioFrame::headerSize), ad);
+        const QByteArray box = sealRaw(theirs->sending(), rest.sliced(AudioFrame::headerSize), ad);
         const QByteArray sealed = header.toByteArray() + box;
         const auto frame = openFrame(*keys, sealed);
         check(frame.has_value() == isSealedFrame(sealed));

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The relay's store under sequences of keeps, deliveries and acknowledgements decoded from the
 // input, with ids and bodies at and beyond the limits, against a model of what it promises:
 // byte totals never negative nor above the limits, what is delivered is what was kept, in
@@ -7,8 +10,8 @@
 #include <QLoggingCategory>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <sqlite3.h>
@@ -176,8 +179,8 @@ void release(void* p) {
 void* reallocate(void* p, int n) {
     if (!p)
         return allocate(n);
-    auto* block = static_cast<char*>(__libc_realloc(static_cast<char*>(p) - kHeader,
-                                                    size_t(n) + kHeader));
+    auto* block =
+        static_cast<char*>(__libc_realloc(static_cast<char*>(p) - kHeader, size_t(n) + kHeader));
     if (!block)
         return nullptr;
     std::memcpy(block, &n, sizeof n);

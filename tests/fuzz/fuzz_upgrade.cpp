@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a stranger's first bytes meet: the relay's one reading of the request head (Beast's
 // parser within the head limit), its verdict (health check, refusal or a room) and the answer.
 #include "server/HealthCheck.h"

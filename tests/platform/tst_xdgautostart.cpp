@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The autostart entry file: where it goes, what it runs, and quoting of odd profile paths.
 #include "platform/linux/XdgAutostartEntry.h"
 

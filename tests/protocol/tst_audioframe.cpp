@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "protocol/AudioFrame.h"
 
 #include <QTest>
@@ -18,7 +21,9 @@ private slots:
     void packIntoReusesBuffer();
 };
 
-static QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
+static QByteArray hex(const char* text) {
+    return QByteArray::fromHex(text);
+}
 
 void TestAudioFrame::pack_data() {
     QTest::addColumn<int>("codec");
@@ -34,8 +39,8 @@ void TestAudioFrame::pack_data() {
         << 1 << 7 << Packets{hex("11"), QByteArray(65536, 'x'), hex("2233")}
         << hex("A1010007 000111 00022233");
     QByteArray largest(65535, 'y');
-    QTest::newRow("largest packet kept") << 2 << 1 << Packets{largest}
-                                         << hex("A1020001FFFF") + largest;
+    QTest::newRow("largest packet kept")
+        << 2 << 1 << Packets{largest} << hex("A1020001FFFF") + largest;
 }
 
 void TestAudioFrame::pack() {
@@ -57,10 +62,10 @@ void TestAudioFrame::unpack_data() {
     QTest::newRow("header only") << hex("A1020000") << true << 2 << Packets{};
     QTest::newRow("one stray byte") << hex("A1020000 7F") << true << 2 << Packets{};
     QTest::newRow("first record overruns") << hex("A1010000 0005AABB") << true << 1 << Packets{};
-    QTest::newRow("third record cut short") << hex("A1010000 0001AA 0001BB 0003CC") << true << 1
-                                            << Packets{hex("AA"), hex("BB")};
-    QTest::newRow("unknown codec kept") << hex("A1070000 000101") << true << 7
-                                        << Packets{hex("01")};
+    QTest::newRow("third record cut short")
+        << hex("A1010000 0001AA 0001BB 0003CC") << true << 1 << Packets{hex("AA"), hex("BB")};
+    QTest::newRow("unknown codec kept")
+        << hex("A1070000 000101") << true << 7 << Packets{hex("01")};
     QTest::newRow("seq never checked") << hex("A101FFFF") << true << 1 << Packets{};
     QTest::newRow("wrong marker") << hex("A2010000") << false << 0 << Packets{};
     QTest::newRow("three bytes") << hex("A10100") << false << 0 << Packets{};
@@ -83,7 +88,8 @@ void TestAudioFrame::unpack() {
 // Every prefix of a valid frame either is no frame (under 4 bytes) or yields a prefix of
 // its packets, whole packets only.
 void TestAudioFrame::truncatedAtEveryLength() {
-    const Packets packets{QByteArray(3, 'a'), QByteArray(), QByteArray(200, 'b'), QByteArray(1, 'c')};
+    const Packets packets{QByteArray(3, 'a'), QByteArray(), QByteArray(200, 'b'),
+                          QByteArray(1, 'c')};
     const QByteArray frame = AudioFrame::pack(1, 9, packets);
     for (qsizetype n = 0; n <= frame.size(); ++n) {
         const auto result = AudioFrame::unpack(QByteArrayView(frame).first(n));

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "ScriptedRelay.h"
 #include "platform/testing/FakeNetworkMonitor.h"
 #include "platform/testing/VirtualClock.h"
@@ -272,7 +275,8 @@ void TestRelayClient::failedAttemptSaysWhy_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("reported");
     using Kind = RelayFailure::Kind;
-    QTest::newRow("nothing listens") << int(Mode::Refuse) << 0 << false << int(Kind::unreachable) << 0;
+    QTest::newRow("nothing listens")
+        << int(Mode::Refuse) << 0 << false << int(Kind::unreachable) << 0;
     QTest::newRow("closed before the upgrade")
         << int(Mode::CloseHandshake) << 0 << false << int(Kind::unreachable) << 0;
     QTest::newRow("another device holds the role")

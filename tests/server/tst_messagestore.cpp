@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "StoreBackends.h"
 
 #include "platform/testing/VirtualClock.h"
@@ -302,7 +305,8 @@ void TestMessageStore::acksWaitInOrder() {
     three.roomMaxMessages = 3;
     QVERIFY(m_store->keepAck(kRoom, 'a', QStringLiteral("n2"), kNow, three).ok);
     QVERIFY(m_store->keepAck(kRoom, 'a', QStringLiteral("n1"), kNow, three).ok);
-    QVERIFY(m_store->keepAck(kRoom, 'a', QStringLiteral("n2"), kNow, three).duplicate); // one per id
+    QVERIFY(
+        m_store->keepAck(kRoom, 'a', QStringLiteral("n2"), kNow, three).duplicate); // one per id
     QVERIFY(m_store->keepAck(kRoom, 'a', QStringLiteral("n3"), kNow + 1, three).ok);
     QCOMPARE(m_store->keepAck(kRoom, 'a', QStringLiteral("n4"), kNow + 2, three).refusal,
              MessageStore::Refusal::roomFull);
@@ -327,14 +331,15 @@ void TestMessageStore::acksTakeStoreSpace() {
     QVERIFY(m_store->keepAck(QStringLiteral("R1"), 'b', ten, kNow, limits).ok);
     QVERIFY(m_store->put(QStringLiteral("R2"), 'b', QStringLiteral("m"), ten.toUtf8(), kNow, limits)
                 .ok);
-    QCOMPARE(m_store->keepAck(QStringLiteral("R3"), 'b', ten + QLatin1Char('a'), kNow, limits)
-                 .refusal,
-             MessageStore::Refusal::storeFull);
+    QCOMPARE(
+        m_store->keepAck(QStringLiteral("R3"), 'b', ten + QLatin1Char('a'), kNow, limits).refusal,
+        MessageStore::Refusal::storeFull);
     QVERIFY(m_store->keepAck(QStringLiteral("R3"), 'b', ten, kNow, limits).ok);
     QCOMPARE(m_store->totalBytes(), 30);
     // Full: neither a message nor an acknowledgement fits.
-    QCOMPARE(m_store->put(QStringLiteral("R4"), 'b', QStringLiteral("m"), "x", kNow, limits).refusal,
-             MessageStore::Refusal::storeFull);
+    QCOMPARE(
+        m_store->put(QStringLiteral("R4"), 'b', QStringLiteral("m"), "x", kNow, limits).refusal,
+        MessageStore::Refusal::storeFull);
     if (reopenFirst) {
         m_store = reopen();
         QVERIFY(m_store);
@@ -355,13 +360,13 @@ void TestMessageStore::acksShareTheRoomsBytes() {
     QVERIFY(m_store->keepAck(kRoom, 'a', QStringLiteral("0123456789"), kNow, limits).ok);
     QCOMPARE(m_store->keepAck(kRoom, 'a', QStringLiteral("abcdefghij"), kNow, limits).refusal,
              MessageStore::Refusal::roomFull);
-    QCOMPARE(m_store->put(kRoom, 'b', QStringLiteral("2"), QByteArray(10, 'x'), kNow, limits)
-                 .refusal,
-             MessageStore::Refusal::roomFull);
+    QCOMPARE(
+        m_store->put(kRoom, 'b', QStringLiteral("2"), QByteArray(10, 'x'), kNow, limits).refusal,
+        MessageStore::Refusal::roomFull);
     // Another room is not touched.
-    QVERIFY(m_store->keepAck(QStringLiteral("OTHER"), 'a', QStringLiteral("abcdefghij"), kNow,
-                             limits)
-                .ok);
+    QVERIFY(
+        m_store->keepAck(QStringLiteral("OTHER"), 'a', QStringLiteral("abcdefghij"), kNow, limits)
+            .ok);
     QCOMPARE(m_store->takeAcks(kRoom, 'a'), QStringList{QStringLiteral("0123456789")});
     QVERIFY(m_store->keepAck(kRoom, 'a', QStringLiteral("abcdefghij"), kNow, limits).ok);
 }
@@ -399,8 +404,7 @@ void TestMessageStore::refusedRowsLoggedOncePerMinute() {
     g_lines = nullptr;
     QCOMPARE(firstMinute.size(), 1);
     QCOMPARE(lines.size(), 2);
-    QVERIFY2(lines[1].endsWith(QLatin1String("10 times in the last minute")),
-             qPrintable(lines[1]));
+    QVERIFY2(lines[1].endsWith(QLatin1String("10 times in the last minute")), qPrintable(lines[1]));
     for (const QString& line : std::as_const(lines))
         QVERIFY2(!line.contains(kRoom) && !line.contains(id.left(16)), qPrintable(line));
     QVERIFY(store.isReachable());

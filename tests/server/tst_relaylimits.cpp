@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "RelayTestSupport.h"
 
 #include "server/Session.h"
@@ -31,8 +34,8 @@ QByteArray ack(const QString& id) {
 
 // What /healthz says the store holds.
 qint64 healthStoreBytes(quint16 port) {
-    const RawResponse response = rawExchange(
-        port, "GET /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    const RawResponse response =
+        rawExchange(port, "GET /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
     const QByteArray body = response.bytes.mid(response.bytes.indexOf("\r\n\r\n") + 4);
     return QJsonDocument::fromJson(body).object().value("storeBytes").toInteger(-1);
 }
@@ -74,9 +77,7 @@ struct RawMember {
         send(clientFrame(0x9, "are you there"));
         return spinUntil([&] { return frames().count(QByteArrayLiteral("<pong>")) > before; });
     }
-    bool isConnected() {
-        return connection.socket().state() == QAbstractSocket::ConnectedState;
-    }
+    bool isConnected() { return connection.socket().state() == QAbstractSocket::ConnectedState; }
 };
 
 } // namespace
@@ -245,7 +246,8 @@ void TestRelayLimits::keptIdsAreBounded() {
     QVERIFY(a.join(relay.url(code, 'a', kSecretA)));
     a.sendText(type == QLatin1String("note") ? note(id, QStringLiteral("for b")) : ack(id));
     QVERIFY(a.sync());
-    QCOMPARE(idsOf(a, QStringLiteral("stored")).contains(id), kept && type == QLatin1String("note"));
+    QCOMPARE(idsOf(a, QStringLiteral("stored")).contains(id),
+             kept && type == QLatin1String("note"));
 
     TestClient b;
     QVERIFY(b.join(relay.url(code, 'b', kSecretB)));

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "RelayTestSupport.h"
 
 #include "server/Session.h"
@@ -128,8 +131,8 @@ void TestRelayLoops::movedMemberLeavingUnderAPendingWrite() {
         code = QStringLiteral("MOVE%1").arg(attempt, 4, 10, QLatin1Char('0'));
         const int before = movedIn();
         auto candidate = std::make_unique<SilentMember>();
-        QVERIFY(candidate->open(first.port(), "/room/" + code.toUtf8() + "/ws?role=b&secret=" +
-                                                  secretOf('2')));
+        QVERIFY(candidate->open(first.port(),
+                                "/room/" + code.toUtf8() + "/ws?role=b&secret=" + secretOf('2')));
         QVERIFY(spinUntil([&] { return memberB(code) != nullptr; }));
         if (movedIn() > before)
             silent = std::move(candidate);

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "RelayTestSupport.h"
 
 #include "server/Session.h"
@@ -584,11 +587,13 @@ void TestRelayServer::textNeverDroppedSilently() {
     // Reading now, the silent member gets what was in its socket, then the close frame.
     QByteArray raw;
     silent.socket().setReadBufferSize(0);
-    QVERIFY(spinUntil([&] {
-        raw += silent.socket().readAll();
-        return serverFrames(raw.mid(raw.indexOf("\r\n\r\n") + 4))
-            .contains(QByteArrayLiteral("<close>"));
-    }, 60000));
+    QVERIFY(spinUntil(
+        [&] {
+            raw += silent.socket().readAll();
+            return serverFrames(raw.mid(raw.indexOf("\r\n\r\n") + 4))
+                .contains(QByteArrayLiteral("<close>"));
+        },
+        60000));
     raw = raw.mid(raw.indexOf("\r\n\r\n") + 4);
     QStringList direct;
     for (const QByteArray& text : serverFrames(raw)) {

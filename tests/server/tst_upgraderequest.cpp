@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "server/HealthCheck.h"
 #include "server/RoomSecret.h"
 #include "server/UpgradeRequest.h"
@@ -129,23 +132,27 @@ void TestUpgradeRequest::head_data() {
     // Refused at once, without waiting for a head that will not come.
     QTest::newRow("garbage, unfinished") << QByteArray("\x16\x03\x01\x02\x00", 5) << 400;
     QTest::newRow("unfinished") << QByteArray(line + upgrade) << -1;
-    QTest::newRow("lower-case method") << QByteArray(line).replace("GET", "get") + upgrade +
-                                              "Sec-WebSocket-Version: 13\r\n\r\n"
-                                       << 405;
+    QTest::newRow("lower-case method")
+        << QByteArray(line).replace("GET", "get") + upgrade + "Sec-WebSocket-Version: 13\r\n\r\n"
+        << 405;
     QTest::newRow("first upgrade header counts")
-        << line + upgrade + "Upgrade: h2c\r\nSec-WebSocket-Version: 13\r\n\r\n" << 0;
+        << line + upgrade + "Upgrade: h2c\r\nSec-WebSocket-Version: 13\r\n\r\n"
+        << 0;
     QTest::newRow("first connection header counts")
-        << line + "Connection: close\r\n" + upgrade + "Sec-WebSocket-Version: 13\r\n\r\n" << 400;
+        << line + "Connection: close\r\n" + upgrade + "Sec-WebSocket-Version: 13\r\n\r\n"
+        << 400;
     QTest::newRow("no host") << QByteArray(line + upgrade).replace("Host: x\r\n", "") +
                                     "Sec-WebSocket-Version: 13\r\n\r\n"
                              << 400;
-    QTest::newRow("empty key") << QByteArray(line + upgrade).replace("a2V5a2V5a2V5a2V5a2V5aw==", "") +
-                                      "Sec-WebSocket-Version: 13\r\n\r\n"
-                               << 400;
-    QTest::newRow("key too long")
-        << QByteArray(line + upgrade).replace("a2V5a2V5a2V5a2V5a2V5aw==", "a2V5a2V5a2V5a2V5a2V5aw==x") +
+    QTest::newRow("empty key")
+        << QByteArray(line + upgrade).replace("a2V5a2V5a2V5a2V5a2V5aw==", "") +
                "Sec-WebSocket-Version: 13\r\n\r\n"
         << 400;
+    QTest::newRow("key too long") << QByteArray(line + upgrade)
+                                             .replace("a2V5a2V5a2V5a2V5a2V5aw==",
+                                                      "a2V5a2V5a2V5a2V5a2V5aw==x") +
+                                         "Sec-WebSocket-Version: 13\r\n\r\n"
+                                  << 400;
     QTest::newRow("version twice, first counts")
         << line + upgrade + "Sec-WebSocket-Version: 8\r\nSec-WebSocket-Version: 13\r\n\r\n"
         << 426;
@@ -153,7 +160,8 @@ void TestUpgradeRequest::head_data() {
     QTest::newRow("health over http/2") << QByteArray("GET /healthz HTTP/2\r\n\r\n") << 400;
     const QByteArray bare = line + upgrade + "Sec-WebSocket-Version: 13\r\nX-Pad: \r\n\r\n";
     const auto padded = [&](qsizetype total) {
-        return QByteArray(bare).replace("X-Pad: ", "X-Pad: " + QByteArray(total - bare.size(), 'p'));
+        return QByteArray(bare).replace("X-Pad: ",
+                                        "X-Pad: " + QByteArray(total - bare.size(), 'p'));
     };
     QTest::newRow("8192 bytes") << padded(8192) << 0;
     QTest::newRow("8193 bytes") << padded(8193) << 431;
@@ -176,11 +184,16 @@ void TestUpgradeRequest::refusalHasNoBody_data() {
     QTest::newRow("400") << 400 << QByteArray("HTTP/1.1 400 Bad Request\r\n") << QByteArray("\r\n");
     QTest::newRow("403") << 403 << QByteArray("HTTP/1.1 403 Forbidden\r\n") << QByteArray("\r\n");
     QTest::newRow("404") << 404 << QByteArray("HTTP/1.1 404 Not Found\r\n") << QByteArray("\r\n");
-    QTest::newRow("405") << 405 << QByteArray("HTTP/1.1 405 Method Not Allowed\r\n") << QByteArray("\r\nAllow: GET\r\n");
-    QTest::newRow("426") << 426 << QByteArray("HTTP/1.1 426 Upgrade Required\r\n") << QByteArray("\r\nSec-WebSocket-Version: 13\r\n");
-    QTest::newRow("429") << 429 << QByteArray("HTTP/1.1 429 Too Many Requests\r\n") << QByteArray("\r\n");
-    QTest::newRow("431") << 431 << QByteArray("HTTP/1.1 431 Request Header Fields Too Large\r\n") << QByteArray("\r\n");
-    QTest::newRow("503") << 503 << QByteArray("HTTP/1.1 503 Service Unavailable\r\n") << QByteArray("\r\n");
+    QTest::newRow("405") << 405 << QByteArray("HTTP/1.1 405 Method Not Allowed\r\n")
+                         << QByteArray("\r\nAllow: GET\r\n");
+    QTest::newRow("426") << 426 << QByteArray("HTTP/1.1 426 Upgrade Required\r\n")
+                         << QByteArray("\r\nSec-WebSocket-Version: 13\r\n");
+    QTest::newRow("429") << 429 << QByteArray("HTTP/1.1 429 Too Many Requests\r\n")
+                         << QByteArray("\r\n");
+    QTest::newRow("431") << 431 << QByteArray("HTTP/1.1 431 Request Header Fields Too Large\r\n")
+                         << QByteArray("\r\n");
+    QTest::newRow("503") << 503 << QByteArray("HTTP/1.1 503 Service Unavailable\r\n")
+                         << QByteArray("\r\n");
 }
 
 void TestUpgradeRequest::refusalHasNoBody() {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The app scene's decisions: the scene phase from the application's state and the window's
 // visibility, whether closing the window keeps the process, and the instance's bus name.
 #include "platform/IntentBridge.h"

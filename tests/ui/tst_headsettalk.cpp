@@ -1,10 +1,13 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // "Headset button talks" against a client on the session bus calling the MPRIS player.
 #include "platform/Preferences.h"
 #include "platform/linux/MprisMediaButtons.h"
 #include "ui/present/HeadsetTalk.h"
 
-#include <QDBusConnection>
 #include <QDBusArgument>
+#include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The derived texts and choices the screens show, each a small function of the model's state.
 #include "core/Localized.h"
 #include "ui/present/CodeText.h"
@@ -283,22 +286,33 @@ private slots:
         const QString invitation = QStringLiteral(
             "Join me on Amarel with the code JD3X-JMUD \u2026amarel://join?code=JD3XJMUD");
         QTest::newRow("own invitation") << "" << invitation << "JD3X-JMUD" << false;
-        QTest::newRow("invitation into a started code") << "AB" << "AB" + invitation
-                                                        << "JD3X-JMUD" << false;
-        QTest::newRow("link alone") << "" << "amarel://join?code=wxyz2345"
+        QTest::newRow("invitation into a started code")
+            << "AB"
+            << "AB" + invitation << "JD3X-JMUD" << false;
+        QTest::newRow("link alone") << ""
+                                    << "amarel://join?code=wxyz2345"
                                     << "WXYZ-2345" << false;
-        QTest::newRow("link with more items") << "" << "see amarel://join?x=1&code=WXYZ-2345 ok"
+        QTest::newRow("link with more items") << ""
+                                              << "see amarel://join?x=1&code=WXYZ-2345 ok"
                                               << "WXYZ-2345" << false;
-        QTest::newRow("group in a sentence") << "" << "my code is abcd-2345, see you"
+        QTest::newRow("group in a sentence") << ""
+                                             << "my code is abcd-2345, see you"
                                              << "ABCD-2345" << false;
-        QTest::newRow("code standing alone") << "" << "Code: ABCD2345 (Amarel)"
+        QTest::newRow("code standing alone") << ""
+                                             << "Code: ABCD2345 (Amarel)"
                                              << "ABCD-2345" << false;
-        QTest::newRow("lower-case word of eight is no code")
-            << "" << "whatever you say, darling" << "" << true;
-        QTest::newRow("nothing like a code") << "AB" << "Join me on Amarel tonight" << "AB" << true;
-        QTest::newRow("typing stays typing") << "ABCD-234" << "ABCD-2345" << "ABCD-2345" << false;
-        QTest::newRow("ninth typed character dropped")
-            << "ABCD-2345" << "ABCD-23456" << "ABCD-2345" << false;
+        QTest::newRow("lower-case word of eight is no code") << ""
+                                                             << "whatever you say, darling"
+                                                             << "" << true;
+        QTest::newRow("nothing like a code") << "AB"
+                                             << "Join me on Amarel tonight"
+                                             << "AB" << true;
+        QTest::newRow("typing stays typing") << "ABCD-234"
+                                             << "ABCD-2345"
+                                             << "ABCD-2345" << false;
+        QTest::newRow("ninth typed character dropped") << "ABCD-2345"
+                                                       << "ABCD-23456"
+                                                       << "ABCD-2345" << false;
     }
     void joinFieldPaste() {
         QFETCH(QString, before);

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The partner clock refreshes at the start of each minute and the expiry banner every 600 s,
 // on the clock's timers (a virtual clock here), with no other wake-ups.
 #include "../core/ModelFixture.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The model and the presentation as QML sees them, on test doubles and a virtual clock.
 #include "../core/ModelFixture.h"
 #include "core/AppModel.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window's screens on the real model and presentation, driven through Qt Quick Test.
 #include "ScreensRig.h"
 #include "core/Localized.h"

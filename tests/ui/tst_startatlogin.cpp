@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // "Start at login": the entry follows the user's choice, and background listening turns it on
 // only while no choice has been made.
 #include "platform/Preferences.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "ui/present/EmojiText.h"
 
 #include <QList>
@@ -54,11 +57,11 @@ bool isModifier(char32_t c) {
 qsizetype emojiLength(const QList<uint>& cps, qsizetype at) {
     auto code = [&](qsizetype i) { return i < cps.size() ? char32_t(cps[i]) : char32_t(0); };
     const char32_t first = code(at);
-    const bool picture = inEmojiPlane(first) || presentedAsPicture(first) ||
-                         (mayBePicture(first) && code(at + 1) == kVariationEmoji) ||
-                         (isKeycapBase(first) &&
-                          (code(at + 1) == kKeycap ||
-                           (code(at + 1) == kVariationEmoji && code(at + 2) == kKeycap)));
+    const bool picture =
+        inEmojiPlane(first) || presentedAsPicture(first) ||
+        (mayBePicture(first) && code(at + 1) == kVariationEmoji) ||
+        (isKeycapBase(first) &&
+         (code(at + 1) == kKeycap || (code(at + 1) == kVariationEmoji && code(at + 2) == kKeycap)));
     if (!picture)
         return 0;
     qsizetype end = at + 1;
@@ -77,12 +80,23 @@ qsizetype emojiLength(const QList<uint>& cps, qsizetype at) {
 void appendEscaped(QString& out, const QString& text) {
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '&': out += QLatin1String("&amp;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
-        case '\n': out += QLatin1String("<br>"); break;
-        default: out += c;
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '"':
+            out += QLatin1String("&quot;");
+            break;
+        case '\n':
+            out += QLatin1String("<br>");
+            break;
+        default:
+            out += c;
         }
     }
 }
@@ -107,8 +121,7 @@ QString emojiRichText(const QString& text, QLatin1StringView emojiFamily) {
         }
         appendEscaped(out, plain);
         plain.clear();
-        out += QLatin1String("<span style=\"font-family:'") + emojiFamily +
-               QLatin1String("'\">");
+        out += QLatin1String("<span style=\"font-family:'") + emojiFamily + QLatin1String("'\">");
         out += QString::fromUcs4(reinterpret_cast<const char32_t*>(cps.constData() + i), run);
         out += QLatin1String("</span>");
         i += run;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "ui/present/Present.h"
 
 #include "core/AppModel.h"
@@ -110,7 +113,8 @@ QString Present::partnerTimeIcon() const {
 }
 
 bool Present::batteryShown() const {
-    return m_model.pairing().link() == LinkState::Connected && m_model.pairing().partner().battery.has_value();
+    return m_model.pairing().link() == LinkState::Connected &&
+           m_model.pairing().partner().battery.has_value();
 }
 
 QString Present::batteryText() const {
@@ -118,20 +122,22 @@ QString Present::batteryText() const {
 }
 
 QString Present::batteryIcon() const {
-    return batteryShown()
-               ? amarel::batteryIcon(*m_model.pairing().partner().battery, m_model.pairing().partner().charging)
-               : QString();
+    return batteryShown() ? amarel::batteryIcon(*m_model.pairing().partner().battery,
+                                                m_model.pairing().partner().charging)
+                          : QString();
 }
 
 bool Present::partnerMutedShown() const {
-    return m_model.pairing().link() == LinkState::Connected && !m_model.pairing().partner().speakerOn;
+    return m_model.pairing().link() == LinkState::Connected &&
+           !m_model.pairing().partner().speakerOn;
 }
 
 namespace {
 
 ExpiryChoice choice(const AppModel& model, const SigningInfo* signing, const QDateTime& now) {
     return chooseExpiryBanner(now, signing ? signing->expirationDate() : std::nullopt,
-                              model.pairing().link() == LinkState::Connected, model.pairing().partner().appExpires);
+                              model.pairing().link() == LinkState::Connected,
+                              model.pairing().partner().appExpires);
 }
 
 } // namespace

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Amarel authors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Not bound: the Loader of Qt 6.4 creates its item in a child context, which a bound component refuses.
 import QtQuick
 import Amarel.Theme
