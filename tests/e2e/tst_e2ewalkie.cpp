@@ -43,6 +43,10 @@ void TestE2EWalkie::initTestCase() {
 void TestE2EWalkie::talkReachesThePartnerLive() {
     Pair p(m_relay.url());
     QVERIFY(p.connectBoth());
+    // The state Ada sends when the link opens (not talking) may still be on its way on a busy
+    // machine: counted from before it, it would read as talk ending.
+    QVERIFY(QTest::qWaitFor([&] { return !p.b.tap->received(QStringLiteral("state")).isEmpty(); },
+                            10000));
     QVERIFY(p.run(Milliseconds(200)));
     const qsizetype statesBefore = p.b.tap->received(QStringLiteral("state")).size();
     const qsizetype hapticsA = p.a.hapticsPlayed().size();
