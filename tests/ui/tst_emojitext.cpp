@@ -47,6 +47,7 @@ private slots:
         QTest::newRow("flag") << "\U0001F1EB\U0001F1F7" << wrapped(emoji("\U0001F1EB\U0001F1F7"));
         QTest::newRow("keycap") << "1\uFE0F\u20E3 and 1"
                                 << wrapped(emoji("1\uFE0F\u20E3") + " and 1");
+        QTest::newRow("keycap without selector") << "#\u20E3" << wrapped(emoji("#\u20E3"));
         QTest::newRow("trailing joiner")
             << "\U0001F600\u200D" << wrapped(emoji("\U0001F600") + "\u200D");
         QTest::newRow("lone surrogate") << QString(QChar(0xD83D)) + "x" << wrapped("\uFFFDx");
@@ -69,20 +70,6 @@ private slots:
         QTextDocument document;
         document.setHtml(emojiRichText(text));
         QCOMPARE(document.toPlainText(), text);
-    }
-
-    void detection_data() {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("found");
-        QTest::newRow("none") << "hello 123 #" << false;
-        QTest::newRow("text symbol") << "\u2764" << false;
-        QTest::newRow("face") << "\U0001F600" << true;
-        QTest::newRow("keycap") << "#\u20E3" << true;
-    }
-    void detection() {
-        QFETCH(QString, text);
-        QFETCH(bool, found);
-        QCOMPARE(containsEmoji(text), found);
     }
 };
 

@@ -131,12 +131,4 @@ QString emojiRichText(const QString& text, QLatin1StringView emojiFamily) {
     return out;
 }
 
-bool containsEmoji(const QString& text) {
-    const QList<uint> cps = text.toUcs4();
-    for (qsizetype i = 0; i < cps.size(); ++i)
-        if (emojiLength(cps, i) > 0)
-            return true;
-    return false;
-}
-
 } // namespace amarel

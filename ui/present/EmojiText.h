@@ -16,7 +16,4 @@ inline constexpr QLatin1StringView kColorEmojiFamily{"Noto Color Emoji"};
 // font.
 QString emojiRichText(const QString& text, QLatin1StringView emojiFamily = kColorEmojiFamily);
 
-// Whether `text` holds anything emojiRichText() would set in the emoji font.
-bool containsEmoji(const QString& text);
-
 } // namespace amarel
