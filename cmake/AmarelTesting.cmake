@@ -30,4 +30,9 @@ function(amarel_add_test)
   if(T_TIMEOUT)
     set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT})
   endif()
+  if(T_PULSE)
+    # The sound server and the test's audio threads keep real time: a sanitized test beside
+    # them on a two-core machine starves them and the stream skips.
+    set_tests_properties(${T_NAME} PROPERTIES RUN_SERIAL TRUE)
+  endif()
 endfunction()

@@ -17,7 +17,7 @@
 #include "core/Touches.h"
 #include "device/LiveActivityController.h"
 #include "device/SigningInfo.h"
-#include "relay/RelayClient.h"
+#include "link/RelayClient.h"
 
 #include <QObject>
 #include <QString>

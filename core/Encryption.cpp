@@ -4,8 +4,8 @@
 #include "core/Encryption.h"
 
 #include "core/Localized.h"
+#include "link/RelayClient.h"
 #include "platform/BundleInfo.h"
-#include "relay/RelayClient.h"
 
 namespace amarel {
 

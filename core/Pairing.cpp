@@ -10,11 +10,11 @@
 #include "core/FreshId.h"
 #include "core/Localized.h"
 #include "core/Settings.h"
+#include "link/RelayClient.h"
 #include "platform/BundleInfo.h"
 #include "platform/Clock.h"
 #include "platform/Preferences.h"
 #include "platform/SecretStore.h"
-#include "relay/RelayClient.h"
 
 #include <QPointer>
 #include <QUrlQuery>

@@ -9,9 +9,9 @@
 #include "core/Localized.h"
 #include "core/Settings.h"
 #include "device/Haptics.h"
+#include "link/RelayClient.h"
 #include "platform/Preferences.h"
 #include "platform/TimeZoneSource.h"
-#include "relay/RelayClient.h"
 
 #include <algorithm>
 #include <cmath>

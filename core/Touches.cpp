@@ -7,7 +7,7 @@
 
 #include "core/Encryption.h"
 #include "core/Pairing.h"
-#include "relay/RelayClient.h"
+#include "link/RelayClient.h"
 
 #include "core/FreshId.h"
 #include "core/Localized.h"

@@ -6,9 +6,9 @@
 #include "audio/AudioEngine.h"
 #include "audio/VoiceProcessor.h"
 #include "device/Haptics.h"
+#include "link/RelayClient.h"
 #include "platform/testing/FakeNetworkMonitor.h"
 #include "platform/testing/RecordingHapticEngine.h"
-#include "relay/RelayClient.h"
 #include "tests/core/ModelDoubles.h"
 
 #include <QDir>

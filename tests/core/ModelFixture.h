@@ -6,10 +6,10 @@
 #include "ModelDoubles.h"
 #include "audio/testing/VirtualAudioDevice.h"
 #include "device/Haptics.h"
+#include "link/RelayClient.h"
 #include "platform/testing/FakeNetworkMonitor.h"
 #include "platform/testing/RecordingHapticEngine.h"
 #include "platform/testing/VirtualClock.h"
-#include "relay/RelayClient.h"
 
 #include <QJsonObject>
 #include <QStringList>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "../core/ModelFixture.h"
-#include "../relay/ScriptedRelay.h"
+#include "../link/ScriptedRelay.h"
 #include "core/AppModel.h"
 #include "platform/testing/FakeAutostartEntry.h"
 #include "platform/testing/FakeMediaButtons.h"

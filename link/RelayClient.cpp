@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Amarel authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "relay/RelayClient.h"
+#include "link/RelayClient.h"
 
 #include <QLoggingCategory>
 #include <QRegularExpression>

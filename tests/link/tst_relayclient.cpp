@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "ScriptedRelay.h"
+#include "link/RelayClient.h"
 #include "platform/testing/FakeNetworkMonitor.h"
 #include "platform/testing/VirtualClock.h"
-#include "relay/RelayClient.h"
 
 #include <QSignalSpy>
 #include <QTest>
