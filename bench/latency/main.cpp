@@ -147,6 +147,17 @@ void printResults(const Figures& mouthToEar, const Figures& access) {
                 qPrintable(access.line()));
 }
 
+// The window goes out of the foreground (the microphone is let go) and comes back: the press
+// that follows is the first after activation.
+void leaveWindow(AppModel& model, bool afterActivation) {
+    if (afterActivation)
+        model.scenePhaseChanged(ScenePhase::inactive);
+}
+void activateWindow(AppModel& model, bool afterActivation) {
+    if (afterActivation)
+        model.scenePhaseChanged(ScenePhase::active);
+}
+
 class Relay {
 public:
     ~Relay() {
@@ -185,7 +196,7 @@ private:
 // Mouth to ear on the sound server's devices: each click is recorded twice by the listener,
 // as it is said and as Bo plays it, so the difference is exact whatever the buffering.
 int measureOnRealDevices(const QTemporaryDir& dir, const QString& url, int trials, bool processing,
-                         bool verbose) {
+                         bool afterActivation, bool verbose) {
     RealRig rig;
     if (const auto error = rig.prepare()) {
         std::fprintf(stderr, "latency_bench: %s\n", qPrintable(*error));
@@ -219,8 +230,9 @@ int measureOnRealDevices(const QTemporaryDir& dir, const QString& url, int trial
         return 1;
     }
     std::printf("latency_bench: %d trials; two models through amarel-relay on loopback; the sound "
-                "server's devices (Qt Multimedia); voice processing %s\n",
-                trials, processing ? "on" : "off");
+                "server's devices (Qt Multimedia); voice processing %s%s\n",
+                trials, processing ? "on" : "off",
+                afterActivation ? "; each press the first after the window is activated" : "");
     std::fflush(stdout);
 
     // Each trial is one press with a click sent off at the press (access time) and another
@@ -240,7 +252,9 @@ int measureOnRealDevices(const QTemporaryDir& dir, const QString& url, int trial
     };
     auto* random = QRandomGenerator::global();
     for (int k = 0; k < trials; ++k) {
+        leaveWindow(*a.model, afterActivation);
         pause(1000 + int(random->bounded(200)));
+        activateWindow(*a.model, afterActivation);
         a.model->talk().pttPress();
         const double accessMs = click(access);
         pause(500 + int(random->bounded(100)));
@@ -277,11 +291,16 @@ int main(int argc, char* argv[]) {
         {QStringLiteral("real"),
          QStringLiteral("Measure mouth to ear on the sound server's real devices instead (run "
                         "under scripts/with-pulse.sh).")},
+        {QStringLiteral("after-activation"),
+         QStringLiteral("Before each press the talker's window is left for a second, so the "
+                        "microphone is let go, and made active again at the press: the first "
+                        "press after activation.")},
     });
     args.process(app);
     const int trials = std::max(1, args.value(QStringLiteral("trials")).toInt());
     const bool processing = !args.isSet(QStringLiteral("no-processing"));
     const bool verbose = args.isSet(QStringLiteral("verbose"));
+    const bool afterActivation = args.isSet(QStringLiteral("after-activation"));
 
     QTemporaryDir dir;
     Relay relay;
@@ -293,7 +312,7 @@ int main(int argc, char* argv[]) {
     }
 
     if (args.isSet(QStringLiteral("real")))
-        return measureOnRealDevices(dir, url, trials, processing, verbose);
+        return measureOnRealDevices(dir, url, trials, processing, afterActivation, verbose);
 
     Probe probe;
     auto micA = std::make_unique<PacedAudioDevice>();
@@ -325,8 +344,9 @@ int main(int argc, char* argv[]) {
     auto* random = QRandomGenerator::global();
     std::printf("latency_bench: %d trials each; two models through amarel-relay on loopback; "
                 "virtual sound hardware in real time (10 ms periods: one period of input and one "
-                "of output buffering); voice processing %s\n",
-                trials, processing ? "on" : "off");
+                "of output buffering); voice processing %s%s\n",
+                trials, processing ? "on" : "off",
+                afterActivation ? "; each press the first after the window is activated" : "");
     std::fflush(stdout);
 
     // Each trial is one press: a click said at the very moment of the press (access time),
@@ -348,7 +368,9 @@ int main(int argc, char* argv[]) {
         return double(probe.clickHeardAt - probe.clickSaidAt) / 1e6;
     };
     for (int k = 0; k < trials; ++k) {
+        leaveWindow(*a.model, afterActivation);
         pause(1000 + int(random->bounded(200)));
+        activateWindow(*a.model, afterActivation);
         probe.cueHeardAt = 0;
         const qint64 pressed = nowNs();
         probe.pressedAt = pressed;
