@@ -12,7 +12,7 @@
 namespace amarel {
 
 namespace {
-constexpr int SampleRate = 48000;
+constexpr int ProcessingRate = 48000;
 constexpr unsigned BypassBit = 1;
 constexpr unsigned GainControlBit = 2;
 constexpr unsigned StrongNoiseSuppressionBit = 4;
@@ -39,7 +39,7 @@ WebRtcVoiceProcessor::WebRtcVoiceProcessor()
     }
     webrtc::ProcessingConfig streams;
     for (auto& stream : streams.streams)
-        stream = webrtc::StreamConfig(SampleRate, 1);
+        stream = webrtc::StreamConfig(ProcessingRate, 1);
     // Set up before any reverse frame arrives: the canceller needs the rates first.
     if (m_apm->Initialize(streams) != webrtc::AudioProcessing::kNoError) {
         qCWarning(lcAudio) << "webrtc audio processing rejected 48 kHz mono; the "
@@ -113,7 +113,7 @@ void WebRtcVoiceProcessor::setStreamDelayMs(int milliseconds) {
 void WebRtcVoiceProcessor::processRender(const float* samples, int count) {
     if (!m_apm)
         return;
-    const webrtc::StreamConfig config(SampleRate, 1);
+    const webrtc::StreamConfig config(ProcessingRate, 1);
     while (count > 0) {
         const int n = std::min(count, ChunkFrames - m_renderFill);
         std::memcpy(m_renderIn.data() + m_renderFill, samples, sizeof(float) * n);
@@ -138,7 +138,7 @@ int WebRtcVoiceProcessor::processCapture(const float* in, int count, float* out)
         return std::max(count, 0);
     }
     const bool bypass = wanted & BypassBit;
-    const webrtc::StreamConfig config(SampleRate, 1);
+    const webrtc::StreamConfig config(ProcessingRate, 1);
     int written = 0;
     if (bypass && m_captureHeld > 0) {
         // Bypass came on mid-chunk: what was held leaves now, as captured.

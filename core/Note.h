@@ -27,6 +27,11 @@ struct Note {
 
     static QString rawValue(Status status);
     static std::optional<Status> statusFromRaw(const QString& raw);
+
+    // What one note holds, sent or received: characters as a person counts them, and UTF-8
+    // bytes.
+    static constexpr qsizetype maxCharacters = 500;
+    static constexpr qsizetype maxBytes = 8192;
 };
 
 char* toString(const Note& note);

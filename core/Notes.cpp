@@ -16,8 +16,6 @@ namespace amarel {
 namespace {
 
 constexpr qsizetype notesKept = 200;
-constexpr qsizetype noteLength = 500;         // characters as a person counts them
-constexpr qsizetype receivedNoteBytes = 8192; // UTF-8
 
 } // namespace
 
@@ -84,7 +82,7 @@ QString Notes::sendNote(const QString& text) {
     if (trimmed.isEmpty())
         return text;
     // The partner keeps no more than this of a note; the rest waits for the next one.
-    const QString head = leftCharacters(trimmed, noteLength, receivedNoteBytes);
+    const QString head = leftCharacters(trimmed, Note::maxCharacters, Note::maxBytes);
     Note note;
     note.id = freshId();
     note.fromMe = true;
@@ -115,8 +113,9 @@ NoteDraft Notes::noteDraft(const QString& text) {
     const QString trimmed = text.trimmed();
     NoteDraft draft;
     draft.characters = characterCount(trimmed);
-    draft.limit = noteLength;
-    draft.over = leftCharacters(trimmed, noteLength, receivedNoteBytes).size() < trimmed.size();
+    draft.limit = Note::maxCharacters;
+    draft.over =
+        leftCharacters(trimmed, Note::maxCharacters, Note::maxBytes).size() < trimmed.size();
     return draft;
 }
 

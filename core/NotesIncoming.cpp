@@ -22,9 +22,6 @@
 namespace amarel {
 namespace {
 
-constexpr qsizetype noteLength = 500;         // characters as a person counts them
-constexpr qsizetype receivedNoteBytes = 8192; // UTF-8
-
 // Beyond this a partner's time could not be written to the notes file and read back (the
 // file refuses such times as corrupt); it counts as absent, like a missing one.
 constexpr double latestWireSeconds = 1e12;
@@ -93,7 +90,7 @@ void Notes::receiveNote(const Msg& msg) {
         return;
     const QString& id = *msg.id;
     Note note = receivedNote(id, msg);
-    note.text = leftCharacters(msg.text.value_or(QString()), noteLength, receivedNoteBytes);
+    note.text = leftCharacters(msg.text.value_or(QString()), Note::maxCharacters, Note::maxBytes);
     keepReceived(note);
     m_haptics.play(Haptics::Pattern::kiss);
     announceReceived(*note.text);

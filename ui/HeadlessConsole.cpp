@@ -17,9 +17,6 @@ namespace {
 QString onOff(bool on) {
     return on ? QStringLiteral("on") : QStringLiteral("off");
 }
-QString trueFalse(bool value) {
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
 } // namespace
 
 HeadlessConsole::HeadlessConsole(AppModel& model, Writer writer, QObject* parent)
@@ -49,6 +46,10 @@ void HeadlessConsole::print(const QString& key, const QString& value) {
     m_writer(key + QStringLiteral(": ") + flat);
 }
 
+void HeadlessConsole::printFlag(const QString& key, bool value) {
+    print(key, value ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
 void HeadlessConsole::watchModel() {
     connect(&m_model.pairing(), &Pairing::linkChanged, this,
             [this] { print(QStringLiteral("link"), toText(m_model.pairing().link())); });
@@ -69,11 +70,10 @@ void HeadlessConsole::watchModel() {
         if (!m_model.pairing().linkProblem().isEmpty())
             print(QStringLiteral("link-problem"), m_model.pairing().linkProblem());
     });
-    connect(&m_model.pairing(), &Pairing::endedChanged, this, [this] {
-        print(QStringLiteral("pairing-ended"), trueFalse(m_model.pairing().ended()));
-    });
+    connect(&m_model.pairing(), &Pairing::endedChanged, this,
+            [this] { printFlag(QStringLiteral("pairing-ended"), m_model.pairing().ended()); });
     connect(&m_model.pairing(), &Pairing::codeUnansweredChanged, this, [this] {
-        print(QStringLiteral("code-unanswered"), trueFalse(m_model.pairing().codeUnanswered()));
+        printFlag(QStringLiteral("code-unanswered"), m_model.pairing().codeUnanswered());
     });
     connect(&m_model, &AppModel::toastChanged, this, [this] {
         if (!m_model.toast().isNull())
@@ -84,7 +84,7 @@ void HeadlessConsole::watchModel() {
     connect(&m_model.talk(), &Talk::modeChanged, this,
             [this] { print(QStringLiteral("mode"), rawValue(m_model.talk().mode())); });
     connect(&m_model.pairing(), &Pairing::pairedChanged, this,
-            [this] { print(QStringLiteral("paired"), trueFalse(m_model.pairing().paired())); });
+            [this] { printFlag(QStringLiteral("paired"), m_model.pairing().paired()); });
     connect(&m_model.encryption(), &Encryption::changed, this, &HeadlessConsole::printEncryption);
 }
 

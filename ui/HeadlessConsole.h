@@ -42,6 +42,8 @@ public:
     bool join(const QString& code);
 
     void print(const QString& key, const QString& value);
+    // "true" or "false".
+    void printFlag(const QString& key, bool value);
 
     // What "system-mic-mode MODE" does: the user's choice in the microphone-mode panel that
     // stands in for the system's. Without it the command reports an error.

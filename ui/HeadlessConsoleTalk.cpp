@@ -9,10 +9,6 @@
 namespace amarel {
 namespace {
 
-QString trueFalse(bool value) {
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
-
 QString noteLine(const Note& note) {
     QString content;
     if (note.voice)
@@ -40,17 +36,15 @@ void HeadlessConsole::watchTalk() {
         m_printedNotes.insert(note.id, note.status);
     m_printedMicMode = QString();
 
-    connect(&m_model.talk(), &Talk::transmittingChanged, this, [this] {
-        print(QStringLiteral("transmitting"), trueFalse(m_model.talk().transmitting()));
-    });
-    connect(&m_model.talk(), &Talk::recordingNoteChanged, this, [this] {
-        print(QStringLiteral("recording"), trueFalse(m_model.talk().recordingNote()));
-    });
+    connect(&m_model.talk(), &Talk::transmittingChanged, this,
+            [this] { printFlag(QStringLiteral("transmitting"), m_model.talk().transmitting()); });
+    connect(&m_model.talk(), &Talk::recordingNoteChanged, this,
+            [this] { printFlag(QStringLiteral("recording"), m_model.talk().recordingNote()); });
     connect(&m_model.pairing(), &Pairing::partnerTalkingChanged, this, [this] {
         if (m_model.pairing().partnerTalking() == m_printedPartnerTalking)
             return;
         m_printedPartnerTalking = m_model.pairing().partnerTalking();
-        print(QStringLiteral("partner-talking"), trueFalse(m_printedPartnerTalking));
+        printFlag(QStringLiteral("partner-talking"), m_printedPartnerTalking);
     });
     connect(&m_model.notes(), &Notes::notesChanged, this, [this] { printNoteChanges(); });
     connect(&m_model.touches(), &Touches::incomingChanged, this, [this] {
