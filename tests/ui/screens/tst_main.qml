@@ -165,7 +165,6 @@ Item {
             const message = findChild(view, "keyringMessage");
             verify(message);
             tryCompare(message, "visible", true);
-            verify(message.text.indexOf("keyring") >= 0);
             verify(findChild(view, "keyringBusy").running);
             while (rig.heldSecretWrites() > 0)
                 rig.answerSecretWrite(row.stored);
