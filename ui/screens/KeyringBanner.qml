@@ -26,6 +26,7 @@ Control {
             Layout.preferredWidth: Theme.title3 + 6
             Layout.preferredHeight: Theme.title3 + 6
             padding: 0
+            palette.dark: Theme.accent
             running: root.visible
         }
         Text {
