@@ -13,7 +13,9 @@ Encryption::Encryption(Preferences& prefs, SecretStore& secrets, const BundleInf
                        RelayClient& relay, QObject* parent)
     : QObject(parent)
     , m_relay(relay)
-    , m_e2e(prefs, secrets, switchedOn(bundle)) {}
+    , m_e2e(prefs, secrets, switchedOn(bundle)) {
+    m_e2e.identityDropped = [this] { emit changed(); };
+}
 
 bool Encryption::switchedOn(const BundleInfo& bundle) {
     // Like the push-to-talk switch: only an explicit "NO" turns it off.

@@ -79,13 +79,27 @@ void EndToEnd::create() {
 }
 
 void EndToEnd::makeIdentity() const {
-    // A key that cannot be kept would change at every start: better none at all.
-    e2e::Identity fresh = e2e::Identity::generate();
-    if (!m_secrets.write(identityName, fresh.secretText()))
-        return;
+    // Used while the keyring may still ask for a password; the store gives the secret half on
+    // its way to whoever reads it.
+    const e2e::Identity fresh = e2e::Identity::generate();
     m_identity = fresh;
+    m_keys.reset();
     m_ownKey = fresh.publicKey();
     m_prefs.setString(ownKeyPref, keyText(m_ownKey));
+    const quint64 write = ++m_identityWrite;
+    const std::weak_ptr<int> life = m_life;
+    m_secrets.writeLater(identityName, fresh.secretText(), [this, life, write](bool stored) {
+        if (stored || !life.lock() || m_identityWrite != write)
+            return;
+        // A key that cannot be kept would change at every start: better none at all (the next
+        // start tries again).
+        m_identity.reset();
+        m_keys.reset();
+        m_ownKey.clear();
+        m_prefs.remove(ownKeyPref);
+        if (identityDropped)
+            identityDropped();
+    });
 }
 
 bool EndToEnd::ready() const {
@@ -115,6 +129,8 @@ bool EndToEnd::ready() const {
 }
 
 void EndToEnd::forget(bool secretToo) {
+    // An identity still on its way to the store is forgotten too.
+    ++m_identityWrite;
     // Each keyring call may wait for a keyring that does not answer: none that is not needed.
     if (secretToo)
         m_secrets.remove(identityName);

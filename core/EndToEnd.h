@@ -8,6 +8,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace amarel {
@@ -20,14 +22,20 @@ class SecretStore;
 class EndToEnd {
 public:
     EndToEnd(Preferences& prefs, SecretStore& secrets, bool enabled);
+    EndToEnd(const EndToEnd&) = delete;
+    EndToEnd& operator=(const EndToEnd&) = delete;
+
+    // The store could keep the identity made for this pairing nowhere: it was dropped, and
+    // what was offered under it no longer holds.
+    std::function<void()> identityDropped;
 
     // Switched off by the build or the bundle: nothing is offered, sealed or opened.
     bool enabled() const { return m_enabled; }
     // Reads what is kept of the pairing (role "a" or "b"). The identity's secret half is read
     // from the secure store only when first needed (a keyring call may block).
     void load(const QString& role);
-    // Makes and stores a fresh identity (at pairing). Without a store that keeps it, there is
-    // no identity and no offer.
+    // Makes and stores a fresh identity (at pairing). It is used at once, while the store may
+    // still wait for the keyring; once the store says it kept it nowhere, it is dropped.
     void create();
     // Forgets the identity, the partner's key and every choice (leaving a pairing); the
     // stored secret half too unless it is about to be replaced.
@@ -105,6 +113,10 @@ private:
     bool m_clearAllowed = false;
     mutable std::optional<e2e::SessionKeys> m_keys;
     int m_refused = 0;
+    // Names the latest identity write; an answer to an earlier one is about a dropped identity.
+    mutable quint64 m_identityWrite = 0;
+    // Answers of the store reach this only while it lives.
+    std::shared_ptr<int> m_life = std::make_shared<int>();
 };
 
 } // namespace amarel

@@ -77,9 +77,18 @@ void Pairing::pair(const QString& code, const QString& role) {
     const QString secret = makeSecret();
     m_prefs.setString(keyCode, code);
     m_prefs.setString(keyRole, role);
-    const bool stored = m_secrets.write(secretName, secret);
-    if (effects.secretStored)
-        effects.secretStored(stored);
+    // The keyring may first ask for a password: the pairing goes on meanwhile, and the store
+    // gives the secret on its way to whoever reads it.
+    const quint64 write = ++m_secretWrite;
+    setSavingSecret(true);
+    QPointer<Pairing> self(this);
+    m_secrets.writeLater(secretName, secret, [self, write](bool stored) {
+        if (!self || self->m_secretWrite != write)
+            return;
+        self->setSavingSecret(false);
+        if (self->effects.secretStored)
+            self->effects.secretStored(stored);
+    });
     setCode(code);
     setRole(role);
     setPaired(true);
@@ -112,6 +121,9 @@ void Pairing::unpair() {
     if (m_joinWait)
         m_joinWait->stop();
     setCodeUnanswered(false);
+    // Also a write still in flight: the store keeps nothing of it.
+    ++m_secretWrite;
+    setSavingSecret(false);
     m_secrets.remove(secretName);
     run(effects.left);
     setPartner(PartnerInfo());
@@ -269,6 +281,11 @@ void Pairing::setEnded(bool ended) {
 void Pairing::setCodeUnanswered(bool unanswered) {
     if (std::exchange(m_codeUnanswered, unanswered) != unanswered)
         emit codeUnansweredChanged();
+}
+
+void Pairing::setSavingSecret(bool saving) {
+    if (std::exchange(m_savingSecret, saving) != saving)
+        emit savingSecretChanged();
 }
 
 } // namespace amarel

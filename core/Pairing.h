@@ -58,6 +58,9 @@ class Pairing final : public QObject {
     Q_PROPERTY(bool ended READ ended NOTIFY endedChanged)
     // This device joined with a code that nobody has opened for two minutes.
     Q_PROPERTY(bool codeUnanswered READ codeUnanswered NOTIFY codeUnansweredChanged)
+    // The new pairing's secret is on its way to the keyring, which may be asking for a
+    // password first; the pairing is in use meanwhile.
+    Q_PROPERTY(bool savingSecret READ savingSecret NOTIFY savingSecretChanged)
 
 public:
     struct Services {
@@ -75,6 +78,7 @@ public:
     // them in.
     struct Effects {
         std::function<void(const QString&)> toast;
+        // The store answered the write of a new pairing's secret (not for one unpaired since).
         std::function<void(bool stored)> secretStored;
         // A pairing was made (after its own state is set) and the program starts on it.
         std::function<void(const QString& role)> paired;
@@ -133,6 +137,7 @@ public:
     QString linkProblem() const { return m_linkProblem; }
     bool ended() const { return m_ended; }
     bool codeUnanswered() const { return m_codeUnanswered; }
+    bool savingSecret() const { return m_savingSecret; }
     // The relay connection was started on this pairing.
     bool started() const { return m_started; }
 
@@ -176,6 +181,7 @@ signals:
     void linkProblemChanged();
     void endedChanged();
     void codeUnansweredChanged();
+    void savingSecretChanged();
 
 private:
     void connectRelay();
@@ -199,6 +205,7 @@ private:
     void setLinkProblem(const QString& text);
     void setEnded(bool ended);
     void setCodeUnanswered(bool unanswered);
+    void setSavingSecret(bool saving);
     void toast(const QString& text);
     void run(const std::function<void()>& effect);
 
@@ -221,6 +228,9 @@ private:
     QString m_linkProblem;
     bool m_ended = false;
     bool m_codeUnanswered = false;
+    bool m_savingSecret = false;
+    // Names the latest secret write; an answer to an earlier one is not this pairing's.
+    quint64 m_secretWrite = 0;
     bool m_started = false;
     bool m_toldReplaced = false;
     bool m_toldKeyring = false;

@@ -7,6 +7,13 @@
 
 namespace amarel {
 
+void SecretStore::writeLater(const QString& name, const QString& value,
+                             std::function<void(bool stored)> done) {
+    const bool stored = write(name, value);
+    if (done)
+        done(stored);
+}
+
 std::optional<QString> readSecretMigrating(SecretStore& store, Preferences& prefs,
                                            const QString& name) {
     if (std::optional<QString> stored = store.read(name))

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -22,6 +23,12 @@ public:
     virtual std::optional<QString> read(const QString& name) = 0;
     // False when the item could be stored nowhere.
     virtual bool write(const QString& name, const QString& value) = 0;
+    // The same without waiting, for a keyring that may first ask for a password: `done` gets
+    // what write() would return, later on this thread, and never once the store is gone. Until
+    // then read() gives `value`; a remove() or write() of the item meanwhile wins over it. By
+    // default a write() followed at once by `done`.
+    virtual void writeLater(const QString& name, const QString& value,
+                            std::function<void(bool stored)> done);
     virtual void remove(const QString& name) = 0;
     // False while the items live in the fallback file because no keyring answered (the
     // settings screen says so).

@@ -748,5 +748,9 @@
         <source>The numbers match: trust</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="pairing.savingSecret">
+        <source>Saving the pairing to your keyring… If it asks for a password, answer it there.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -2,14 +2,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "ModelFixture.h"
+#include "ScriptedRelay.h"
 #include "TestPrinters.h"
 #include "core/Characters.h"
 #include "core/Localized.h"
+#include "crypto/Identity.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTest>
+#include <QUrlQuery>
 
 using namespace amarel;
 
@@ -29,6 +33,10 @@ private slots:
     void joinLinkWhilePairedIsIgnored();
     void pairStoresAndStarts();
     void everyPairingMakesANewSecret();
+    void pairingGoesOnWhileTheKeyringAsks_data();
+    void pairingGoesOnWhileTheKeyringAsks();
+    void unpairWhileTheKeyringAsksKeepsNothing_data();
+    void unpairWhileTheKeyringAsksKeepsNothing();
     void unpairClearsThePairingOnly();
     void unpairedRestartStartsEmpty();
 };
@@ -239,6 +247,102 @@ void TestPairing::everyPairingMakesANewSecret() {
     QVERIFY(m.started());
     QCOMPARE(f.relay->openAttempts(), 2);
     QVERIFY(f.secrets.items.value(QStringLiteral("secret")) != first);
+}
+
+namespace {
+const QString secretItem = QStringLiteral("secret");
+const QString identityItem = QStringLiteral("identity");
+
+// The value of the held write of `name`; "" when none is held.
+QString heldValue(const MemorySecretStore& store, const QString& name) {
+    for (const MemorySecretStore::Held& write : store.held)
+        if (write.name == name)
+            return write.value;
+    return {};
+}
+} // namespace
+
+void TestPairing::pairingGoesOnWhileTheKeyringAsks_data() {
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("stored") << true;
+    QTest::newRow("kept nowhere") << false;
+}
+
+// A keyring showing its password dialog answers only when the test says so: the pairing is
+// made and used at once, with the secret and the identity on their way.
+void TestPairing::pairingGoesOnWhileTheKeyringAsks() {
+    QFETCH(bool, stored);
+    ScriptedRelay relay;
+    ModelFixture f;
+    f.setStoredPreferences({{"server", relay.url(QString()).toString()}, {"name", "Me"}});
+    f.secrets.holdWrites = true;
+    AppModel& m = f.make();
+    QSignalSpy saving(&m.pairing(), &Pairing::savingSecretChanged);
+    m.pairing().pair(QStringLiteral("ABCD2345"), QStringLiteral("a"));
+
+    QVERIFY(m.pairing().paired());
+    QVERIFY(m.pairing().savingSecret());
+    QCOMPARE(saving.size(), 1);
+    QVERIFY(m.started());
+    const QString secret = heldValue(f.secrets, secretItem);
+    QVERIFY2(QRegularExpression(QStringLiteral("^[0-9A-F]{64}$")).match(secret).hasMatch(),
+             qPrintable(secret));
+    QVERIFY(!f.secrets.items.contains(secretItem));
+    QCOMPARE(f.secrets.read(secretItem), std::optional<QString>(secret));
+
+    // The relay gets the secret on its way, and the hello offers the identity on its way.
+    QTRY_COMPARE_WITH_TIMEOUT(relay.requestUrls.size(), 1, 10000);
+    QCOMPARE(QUrlQuery(relay.requestUrls.first()).queryItemValue(secretItem), secret);
+    const auto identity = e2e::Identity::fromSecretText(heldValue(f.secrets, identityItem));
+    QVERIFY(identity);
+    const QString offered = QString::fromLatin1(identity->publicKey().toBase64());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        std::any_of(relay.texts.cbegin(), relay.texts.cend(),
+                    [&](const QString& text) {
+                        const auto msg = Msg::decode(text.toUtf8());
+                        return msg && msg->t == QLatin1String("hello") && msg->e2e &&
+                               msg->e2e->value(QLatin1String("pk")).toString() == offered;
+                    }),
+        10000);
+    QCOMPARE(m.problem(), QString());
+
+    while (!f.secrets.held.isEmpty())
+        f.secrets.answer(stored);
+    QVERIFY(!m.pairing().savingSecret());
+    QCOMPARE(saving.size(), 2);
+    QCOMPARE(m.problem(), stored ? QString() : qtTrId("problem.secret"));
+    QCOMPARE(f.secrets.read(secretItem), stored ? std::optional<QString>(secret) : std::nullopt);
+    // An identity kept nowhere is dropped: the next start makes one it can keep.
+    QCOMPARE(f.prefs.contains(QStringLiteral("ownKey")), stored);
+}
+
+void TestPairing::unpairWhileTheKeyringAsksKeepsNothing_data() {
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("answers stored") << true;
+    QTest::newRow("answers kept nowhere") << false;
+}
+
+void TestPairing::unpairWhileTheKeyringAsksKeepsNothing() {
+    QFETCH(bool, stored);
+    ModelFixture f;
+    f.setStoredPreferences({{"server", "http://127.0.0.1:9"}});
+    f.secrets.holdWrites = true;
+    AppModel& m = f.make();
+    m.pairing().pair(QStringLiteral("ABCD2345"), QStringLiteral("a"));
+    QVERIFY(m.pairing().savingSecret());
+    m.pairing().unpair();
+    QVERIFY(!m.pairing().savingSecret());
+    QVERIFY(!f.secrets.read(secretItem));
+
+    QSignalSpy saving(&m.pairing(), &Pairing::savingSecretChanged);
+    while (!f.secrets.held.isEmpty())
+        f.secrets.answer(stored);
+    QVERIFY(f.secrets.items.isEmpty());
+    QVERIFY(!f.secrets.read(secretItem));
+    QVERIFY(!f.secrets.read(identityItem));
+    // The answer was about a pairing that is gone: nothing to show.
+    QCOMPARE(saving.size(), 0);
+    QCOMPARE(m.problem(), QString());
 }
 
 void TestPairing::unpairClearsThePairingOnly() {

@@ -36,6 +36,8 @@ private slots:
     void keyringHoldsTheSecret();
     void fileItemMovesIntoTheKeyring();
     void profilesDoNotShareSecrets();
+    void writeLaterReachesTheKeyring();
+    void removeWhileWritingLeavesTheKeyringEmpty();
 
 private:
     QTemporaryDir m_home;
@@ -112,6 +114,38 @@ void TestKeyring::profilesDoNotShareSecrets() {
     QCOMPARE(two.read(secretName), std::optional<QString>(QStringLiteral("TWO")));
     one.remove(secretName);
     two.remove(secretName);
+}
+
+void TestKeyring::writeLaterReachesTheKeyring() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("secrets.json"));
+    KeychainSecretStore store(QStringLiteral("amarel-test-later"), file);
+    std::optional<bool> answer;
+    store.writeLater(secretName, secretValue, [&](bool stored) { answer = stored; });
+    QCOMPARE(store.read(secretName), std::optional<QString>(secretValue));
+    QTRY_VERIFY_WITH_TIMEOUT(answer, 10000);
+    QCOMPARE(*answer, true);
+    QVERIFY(store.isInKeyring());
+    QVERIFY(!QFile::exists(file));
+    KeychainSecretStore again(QStringLiteral("amarel-test-later"), file);
+    QCOMPARE(again.read(secretName), std::optional<QString>(secretValue));
+    again.remove(secretName);
+}
+
+void TestKeyring::removeWhileWritingLeavesTheKeyringEmpty() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("secrets.json"));
+    KeychainSecretStore store(QStringLiteral("amarel-test-unpair"), file);
+    std::optional<bool> answer;
+    store.writeLater(secretName, secretValue, [&](bool stored) { answer = stored; });
+    store.remove(secretName);
+    QVERIFY(!store.read(secretName));
+    QTRY_VERIFY_WITH_TIMEOUT(answer, 10000);
+    // Read by a store of its own: its job runs behind the removal of what the write left.
+    KeychainSecretStore again(QStringLiteral("amarel-test-unpair"), file);
+    QVERIFY(!again.read(secretName));
+    QVERIFY(!again.lastReadFailed());
+    QVERIFY(!QFile::exists(file));
 }
 
 QTEST_GUILESS_MAIN(TestKeyring)

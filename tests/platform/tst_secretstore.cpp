@@ -37,6 +37,9 @@ private slots:
     void migrationFromPreferences();
     void migrationKeepsPreferencesWhenTheStoreRefuses();
     void withoutKeyringTheFileIsUsed();
+    void writeLaterWithoutKeyringGoesToTheFile();
+    void removeWhileWritingKeepsNothing();
+    void aStoreGoneGetsNoAnswer();
 };
 
 void TestSecretStore::initTestCase() {
@@ -102,6 +105,56 @@ void TestSecretStore::withoutKeyringTheFileIsUsed() {
     QCOMPARE(store.read(secretName), std::optional<QString>(secretValue));
     store.remove(secretName);
     QVERIFY(!store.read(secretName));
+}
+
+void TestSecretStore::writeLaterWithoutKeyringGoesToTheFile() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("secrets.json"));
+    KeychainSecretStore store(QStringLiteral("amarel-test-nokeyring"), file);
+    std::optional<bool> answer;
+    store.writeLater(secretName, secretValue, [&](bool stored) { answer = stored; });
+    // The answer comes through the event loop; the value is there at once.
+    QVERIFY(!answer);
+    QCOMPARE(store.read(secretName), std::optional<QString>(secretValue));
+    QVERIFY(!store.lastReadFailed());
+    QTRY_VERIFY_WITH_TIMEOUT(answer, 10000);
+    QCOMPARE(*answer, true);
+    QVERIFY(!store.isInKeyring());
+    QCOMPARE(FileSecretStore(file).read(secretName), std::optional<QString>(secretValue));
+    QCOMPARE(unixPermissions(file), ownerReadWrite);
+    QCOMPARE(store.read(secretName), std::optional<QString>(secretValue));
+}
+
+void TestSecretStore::removeWhileWritingKeepsNothing() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("secrets.json"));
+    KeychainSecretStore store(QStringLiteral("amarel-test-nokeyring"), file);
+    std::optional<bool> answer;
+    store.writeLater(secretName, secretValue, [&](bool stored) { answer = stored; });
+    store.remove(secretName);
+    QVERIFY(!store.read(secretName));
+    QTRY_VERIFY_WITH_TIMEOUT(answer, 10000);
+    QVERIFY(!store.read(secretName));
+    QVERIFY(!FileSecretStore(file).read(secretName));
+}
+
+void TestSecretStore::aStoreGoneGetsNoAnswer() {
+    QTemporaryDir dir;
+    bool gone = false;
+    {
+        KeychainSecretStore store(QStringLiteral("amarel-test-nokeyring"),
+                                  dir.filePath(QStringLiteral("1.json")));
+        store.writeLater(secretName, secretValue, [&](bool) { gone = true; });
+    }
+    // The keyring's jobs answer in order: once the next store's write is answered, the first
+    // answer has come back too.
+    KeychainSecretStore next(QStringLiteral("amarel-test-nokeyring"),
+                             dir.filePath(QStringLiteral("2.json")));
+    std::optional<bool> answer;
+    next.writeLater(secretName, secretValue, [&](bool stored) { answer = stored; });
+    QTRY_VERIFY_WITH_TIMEOUT(answer, 10000);
+    QVERIFY(!gone);
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("1.json"))));
 }
 
 QTEST_GUILESS_MAIN(TestSecretStore)

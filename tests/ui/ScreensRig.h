@@ -55,6 +55,11 @@ public:
     Q_INVOKABLE QString toneNote(double seconds) const;
     // Answers the model's pending microphone requests (granted), which starts its audio.
     Q_INVOKABLE void answerPermissions() { m_fixture->recordPermission.answerAll(); }
+    // The secret store keeps each write waiting, as a keyring showing its password dialog,
+    // until answerSecretWrite() answers the oldest (`stored` false: kept nowhere).
+    Q_INVOKABLE void holdSecretWrites(bool hold) { m_fixture->secrets.holdWrites = hold; }
+    Q_INVOKABLE void answerSecretWrite(bool stored) { m_fixture->secrets.answer(stored); }
+    Q_INVOKABLE int heldSecretWrites() const { return int(m_fixture->secrets.held.size()); }
     // The root mean square of the next `count` samples the speaker plays.
     Q_INVOKABLE double pullSpeaker(int count);
     // Where the screenshot run writes its pictures ("" outside it).

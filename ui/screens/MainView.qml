@@ -42,6 +42,9 @@ Item {
             Layout.fillWidth: true
             onSettingsRequested: settingsSheet.open()
         }
+        KeyringBanner {
+            Layout.fillWidth: true
+        }
         PairingBanner {
             Layout.fillWidth: true
             onUnpairRequested: unpairDialog.open()

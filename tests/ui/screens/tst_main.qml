@@ -154,6 +154,25 @@ Item {
             tryCompare(view.settingsSheet, "visible", false);
         }
 
+        function test_keyringLineWhileTheSecretIsSaved_data() {
+            return [{ tag: "stored", stored: true }, { tag: "kept nowhere", stored: false }];
+        }
+        function test_keyringLineWhileTheSecretIsSaved(row) {
+            AppModel.pairing.unpair();
+            rig.holdSecretWrites(true);
+            AppModel.pairing.pair("ABCDEFGH", "a");
+            const view = make();
+            const message = findChild(view, "keyringMessage");
+            verify(message);
+            tryCompare(message, "visible", true);
+            verify(findChild(view, "keyringBusy").running);
+            while (rig.heldSecretWrites() > 0)
+                rig.answerSecretWrite(row.stored);
+            rig.holdSecretWrites(false);
+            tryCompare(message, "visible", false);
+            compare(AppModel.problem !== "", !row.stored);
+        }
+
         function test_notesSheetCountsAsVisible() {
             const view = make();
             view.notesSheet.open();

@@ -8,8 +8,9 @@ import Amarel.Screens
 import Amarel.Theme
 
 // Not a test: scripts/screenshots.sh runs it under a display to picture what a new user meets
-// on the first day: a relay that cannot be reached, a pairing ended on the other side, the
-// note counter, the relay address asked for, and the window as wide as a desktop's.
+// on the first day: a relay that cannot be reached, the keyring asking for its password, a
+// pairing ended on the other side, the note counter, the relay address asked for, and the
+// window as wide as a desktop's.
 Item {
     id: top
 
@@ -82,6 +83,18 @@ Item {
             rig.answerPermissions();
             tryVerify(() => AppModel.pairing.linkProblem !== "", 10000);
             shoot(phone(mainComponent), "main-relay-unreachable");
+            AppModel.pairing.unpair();
+
+            // The keyring asks for its password before it takes the new pairing's secret.
+            rig.holdSecretWrites(true);
+            AppModel.settings.serverURL = rig.localRelay();
+            AppModel.pairing.pair("K7QM2XPA", "b");
+            rig.answerPermissions();
+            tryCompare(AppModel.pairing, "link", LinkState.Waiting, 10000);
+            shoot(phone(mainComponent), "main-saving-secret");
+            while (rig.heldSecretWrites() > 0)
+                rig.answerSecretWrite(true);
+            rig.holdSecretWrites(false);
             AppModel.pairing.unpair();
 
             connectToAda();
