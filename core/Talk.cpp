@@ -76,6 +76,7 @@ void Talk::setMode(AppMode mode) {
         stopNoteRecording();
     }
     updateAudioProfile();
+    updateButtonLive();
     stateChanged();
 }
 
@@ -118,7 +119,15 @@ void Talk::updateTransmit() {
         return;
     m_transmitting = live;
     emit transmittingChanged();
+    updateButtonLive();
     stateChanged();
+}
+
+void Talk::updateButtonLive() {
+    // Together mode has no talk button; its open line is not the walkie's live talk.
+    const bool live = m_transmitting && m_mode == AppMode::Walkie;
+    if (std::exchange(m_buttonLive, live) != live)
+        emit buttonLiveChanged();
 }
 
 void Talk::pttPress() {

@@ -36,6 +36,8 @@ class Talk final : public QObject {
     QML_UNCREATABLE("Reached as AppModel.talk")
     Q_PROPERTY(amarel::AppModes::Value mode READ mode WRITE setMode NOTIFY modeChanged)
     Q_PROPERTY(bool transmitting READ transmitting NOTIFY transmittingChanged)
+    // Own voice goes out live on the walkie: the talk button shows it.
+    Q_PROPERTY(bool buttonLive READ buttonLive NOTIFY buttonLiveChanged)
     Q_PROPERTY(bool recordingNote READ recordingNote NOTIFY recordingNoteChanged)
     Q_PROPERTY(bool pttDown READ pttDown NOTIFY pttDownChanged)
     Q_PROPERTY(bool locked READ locked NOTIFY lockedChanged)
@@ -87,6 +89,7 @@ public:
     AppMode mode() const { return m_mode; }
     void setMode(AppMode mode);
     bool transmitting() const { return m_transmitting; }
+    bool buttonLive() const { return m_buttonLive; }
     bool recordingNote() const { return m_recordingNote; }
     bool pttDown() const { return m_pttDown; }
     bool locked() const { return m_locked; }
@@ -122,6 +125,7 @@ public:
 signals:
     void modeChanged();
     void transmittingChanged();
+    void buttonLiveChanged();
     void recordingNoteChanged();
     void pttDownChanged();
     void lockedChanged();
@@ -137,6 +141,7 @@ private:
     void setPttDown(bool down);
     void setLocked(bool locked);
     void setRecordingNote(bool recording);
+    void updateButtonLive();
     void setPttStatus(const PushToTalkBridge::Status& status);
     void play(const QString& pattern);
     void stateChanged();
@@ -156,6 +161,7 @@ private:
 
     AppMode m_mode = AppMode::Walkie;
     bool m_transmitting = false;
+    bool m_buttonLive = false;
     bool m_recordingNote = false;
     bool m_pttDown = false;
     bool m_locked = false;

@@ -61,6 +61,8 @@ private slots:
     void unpairEndsEveryTalkState();
     void talkButton_data();
     void talkButton();
+    void buttonLive_data();
+    void buttonLive();
 };
 
 void TestTalk::pressAndReleaseWithPartner() {
@@ -614,6 +616,57 @@ void TestTalk::talkButton() {
     QFETCH(bool, live);
     QTEST(Talk::buttonLabel(recording, locked, live), "label");
     QTEST(Talk::buttonLook(recording, live), "look");
+}
+
+// The talk button looks live only while own voice goes out on the walkie: not while a press
+// records a note, not for the together mode's open line, and never on the way between modes.
+void TestTalk::buttonLive_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("gesture"); // "hold", "lock", "mic" or ""
+    QTest::addColumn<bool>("partner");
+    QTest::addColumn<bool>("transmitting");
+    QTest::addColumn<bool>("live");
+    QTest::newRow("walkie, held") << "walkie"
+                                  << "hold" << true << true << true;
+    QTest::newRow("walkie, latched") << "walkie"
+                                     << "lock" << true << true << true;
+    QTest::newRow("walkie, held while the partner is away") << "walkie"
+                                                            << "hold" << false << false << false;
+    QTest::newRow("walkie, resting") << "walkie"
+                                     << "" << true << false << false;
+    QTest::newRow("together, open line") << "together"
+                                         << "mic" << true << true << false;
+    QTest::newRow("together, closed line") << "together"
+                                           << "" << true << false << false;
+}
+
+void TestTalk::buttonLive() {
+    QFETCH(QString, mode);
+    QFETCH(QString, gesture);
+    QFETCH(bool, partner);
+    QFETCH(bool, live);
+    TalkRig r;
+    QVERIFY(r.start());
+    if (partner)
+        QVERIFY(r.partnerArrives());
+    Talk& talk = r.model().talk();
+    talk.setMode(appModeFromRaw(mode));
+    QSignalSpy changed(&talk, &Talk::buttonLiveChanged);
+    if (gesture == QLatin1String("hold"))
+        talk.pttPress();
+    else if (gesture == QLatin1String("lock"))
+        talk.toggleLock();
+    else if (gesture == QLatin1String("mic"))
+        talk.toggleOpenMic();
+    QTEST(talk.transmitting(), "transmitting");
+    QCOMPARE(talk.buttonLive(), live);
+    QCOMPARE(talk.property("buttonLive").toBool(), live);
+    QCOMPARE(changed.count(), live ? 1 : 0);
+
+    // Switching to the other mode ends the live look, once, and never shows it in passing.
+    talk.setMode(talk.mode() == AppMode::Walkie ? AppMode::Together : AppMode::Walkie);
+    QVERIFY(!talk.buttonLive());
+    QCOMPARE(changed.count(), live ? 2 : 0);
 }
 
 QTEST_GUILESS_MAIN(TestTalk)

@@ -7,6 +7,7 @@
 #include "ui/present/ExpiryText.h"
 #include "ui/present/HeaderText.h"
 #include "ui/present/InfoBarText.h"
+#include "ui/present/MicModeText.h"
 #include "ui/present/SettingsText.h"
 
 #include <QCoreApplication>
@@ -213,6 +214,32 @@ private slots:
         QFETCH(PushToTalkBridge::Status, status);
         QFETCH(QString, text);
         QCOMPARE(pttText(status), text);
+    }
+
+    void micMismatch_data() {
+        QTest::addColumn<QString>("active"); // the system's mode; "" not read yet
+        QTest::addColumn<QString>("desired");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("not read yet") << ""
+                                      << "voiceIsolation"
+                                      << "";
+        QTest::newRow("the chosen mode applies") << "standard"
+                                                 << "standard"
+                                                 << "";
+        QTest::newRow("the system's mode first")
+            << "standard"
+            << "voiceIsolation"
+            << "The system uses Standard, not Voice Isolation: change it";
+        QTest::newRow("the other way round")
+            << "voiceIsolation"
+            << "wideSpectrum"
+            << "The system uses Voice Isolation, not Wide Spectrum: change it";
+    }
+    void micMismatch() {
+        QFETCH(QString, active);
+        QFETCH(QString, desired);
+        QFETCH(QString, text);
+        QCOMPARE(micMismatchText(micModeFromRaw(active), *micModeFromRaw(desired)), text);
     }
 
     void version_data() {

@@ -13,6 +13,7 @@
 #include "ui/present/Formatted.h"
 #include "ui/present/HeaderText.h"
 #include "ui/present/InfoBarText.h"
+#include "ui/present/MicModeText.h"
 #include "ui/present/SettingsText.h"
 
 #include <QClipboard>
@@ -47,6 +48,8 @@ Present::Present(AppModel& model, Services services, QObject* parent)
         connect(&model.pairing(), signal, this, &Present::infoChanged);
         connect(&model.pairing(), signal, this, &Present::expiryChanged);
     }
+    connect(&model.microphone(), &Microphone::desiredModeChanged, this, &Present::micModeChanged);
+    connect(&model.microphone(), &Microphone::activeModeChanged, this, &Present::micModeChanged);
     connect(&model.talk(), &Talk::pttStatusChanged, this, &Present::settingsChanged);
     connect(&model.pairing(), &Pairing::pairedChanged, this, &Present::settingsChanged);
 
@@ -161,6 +164,11 @@ QString Present::expiryAction() const {
 void Present::openRefresher() {
     if (m_signing)
         m_signing->openRefresher();
+}
+
+QString Present::micMismatchText() const {
+    return amarel::micMismatchText(m_model.microphone().activeMode(),
+                                   m_model.microphone().desiredMode());
 }
 
 QString Present::pttText() const {

@@ -49,6 +49,8 @@ class Present final : public QObject {
     Q_PROPERTY(QString expiryMessage READ expiryMessage NOTIFY expiryChanged)
     Q_PROPERTY(QString expiryAction READ expiryAction NOTIFY expiryChanged)
 
+    Q_PROPERTY(QString micMismatchText READ micMismatchText NOTIFY micModeChanged)
+
     Q_PROPERTY(QString pttText READ pttText NOTIFY settingsChanged)
     Q_PROPERTY(QString versionText READ versionText CONSTANT)
     Q_PROPERTY(QString expiresText READ expiresText CONSTANT)
@@ -95,6 +97,8 @@ public:
     QString expiryAction() const;
     Q_INVOKABLE void openRefresher();
 
+    QString micMismatchText() const;
+
     QString pttText() const;
     QString versionText() const;
     QString expiresText() const;
@@ -134,6 +138,7 @@ signals:
     void headerChanged();
     void infoChanged();
     void expiryChanged();
+    void micModeChanged();
     void settingsChanged();
 
 private:

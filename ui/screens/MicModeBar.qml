@@ -7,6 +7,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Amarel.Theme
 import Amarel.Core
+import Amarel.Present
 
 // The microphone modes: pick one, what it does, the partner's mode, and a way to the panel when
 // the system applies another mode than the chosen one.
@@ -136,8 +137,7 @@ ColumnLayout {
         Layout.fillWidth: true
         visible: AppModel.microphone.mismatch
         padding: 0
-        //% "The system uses %1, not %2: change it"
-        text: qsTrId("mic.mismatch").arg(root.modes.title(AppModel.microphone.activeMode)).arg(root.modes.title(AppModel.microphone.desiredMode))
+        text: Present.micMismatchText
         onClicked: panel.open()
 
         contentItem: Row {

@@ -15,7 +15,7 @@ Item {
     // True from touch-down until that touch ends.
     readonly property bool pressed: area.held
     // What the button shows; bound to the model.
-    property bool live: AppModel.talk.transmitting && AppModel.talk.mode === AppMode.Walkie
+    property bool live: AppModel.talk.buttonLive
     property bool locked: AppModel.talk.locked
     property bool recording: AppModel.talk.recordingNote
     readonly property string label: AppModel.talk.buttonLabel(recording, locked, live)

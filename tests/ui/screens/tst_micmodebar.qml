@@ -60,6 +60,10 @@ Item {
             tryCompare(findChild(bar, "micModePanel"), "opened", true);
             findChild(bar, "micModePanel").close();
             compare(AppModel.microphone.desiredMode, MicMode.VoiceIsolation, "the app does not change the mode itself");
+            // Another mismatch: the line follows the system's mode.
+            rig.reportSystemMicMode(1);
+            tryCompare(mismatch, "text", qsTrId("mic.mismatch").arg(qsTrId("mic.wide")).arg(qsTrId("mic.voice")));
+            verify(mismatch.visible);
             rig.reportSystemMicMode(2);
             tryCompare(mismatch, "visible", false);
         }
