@@ -147,11 +147,11 @@ void printResults(const Figures& mouthToEar, const Figures& access) {
                 qPrintable(access.line()));
 }
 
-// The window goes out of the foreground (the microphone is let go) and comes back: the press
-// that follows is the first after activation.
+// The window stops being the active one (on a desktop the background: the microphone is let
+// go) and becomes it again: the press that follows is the first after activation.
 void leaveWindow(AppModel& model, bool afterActivation) {
     if (afterActivation)
-        model.scenePhaseChanged(ScenePhase::inactive);
+        model.scenePhaseChanged(ScenePhase::background);
 }
 void activateWindow(AppModel& model, bool afterActivation) {
     if (afterActivation)
