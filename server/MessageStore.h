@@ -6,11 +6,20 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringList>
 #include <QStringView>
 #include <optional>
 
 namespace amarel {
+
+// Text read back as it was stored: a leading U+FEFF is part of it (QString::fromUtf8 drops it as
+// a byte-order mark, so an id that began with one came back as another id).
+inline QString storedText(QByteArrayView utf8) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(utf8);
+}
 
 // The longest id a message or an acknowledgement is kept under. The program's ids are UUID
 // strings of 36 characters; a longer id would take store space beside the byte limits.

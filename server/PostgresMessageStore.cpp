@@ -255,7 +255,7 @@ QStringList PostgresMessageStore::takeAcks(const QString& room, char recipient) 
     QStringList ids;
     for (int row = 0; row < result.rows(); ++row) {
         m_totalBytes -= result.bytes(row, 0).size();
-        ids.append(QString::fromUtf8(result.bytes(row, 0)));
+        ids.append(storedText(result.bytes(row, 0)));
     }
     return ids;
 }

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "server/MessageStore.h"
+
 #include <QByteArray>
 #include <QString>
 #include <functional>
@@ -48,8 +50,9 @@ public:
     }
     qint64 int64(int column) const { return sqlite3_column_int64(m_stmt, column); }
     QString text(int column) const {
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column)),
-                                 sqlite3_column_bytes(m_stmt, column));
+        return storedText(
+            QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column)),
+                           sqlite3_column_bytes(m_stmt, column)));
     }
     QByteArray blob(int column) const {
         const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, column));

@@ -311,9 +311,12 @@ void TestMessageStore::acksWaitInOrder() {
     QCOMPARE(m_store->keepAck(kRoom, 'a', QStringLiteral("n4"), kNow + 2, three).refusal,
              MessageStore::Refusal::roomFull);
     QVERIFY(m_store->keepAck(kRoom, 'b', QStringLiteral("x"), kNow, three).ok);
+    // Ids come back as they were kept, even one that begins with what looks like a byte-order mark.
+    const QString markFirst = QStringLiteral("\uFEFFx");
+    QVERIFY(m_store->keepAck(kRoom, 'b', markFirst, kNow, three).ok);
     QCOMPARE(m_store->takeAcks(kRoom, 'a'), (QStringList{"n2", "n1", "n3"}));
     QCOMPARE(m_store->takeAcks(kRoom, 'a'), QStringList{});
-    QCOMPARE(m_store->takeAcks(kRoom, 'b'), QStringList{"x"});
+    QCOMPARE(m_store->takeAcks(kRoom, 'b'), (QStringList{"x", markFirst}));
 }
 
 void TestMessageStore::acksTakeStoreSpace_data() {
