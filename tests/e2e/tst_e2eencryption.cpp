@@ -494,8 +494,9 @@ void TestE2EEncryption::unsealedMessagesAreRefusedWhileSealing() {
         QVERIFY(recording.inject(QStringLiteral("b"), frame, true));
     }
     const int injected = 2 + int(clearFrames.size());
+    // Until all of it is refused, or a forgery got through (a note beyond the two Bo has).
     QTRY_VERIFY_WITH_TIMEOUT(p.b.model->encryption().endToEnd().refused() == refusedB + injected ||
-                                 !p.b.model->notes().all().isEmpty() ||
+                                 p.b.model->notes().all().size() > 2 ||
                                  !p.b.model->pairing().partner().speakerOn,
                              10000);
     QVERIFY(p.run(Milliseconds(600)));
