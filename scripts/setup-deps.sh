@@ -11,7 +11,7 @@ packages=(
   qt6-tools-dev qt6-l10n-tools
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtquick-templates qml6-module-qtqml-workerscript
-  qml6-module-qtquick-shapes qml6-module-qttest qml6-module-qtmultimedia qml6-module-qt5compat-graphicaleffects
+  qml6-module-qtquick-shapes qml6-module-qttest qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtmultimedia qml6-module-qt5compat-graphicaleffects
   fonts-material-design-icons-iconfont fonts-noto-color-emoji fonts-dejavu-core
   libopus-dev libspeexdsp-dev libwebrtc-audio-processing-dev libpulse-dev
   libsoundtouch-dev

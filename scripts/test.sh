@@ -9,6 +9,8 @@ cd "$(dirname "$0")/.."
 scripts/setup-deps.sh
 cmake --preset ci >/dev/null
 cmake --build --preset ci
+# The QML modules as qmllint reads them (settings in .qmllint.ini): a warning fails the run.
+cmake --build --preset ci --target all_qmllint
 # Each test runs once, but one: tst_e2ewalkie failed once in four runs on a loaded machine in a
 # way not yet found (its known race, a state still on its way when counting began, is mended);
 # it alone may run a second time until that is understood.

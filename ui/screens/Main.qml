@@ -46,7 +46,8 @@ ApplicationWindow {
     }
     // Closing may leave Amarel listening in the background; this always ends it.
     Shortcut {
-        sequence: StandardKey.Quit
+        // QtQuick's StandardKey is missing from Qt 6.4's types for qmllint.
+        sequence: StandardKey.Quit // qmllint disable unqualified
         context: Qt.ApplicationShortcut
         onActivated: Present.quit()
     }

@@ -122,7 +122,8 @@ Item {
             focus: true
             sourceComponent: SettingsView {
                 objectName: "settingsView"
-                onDone: settingsSheet.close()
+                // An id outside the component: Qt 6.4's qmllint does not see it; it resolves.
+                onDone: settingsSheet.close() // qmllint disable unqualified
             }
         }
     }

@@ -61,6 +61,9 @@ Item {
         }
     }
 
+    // Qt 6.4's qmllint does not see the file's ids inside a component that is not bound (and a
+    // bound one does not load in a Loader there); they resolve at run time.
+    // qmllint disable unqualified
     Component {
         id: textBody
 
@@ -131,4 +134,5 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 }

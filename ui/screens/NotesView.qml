@@ -51,8 +51,9 @@ ColumnLayout {
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
         // The last note at the bottom on opening, and again whenever the count changes.
-        Component.onCompleted: Qt.callLater(positionViewAtEnd)
-        onCountChanged: Qt.callLater(positionViewAtEnd)
+        // Qt 6.4's types declare Qt.callLater a property, which its qmllint will not call.
+        Component.onCompleted: Qt.callLater(positionViewAtEnd) // qmllint disable type
+        onCountChanged: Qt.callLater(positionViewAtEnd) // qmllint disable type
 
         delegate: NoteBubble {
             width: list.width

@@ -73,6 +73,9 @@ ScrollView {
         }
     }
 
+    // Qt 6.4's qmllint does not see the file's ids inside a component that is not bound (and a
+    // bound one does not load in a Loader there); they resolve at run time.
+    // qmllint disable unqualified
     Component {
         id: nameStep
 
@@ -94,4 +97,5 @@ ScrollView {
             flow: root.flow
         }
     }
+    // qmllint enable unqualified
 }

@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 import QtQuick
-import Amarel.Theme
 import Amarel.Widget
 
 // The card: a small frameless window holding the lock-screen view; on top while pinned.

@@ -3,7 +3,6 @@
 
 import QtQuick
 import QtQuick.Layouts
-import Amarel.Theme
 import Amarel.Widget
 
 // Both microphone modes; the partner's only once reported.
