@@ -189,6 +189,14 @@ Item {
             shoot("main-mic-mismatch");
             rig.reportSystemMicMode(1);
             AppModel.microphone.select(MicMode.WideSpectrum);
+            tryCompare(AppModel.microphone, "mismatch", false, 5000);
+
+            // What the partner said two minutes ago can be heard again.
+            rig.hearLiveTalk(12);
+            rig.advance(125000);
+            tryCompare(AppModel.replay, "canReplay", true, 5000);
+            AppModel.showToast("");
+            shoot("walkie-replay");
             AppModel.pairing.unpair();
         }
     }
