@@ -171,6 +171,11 @@ void TestE2EDemo::replayWhatWasSaid() {
                       lines.lastIndexOf(QStringLiteral("partner-talking: true"))) <= 2,
              qPrintable(lines.join(QLatin1Char('\n'))));
     a.command("release");
+    const QString offered = QStringLiteral("^replay: \\d+\\.\\d s$");
+    // The new talk is over and offered in turn.
+    QTRY_VERIFY_WITH_TIMEOUT(b.matching(offered).size() >= 2 &&
+                                 b.last(QStringLiteral("replay")) != QStringLiteral("none"),
+                             20000);
 
     // Unpairing forgets it.
     b.command("unpair");
