@@ -8,6 +8,7 @@
 #include "audio/MuLawCodec.h"
 #include "audio/VoiceNote.h"
 #include "core/Localized.h"
+#include "core/NoteText.h"
 #include "protocol/AudioFrame.h"
 
 #include <QFile>
@@ -246,6 +247,7 @@ private slots:
         QVERIFY(decoder.decode(*note.voice));
         QVERIFY(qint64(decoder.samples().size()) <= 30 * 48000 + 960);
         QVERIFY(!r.m().notes().isUnplayed(note.id));
+        QVERIFY(noteMetaText(note, QLocale::c()).endsWith(u" \u00B7 Kept from live talk"_qs));
         // Kept once; and stored, so it is there after a restart.
         QVERIFY(!r.replay().canKeep());
         QVERIFY(!r.replay().keepAsNote());
