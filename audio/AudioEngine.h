@@ -8,6 +8,7 @@
 #include "audio/AudioHandoff.h"
 #include "audio/MicMode.h"
 #include "audio/PlayerQueue.h"
+#include "audio/ReplayRing.h"
 #include "audio/Resampler.h"
 #include "audio/VoiceNote.h"
 #include "audio/VoiceProcessor.h"
@@ -90,11 +91,22 @@ public:
     // pitch kept; it replaces the one played this way before, if that still plays. False as
     // for playNote.
     bool playTrackedNote(const QByteArray& note, double tempo);
+    // Plays 48 kHz samples as the tracked note (the partner's talk heard again).
+    bool playTrackedSamples(std::vector<float> samples, double tempo);
+    // The tracked note now playing or last played: it grows with each one.
+    quint64 trackedTag() const { return m_noteTag; }
     // Silences the tracked note from the next rendered block on.
     void stopTrackedNote();
     bool trackedNotePlaying() const;
     // The share of the tracked note rendered so far, 0 to 1.
     double trackedNoteProgress() const;
+
+    // The partner's live audio as it was decoded for playback (main thread).
+    const ReplayRing& heard() const { return m_heard; }
+    void forgetHeard() { m_heard.clear(); }
+    // 48 kHz samples encoded as a voice note is recorded: Opus at the current bit rate, mu-law
+    // where no Opus encoder can be made. Nothing for no samples or when nothing encodes.
+    std::optional<Recording> encodeNote(const std::vector<float>& samples) const;
 
     // Set once, before the first setProfile. All four run on the main thread.
     std::function<void(QByteArray frame)> onFrame;
@@ -157,6 +169,7 @@ private:
     quint64 m_lastNoteTag = 0;
     qint64 m_noteLength = 0;
     std::atomic<quint64> m_noteEnded{0}; // the last tracked note played out or skipped
+    ReplayRing m_heard;
 
     // Guarded by m_lock.
     mutable std::mutex m_lock;

@@ -49,8 +49,14 @@ void AudioEngine::receive(const QByteArray& frame) {
     }
     AudioDecoder& decoder = *found->second;
     for (const QByteArray& packet : unpacked->packets) {
-        if (auto pcm = decoder.decode(packet))
-            schedule(std::move(*pcm), true);
+        auto pcm = decoder.decode(packet);
+        if (!pcm)
+            continue;
+        // What goes to the speaker is what can be heard again; written here on the main
+        // thread, where it was decoded, never on the audio thread.
+        if (graphRunning())
+            m_heard.write(pcm->data(), qint64(pcm->size()));
+        schedule(std::move(*pcm), true);
     }
 }
 
@@ -182,9 +188,16 @@ bool AudioEngine::playNote(const QByteArray& note) {
 
 bool AudioEngine::playTrackedNote(const QByteArray& note, double tempo) {
     stopTrackedNote();
-    if (!graphRunning() || !m_noteDecoder.decode(note) || !m_player.hasRoom())
+    if (!graphRunning() || !m_noteDecoder.decode(note))
         return false;
-    std::vector<float> samples = changeTempo(m_noteDecoder.samples(), playRate, tempo);
+    return playTrackedSamples(m_noteDecoder.samples(), tempo);
+}
+
+bool AudioEngine::playTrackedSamples(std::vector<float> original, double tempo) {
+    stopTrackedNote();
+    if (!graphRunning() || !m_player.hasRoom())
+        return false;
+    std::vector<float> samples = changeTempo(original, playRate, tempo);
     if (samples.empty())
         return false;
     const quint64 tag = ++m_lastNoteTag;

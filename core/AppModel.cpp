@@ -45,7 +45,8 @@ AppModel::AppModel(AppServices services, QObject* parent)
     , m_notes({services.clock, services.prefs, services.audio, services.haptics,
                services.notifications, services.dataDir, m_encryption, m_pairing, m_settings},
               this)
-    , m_touches({services.clock, services.haptics, services.relay, m_encryption, m_pairing}, this) {
+    , m_touches({services.clock, services.haptics, services.relay, m_encryption, m_pairing}, this)
+    , m_replay({services.clock, services.audio, m_notes, m_pairing}, this) {
     if (m_pairing.paired())
         m_encryption.load(m_pairing.role());
     wireConcerns();
@@ -72,6 +73,8 @@ AppModel::AppModel(AppServices services, QObject* parent)
 AppModel::~AppModel() {
     // The engine outlives the model: stop its threads before its callbacks lose their target.
     m_audio.setProfile(AudioEngine::Profile::off);
+    // What the partner said lives no longer than the program.
+    m_replay.clear();
     m_audio.onFrame = nullptr;
     m_audio.onLocalLevel = nullptr;
     m_audio.onRemoteLevel = nullptr;
@@ -127,6 +130,7 @@ void AppModel::wireConcerns() {
         .foreground = foreground,
         .saved = [this](bool saved) { setProblem(Problem::notesNotSaved, !saved); },
     };
+    m_replay.effects = {.toast = toast};
     m_touches.effects = {
         .toast = toast,
         .notify = [this](const QString& text) { m_notes.notifyIfNeeded(text); },
@@ -167,6 +171,7 @@ void AppModel::left() {
     m_microphone.stopPoll();
     m_encryption.forget();
     m_notes.clear();
+    m_replay.clear();
 }
 
 void AppModel::observeIntents() {

@@ -11,6 +11,7 @@
 #include "core/Notes.h"
 #include "core/Pairing.h"
 #include "core/QmlEnums.h"
+#include "core/Replay.h"
 #include "core/ScenePhase.h"
 #include "core/Settings.h"
 #include "core/Talk.h"
@@ -51,6 +52,7 @@ class AppModel final : public QObject, public RelayClientDelegate {
     Q_PROPERTY(amarel::Talk* talk READ talkObject CONSTANT)
     Q_PROPERTY(amarel::Notes* notes READ notesObject CONSTANT)
     Q_PROPERTY(amarel::Touches* touches READ touchesObject CONSTANT)
+    Q_PROPERTY(amarel::Replay* replay READ replayObject CONSTANT)
     Q_PROPERTY(QString toast READ toast NOTIFY toastChanged)
     Q_PROPERTY(bool blackScreen READ blackScreen WRITE setBlackScreen NOTIFY blackScreenChanged)
     // What keeps the program from working as it should, for the person ("" when nothing).
@@ -90,6 +92,8 @@ public:
     const Notes& notes() const { return m_notes; }
     Touches& touches() { return m_touches; }
     const Touches& touches() const { return m_touches; }
+    Replay& replay() { return m_replay; }
+    const Replay& replay() const { return m_replay; }
 
     QString toast() const { return m_toast; }
     Q_INVOKABLE void showToast(const QString& text);
@@ -134,6 +138,7 @@ private:
     Talk* talkObject() { return &m_talk; }
     Notes* notesObject() { return &m_notes; }
     Touches* touchesObject() { return &m_touches; }
+    Replay* replayObject() { return &m_replay; }
 
     // Each concern's effects on the others.
     void wireConcerns();
@@ -185,6 +190,7 @@ private:
     Talk m_talk;
     Notes m_notes;
     Touches m_touches;
+    Replay m_replay;
 
     QString m_toast;
     std::unique_ptr<Timer> m_toastRemoval;

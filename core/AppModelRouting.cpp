@@ -26,9 +26,15 @@ void AppModel::relayFailed(const RelayFailure& failure) {
 void AppModel::relayReceivedAudio(const QByteArray& frame) {
     // Opened first, so that a frame that does not open is counted even while muted.
     const std::optional<QByteArray> clear = m_encryption.receiveFrame(frame);
-    // Muting the partner stops playback here; the relay still sends the frames.
-    if (clear && m_settings.speakerOn())
-        m_audio.receive(*clear);
+    if (!clear)
+        return;
+    // Muting the partner stops playback here; the relay still sends the frames. Only what is
+    // played is kept to be heard again: muting is choosing not to take the partner's sound,
+    // and what was sealed never reaches the ring, only what it opened to.
+    if (m_settings.speakerOn())
+        m_replay.hear(*clear);
+    else
+        m_replay.liveNotHeard();
 }
 
 void AppModel::relayReceived(const Msg& wire) {

@@ -22,6 +22,8 @@ struct Note {
     Status status = Status::sending;
     std::optional<QByteArray> voice; // one audio frame
     std::optional<double> seconds;
+    // A partner's voice note made here from its live talk (never sent, only stored here).
+    bool keptFromTalk = false;
 
     bool operator==(const Note&) const = default;
 

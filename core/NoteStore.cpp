@@ -75,6 +75,13 @@ std::optional<Note> decodeNote(const QJsonValue& value) {
         note.seconds = secs.toDouble();
     else if (!secs.isUndefined() && !secs.isNull())
         return std::nullopt;
+
+    // Absent in files written before talk could be kept.
+    const QJsonValue kept = o.value(QLatin1String("keptFromTalk"));
+    if (kept.isBool())
+        note.keptFromTalk = kept.toBool();
+    else if (!kept.isUndefined() && !kept.isNull())
+        return std::nullopt;
     return note;
 }
 
@@ -132,6 +139,9 @@ QByteArray NoteStore::encode(const QList<Note>& notes) {
             o.insert(QLatin1String("voice"), QString::fromLatin1(note.voice->toBase64()));
         if (note.seconds)
             o.insert(QLatin1String("seconds"), *note.seconds);
+        // Only when set, so that files without kept talk read the same in older versions.
+        if (note.keptFromTalk)
+            o.insert(QLatin1String("keptFromTalk"), true);
         array.append(o);
     }
     return QJsonDocument(array).toJson(QJsonDocument::Compact);

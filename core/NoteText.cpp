@@ -28,9 +28,12 @@ int noteLengthSeconds(const std::optional<double>& seconds) {
 
 QString noteMetaText(const Note& note, const QLocale& locale) {
     QString text = shortTimeWithoutSeconds(locale, note.ts.toLocalTime().time());
+    const QString dot = QStringLiteral(" \u00B7 ");
+    if (note.keptFromTalk)
+        //% "Kept from live talk"
+        return text + dot + localized(QT_TRID_NOOP("notes.keptFromTalk"));
     if (!note.fromMe)
         return text;
-    const QString dot = QStringLiteral(" \u00B7 ");
     switch (note.status) {
     case Note::Status::sending:
         //% "Sending"

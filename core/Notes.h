@@ -93,6 +93,9 @@ public:
     Q_INVOKABLE QString sendNote(const QString& text);
     // Keeps and sends a voice note recorded here.
     void sendVoice(const QByteArray& voice, double seconds);
+    // Keeps the partner's talk heard live as a voice note from the partner, received at
+    // `began`, marked as kept from talk; stored, never sent. False when it could not be saved.
+    bool keepHeard(const QByteArray& voice, double seconds, const QDateTime& began);
     // Plays the voice note, or stops it when it is the one playing. A note that cannot play
     // gives the toast "toast.cantPlay".
     Q_INVOKABLE void toggleNote(const QString& id);

@@ -125,4 +125,17 @@ void Notes::receiveVoice(const Msg& msg) {
     m_encryption.acknowledge(id);
 }
 
+bool Notes::keepHeard(const QByteArray& voice, double seconds, const QDateTime& began) {
+    Note note;
+    note.id = freshId();
+    note.fromMe = false;
+    note.ts = began;
+    note.status = Note::Status::received;
+    note.voice = voice;
+    note.seconds = seconds;
+    note.keptFromTalk = true;
+    // Already heard: no unplayed dot, no notification, no unread count.
+    return addNote(note);
+}
+
 } // namespace amarel

@@ -21,7 +21,8 @@ class AppModel;
 // The app model without screens: one `key: value` line per event on the output, one command
 // per line on the input ("speaker on|off", "mode walkie|together", "create", "join CODE",
 // "unpair", "press", "release", "lock", "open-mic", "note TEXT", "nudge KIND",
-// "touch I S [force]", "mic-mode MODE", "system-mic-mode MODE", "black on|off", "quit").
+// "touch I S [force]", "mic-mode MODE", "system-mic-mode MODE", "black on|off", "replay [stop]",
+// "keep", "quit").
 class HeadlessConsole final : public QObject {
     Q_OBJECT
 public:
@@ -60,6 +61,9 @@ private:
     void watchTalk();
     void printNoteChanges();
     void printMicMode();
+    // "replay: 4.2 s" when the partner's talk can be heard again (its length), "replay: none"
+    // when not; "replaying: true|false".
+    void printReplay();
     // "encryption: on|off" when it changes, "safety-number: ..." when one is (newly) known.
     void printEncryption();
     // Nothing when `command` is none of these; false (after an "error:" line) on bad usage.
@@ -78,6 +82,8 @@ private:
     // Status of every note already printed, by id.
     QHash<QString, Note::Status> m_printedNotes;
     QString m_printedMicMode;
+    QString m_printedReplay;
+    bool m_printedReplaying = false;
     std::function<void(MicMode)> m_chooseSystemMicMode;
 };
 

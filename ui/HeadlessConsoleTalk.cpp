@@ -12,7 +12,8 @@ namespace {
 QString noteLine(const Note& note) {
     QString content;
     if (note.voice)
-        content = QStringLiteral("voice %1 s").arg(note.seconds.value_or(0.0), 0, 'f', 1);
+        content = QStringLiteral("voice %1 s").arg(note.seconds.value_or(0.0), 0, 'f', 1) +
+                  (note.keptFromTalk ? QStringLiteral(" kept") : QString());
     else
         content = note.text.value_or(QString());
     return note.id + QLatin1Char(' ') + Note::rawValue(note.status) + QLatin1Char(' ') +
@@ -35,6 +36,8 @@ void HeadlessConsole::watchTalk() {
     for (const Note& note : m_model.notes().all())
         m_printedNotes.insert(note.id, note.status);
     m_printedMicMode = QString();
+    m_printedReplay = QStringLiteral("none");
+    m_printedReplaying = false;
 
     connect(&m_model.talk(), &Talk::transmittingChanged, this,
             [this] { printFlag(QStringLiteral("transmitting"), m_model.talk().transmitting()); });
@@ -51,6 +54,7 @@ void HeadlessConsole::watchTalk() {
         print(QStringLiteral("incoming-touch"),
               QString::number(double(m_model.touches().incoming())));
     });
+    connect(&m_model.replay(), &Replay::changed, this, [this] { printReplay(); });
     connect(&m_model.microphone(), &Microphone::desiredModeChanged, this,
             [this] { printMicMode(); });
     connect(&m_model.microphone(), &Microphone::activeModeChanged, this,
@@ -77,6 +81,20 @@ void HeadlessConsole::printMicMode() {
         return;
     m_printedMicMode = line;
     print(QStringLiteral("mic-mode"), line);
+}
+
+void HeadlessConsole::printReplay() {
+    const Replay& replay = m_model.replay();
+    const QString line = replay.canReplay() ? QStringLiteral("%1 s").arg(replay.length(), 0, 'f', 1)
+                                            : QStringLiteral("none");
+    if (line != m_printedReplay) {
+        m_printedReplay = line;
+        print(QStringLiteral("replay"), line);
+    }
+    if (replay.replaying() != m_printedReplaying) {
+        m_printedReplaying = replay.replaying();
+        printFlag(QStringLiteral("replaying"), m_printedReplaying);
+    }
 }
 
 std::optional<bool> HeadlessConsole::executeTalkCommand(const QString& command,
@@ -142,6 +160,25 @@ std::optional<bool> HeadlessConsole::executeTalkCommand(const QString& command,
         if (!m_chooseSystemMicMode)
             return usage("no microphone-mode panel in this instance");
         m_chooseSystemMicMode(*mode);
+        return true;
+    }
+    if (command == QLatin1String("replay")) {
+        if (argument == QLatin1String("stop")) {
+            m_model.replay().stopReplay();
+            return true;
+        }
+        if (!argument.isEmpty())
+            return usage("usage: replay [stop]");
+        if (!m_model.replay().canReplay())
+            return usage("nothing to replay");
+        m_model.replay().replay();
+        return true;
+    }
+    if (command == QLatin1String("keep")) {
+        if (!argument.isEmpty())
+            return usage("usage: keep");
+        if (!m_model.replay().keepAsNote())
+            return usage("no talk kept");
         return true;
     }
     if (command == QLatin1String("black")) {

@@ -752,5 +752,45 @@
         <source>Saving the pairing to your keyring… If it asks for a password, answer it there.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="notes.keptFromTalk">
+        <source>Kept from live talk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="toast.cantReplay">
+        <source>What was said cannot be played now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="toast.nothingToKeep">
+        <source>There is no talk to keep</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="toast.keptAsNote">
+        <source>Kept as a voice note</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="walkie.replayJustNow">
+        <source>%1 s · just now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="walkie.replayMinutes">
+        <source>%1 s · %2 min ago</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="walkie.replayHours">
+        <source>%1 s · %2 h ago</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="walkie.replayStop">
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="walkie.replay">
+        <source>Replay</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="walkie.keepAsNote">
+        <source>Keep as note</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

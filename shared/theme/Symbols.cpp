@@ -9,9 +9,10 @@
 namespace {
 // Code points from the font's own name table (Material Icons, Debian
 // fonts-material-design-icons-iconfont).
-constexpr std::array<std::pair<const char*, char16_t>, 33> kTable{{
+constexpr std::array<std::pair<const char*, char16_t>, 35> kTable{{
     {"antenna.radiowaves.left.and.right", 0xEBBA}, // cell_tower
     {"arrow.clockwise.circle.fill", 0xE2E7},       // change_circle
+    {"arrow.counterclockwise", 0xE042},            // replay
     {"arrow.up", 0xE5D8},                          // arrow_upward
     {"battery.0percent", 0xEBDC},                  // battery_0_bar
     {"battery.25percent", 0xEBE0},                 // battery_2_bar
@@ -38,6 +39,7 @@ constexpr std::array<std::pair<const char*, char16_t>, 33> kTable{{
     {"play.fill", 0xE037},                         // play_arrow
     {"speaker.slash.fill", 0xE04F},                // volume_off
     {"speaker.wave.2.fill", 0xE050},               // volume_up
+    {"square.and.arrow.down", 0xE171},             // save_alt
     {"square.and.arrow.up", 0xE6B8},               // ios_share
     {"stop.fill", 0xE047},                         // stop
     {"sun.max.fill", 0xE518},                      // light_mode

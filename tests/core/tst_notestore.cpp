@@ -20,6 +20,7 @@ private slots:
     void roundTrip();
     void fileFormat();
     void referenceDate();
+    void keptFromTalkReadsBothWays();
     void unreadable_data();
     void unreadable();
     void missingFileIsEmpty();
@@ -78,6 +79,27 @@ void TestNoteStore::referenceDate() {
     QCOMPARE(notes->first().text, std::nullopt);
 }
 
+// A note kept from the partner's live talk says so in its file; files written before there
+// was such a flag read as they did, and the flag is only written where it is set.
+void TestNoteStore::keptFromTalkReadsBothWays() {
+    Note kept = voiceNote();
+    kept.fromMe = false;
+    kept.status = Note::Status::received;
+    kept.keptFromTalk = true;
+    const QByteArray json = NoteStore::encode({kept, voiceNote()});
+    const QJsonArray array = QJsonDocument::fromJson(json).array();
+    QCOMPARE(array.at(0).toObject().value("keptFromTalk"), QJsonValue(true));
+    QVERIFY(!array.at(1).toObject().contains("keptFromTalk"));
+    const auto decoded = NoteStore::decode(json);
+    QVERIFY(decoded);
+    QCOMPARE(*decoded, (QList<Note>{kept, voiceNote()}));
+
+    const auto older = NoteStore::decode(
+        R"([{"id":"v","fromMe":false,"ts":1,"status":"received","voice":"oQIAAA==","seconds":1}])");
+    QVERIFY(older);
+    QVERIFY(!older->first().keptFromTalk);
+}
+
 void TestNoteStore::unreadable_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::newRow("not json") << QByteArray("{{{");
@@ -90,6 +112,8 @@ void TestNoteStore::unreadable_data() {
         R"([{"id":"a","fromMe":true,"ts":"1","status":"stored"}])");
     QTest::newRow("voice not base64")
         << QByteArray(R"([{"id":"a","fromMe":true,"ts":1,"status":"stored","voice":"!!"}])");
+    QTest::newRow("kept flag as string") << QByteArray(
+        R"([{"id":"a","fromMe":false,"ts":1,"status":"received","keptFromTalk":"yes"}])");
     QTest::newRow("text as number")
         << QByteArray(R"([{"id":"a","fromMe":true,"ts":1,"status":"stored","text":5}])");
 }

@@ -51,6 +51,7 @@ class TestE2EDemo : public QObject {
 private slots:
     void initTestCase();
     void talkThroughFiles();
+    void replayWhatWasSaid();
     void consoleCommandsAndEvents();
 
 private:
@@ -118,6 +119,68 @@ void TestE2EDemo::talkThroughFiles() {
     // Unrelated voices stay near 0.2 here, the codec alone keeps about 0.8.
     QVERIFY2(result.pieceCorrelation > 0.6, figures.constData());
     QVERIFY2(result.gain > 0.5 && result.gain < 2.0, figures.constData());
+}
+
+// The listener hears the partner's talk again (sealed on the way: what comes back is what was
+// heard), keeps it as a note that is never sent, and live talk ends a replay.
+void TestE2EDemo::replayWhatWasSaid() {
+    Instance a(m_dir.filePath(QStringLiteral("replay-a")));
+    Instance b(m_dir.filePath(QStringLiteral("replay-b")));
+    connectPair(a, b, QStringLiteral("replay"));
+    QTRY_VERIFY_WITH_TIMEOUT(b.has(QStringLiteral("encryption: on")), 20000);
+    const QString heardFile = m_dir.filePath(QStringLiteral("replay-b.wav"));
+
+    a.command("press");
+    QTRY_VERIFY_WITH_TIMEOUT(b.has(QStringLiteral("partner-talking: true")), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(heardVoiceSeconds(heardFile) > 3.0, 30000);
+    a.command("release");
+    QTRY_VERIFY_WITH_TIMEOUT(b.has(QStringLiteral("partner-talking: false")), 20000);
+    // Offered once the talk is over, with its length.
+    QTRY_VERIFY_WITH_TIMEOUT(!b.matching(QStringLiteral("^replay: \\d+\\.\\d s$")).isEmpty(),
+                             20000);
+    const double heardLive = heardVoiceSeconds(heardFile);
+
+    b.command("replay");
+    QTRY_VERIFY_WITH_TIMEOUT(b.has(QStringLiteral("replaying: true")), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(b.has(QStringLiteral("replaying: false")), 30000);
+    // The same voice came out of the speaker a second time.
+    const double heardTwice = heardVoiceSeconds(heardFile);
+    QVERIFY2(heardTwice > heardLive * 1.7, QByteArray::number(heardLive) + " s live, " +
+                                               QByteArray::number(heardTwice) + " s in all");
+
+    // Kept as a note from the partner, marked; it goes nowhere.
+    b.command("keep");
+    QTRY_COMPARE_WITH_TIMEOUT(noteLines(b, QStringLiteral("received from-partner voice "
+                                                          "\\d+\\.\\d s kept")),
+                              1, 20000);
+    a.command("nudge hug");
+    QTRY_VERIFY_WITH_TIMEOUT(
+        b.has(QStringLiteral("toast: ") + localized("toast.nudge.hug", QStringLiteral("Ada"))),
+        20000);
+    QCOMPARE(a.lines().filter(QStringLiteral("note: ")), QStringList{});
+
+    // Live talk wins over a replay.
+    b.command("replay");
+    QTRY_COMPARE_WITH_TIMEOUT(b.lines().count(QStringLiteral("replaying: true")), 2, 20000);
+    a.command("press");
+    QTRY_COMPARE_WITH_TIMEOUT(b.lines().count(QStringLiteral("replaying: false")), 2, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(b.lines().count(QStringLiteral("partner-talking: true")), 2, 20000);
+    // Ended by the partner's turn (the same event), not by playing out seconds before.
+    const QStringList lines = b.lines();
+    QVERIFY2(std::abs(lines.lastIndexOf(QStringLiteral("replaying: false")) -
+                      lines.lastIndexOf(QStringLiteral("partner-talking: true"))) <= 2,
+             qPrintable(lines.join(QLatin1Char('\n'))));
+    a.command("release");
+    const QString offered = QStringLiteral("^replay: \\d+\\.\\d s$");
+    // The new talk is over and offered in turn.
+    QTRY_VERIFY_WITH_TIMEOUT(b.matching(offered).size() >= 2 &&
+                                 b.last(QStringLiteral("replay")) != QStringLiteral("none"),
+                             20000);
+
+    // Unpairing forgets it.
+    b.command("unpair");
+    QTRY_VERIFY_WITH_TIMEOUT(b.has(QStringLiteral("paired: false")), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(b.last(QStringLiteral("replay")), QStringLiteral("none"), 20000);
 }
 
 void TestE2EDemo::consoleCommandsAndEvents() {

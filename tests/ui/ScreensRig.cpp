@@ -134,6 +134,25 @@ QString ScreensRig::toneNote(double seconds) const {
     return QString::fromLatin1(AudioFrame::pack(2, 0, packets).toBase64());
 }
 
+void ScreensRig::hearLiveTalk(double seconds) {
+    MuLawEncoder encoder;
+    std::vector<float> block(MuLawEncoder::blockSamples);
+    const int frames = int(std::lround(seconds / 0.06));
+    qint64 sample = 0;
+    for (int f = 0; f < frames; ++f) {
+        QList<QByteArray> packets;
+        for (int p = 0; p < 3; ++p) {
+            for (float& x : block)
+                x = float(0.4 *
+                          std::sin(2.0 * std::numbers::pi * 440.0 * double(sample++) / 16000.0));
+            packets.append(*encoder.encode(block.data()));
+        }
+        m_fixture->model->relayReceivedAudio(AudioFrame::pack(2, quint16(f), packets));
+        m_fixture->audioDevice->pullSpeaker(2880);
+        m_fixture->clock.advance(Milliseconds(60));
+    }
+}
+
 double ScreensRig::pullSpeaker(int count) {
     const std::vector<float> samples = m_fixture->audioDevice->pullSpeaker(count);
     double sum = 0.0;

@@ -60,6 +60,9 @@ public:
     Q_INVOKABLE void holdSecretWrites(bool hold) { m_fixture->secrets.holdWrites = hold; }
     Q_INVOKABLE void answerSecretWrite(bool stored) { m_fixture->secrets.answer(stored); }
     Q_INVOKABLE int heldSecretWrites() const { return int(m_fixture->secrets.held.size()); }
+    // The partner's live talk for `seconds` (a 440 Hz tone), a frame every 60 ms of the
+    // virtual clock, each played out as it comes.
+    Q_INVOKABLE void hearLiveTalk(double seconds);
     // The root mean square of the next `count` samples the speaker plays.
     Q_INVOKABLE double pullSpeaker(int count);
     // Where the screenshot run writes its pictures ("" outside it).

@@ -66,6 +66,14 @@ void TestHeadless::createJoinCommandsAndRestart() {
     QTRY_VERIFY_WITH_TIMEOUT(a.lines().last().contains(QStringLiteral("mode=together")), 20000);
     a.command("no such command");
     QTRY_VERIFY(a.has(QStringLiteral("error: unknown command: no such command")));
+    // Nothing was said yet: nothing to hear again or keep.
+    a.command("replay");
+    QTRY_VERIFY(a.has(QStringLiteral("error: nothing to replay")));
+    a.command("keep");
+    QTRY_VERIFY(a.has(QStringLiteral("error: no talk kept")));
+    a.command("replay now");
+    QTRY_VERIFY(a.has(QStringLiteral("error: usage: replay [stop]")));
+    QVERIFY(!a.has(QStringLiteral("replaying: true")));
 
     // Quitting one side: the other is told, once.
     a.stop();

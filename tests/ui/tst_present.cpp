@@ -8,6 +8,7 @@
 #include "ui/present/HeaderText.h"
 #include "ui/present/InfoBarText.h"
 #include "ui/present/MicModeText.h"
+#include "ui/present/ReplayText.h"
 #include "ui/present/SettingsText.h"
 
 #include <QCoreApplication>
@@ -165,6 +166,27 @@ private slots:
         QFETCH(QString, icon);
         QCOMPARE(batteryIcon(level, charging), icon);
         QCOMPARE(batteryText(level), QString::number(level) + QLatin1Char('%'));
+    }
+
+    void replayDetail_data() {
+        QTest::addColumn<double>("length");
+        QTest::addColumn<qint64>("ago");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("just ended") << 12.4 << qint64(0) << u"12 s \u00B7 just now"_qs;
+        QTest::newRow("59 s") << 12.5 << qint64(59) << u"13 s \u00B7 just now"_qs;
+        QTest::newRow("a minute") << 60.0 << qint64(60) << u"60 s \u00B7 1 min ago"_qs;
+        QTest::newRow("59 min") << 3.0 << qint64(3599) << u"3 s \u00B7 59 min ago"_qs;
+        QTest::newRow("hours") << 3.0 << qint64(7300) << u"3 s \u00B7 2 h ago"_qs;
+        QTest::newRow("a blip says 1 s") << 0.2 << qint64(5) << u"1 s \u00B7 just now"_qs;
+    }
+    void replayDetail() {
+        QFETCH(double, length);
+        QFETCH(qint64, ago);
+        QFETCH(QString, shown);
+        QCOMPARE(amarel::replayDetail(length, ago), shown);
+        QCOMPARE(replayLabel(false), QStringLiteral("Replay"));
+        QCOMPARE(replayLabel(true), QStringLiteral("Stop"));
+        QCOMPARE(keepLabel(), QStringLiteral("Keep as note"));
     }
 
     void expiryBanner_data() {

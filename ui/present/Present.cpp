@@ -14,6 +14,7 @@
 #include "ui/present/HeaderText.h"
 #include "ui/present/InfoBarText.h"
 #include "ui/present/MicModeText.h"
+#include "ui/present/ReplayText.h"
 #include "ui/present/SettingsText.h"
 
 #include <QClipboard>
@@ -42,7 +43,8 @@ Present::Present(AppModel& model, Services services, QObject* parent)
     , m_languageCommand(std::move(services.languageSettingsCommand))
     , m_chooseSystemMicMode(std::move(services.chooseSystemMicMode))
     , m_minuteTimer(m_clock.createTimer())
-    , m_expiryTimer(m_clock.createTimer()) {
+    , m_expiryTimer(m_clock.createTimer())
+    , m_replayTimer(m_clock.createTimer()) {
     for (auto signal : {&Pairing::partnerChanged, &Pairing::linkChanged}) {
         connect(&model.pairing(), signal, this, &Present::headerChanged);
         connect(&model.pairing(), signal, this, &Present::infoChanged);
@@ -61,6 +63,41 @@ Present::Present(AppModel& model, Services services, QObject* parent)
     scheduleMinuteRefresh();
     m_expiryTimer->setCallback([this] { emit expiryChanged(); });
     m_expiryTimer->start(expiryRefresh);
+
+    m_replayTimer->setSingleShot(true);
+    m_replayTimer->setCallback([this] {
+        emit replayChanged();
+        scheduleReplayRefresh();
+    });
+    connect(&model.replay(), &Replay::changed, this, [this] {
+        emit replayChanged();
+        scheduleReplayRefresh();
+    });
+}
+
+void Present::scheduleReplayRefresh() {
+    const Replay& replay = m_model.replay();
+    if (!replay.canReplay()) {
+        m_replayTimer->stop();
+        return;
+    }
+    const qint64 intoMinute = replay.endedAt().msecsTo(m_clock.now()) % 60'000;
+    m_replayTimer->start(Milliseconds(60'000 - std::max<qint64>(0, intoMinute)));
+}
+
+QString Present::replayLabel() const {
+    return amarel::replayLabel(m_model.replay().replaying());
+}
+
+QString Present::replayDetail() const {
+    const Replay& replay = m_model.replay();
+    if (!replay.canReplay())
+        return QString();
+    return amarel::replayDetail(replay.length(), replay.agoSeconds());
+}
+
+QString Present::keepLabel() const {
+    return amarel::keepLabel();
 }
 
 Present::~Present() {

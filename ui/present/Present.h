@@ -25,8 +25,8 @@ class SigningInfo;
 class Timer;
 
 // Every text and choice the screens show that is derived from the model, so that QML only
-// binds. The partner clock refreshes at the start of each minute and the expiry banner every
-// 600 s, through the clock's timers.
+// binds. The partner clock refreshes at the start of each minute, the replay's age when its
+// minute count changes and the expiry banner every 600 s, through the clock's timers.
 class Present final : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -48,6 +48,11 @@ class Present final : public QObject {
     Q_PROPERTY(QString expiryBanner READ expiryBanner NOTIFY expiryChanged)
     Q_PROPERTY(QString expiryMessage READ expiryMessage NOTIFY expiryChanged)
     Q_PROPERTY(QString expiryAction READ expiryAction NOTIFY expiryChanged)
+
+    // The walkie's offer to hear the partner's last talk again.
+    Q_PROPERTY(QString replayLabel READ replayLabel NOTIFY replayChanged)
+    Q_PROPERTY(QString replayDetail READ replayDetail NOTIFY replayChanged)
+    Q_PROPERTY(QString keepLabel READ keepLabel CONSTANT)
 
     Q_PROPERTY(QString micMismatchText READ micMismatchText NOTIFY micModeChanged)
 
@@ -97,6 +102,10 @@ public:
     QString expiryAction() const;
     Q_INVOKABLE void openRefresher();
 
+    QString replayLabel() const;
+    QString replayDetail() const;
+    QString keepLabel() const;
+
     QString micMismatchText() const;
 
     QString pttText() const;
@@ -139,10 +148,13 @@ signals:
     void infoChanged();
     void expiryChanged();
     void micModeChanged();
+    void replayChanged();
     void settingsChanged();
 
 private:
     void scheduleMinuteRefresh();
+    // When the replay's "min ago" next changes.
+    void scheduleReplayRefresh();
 
     AppModel& m_model;
     Clock& m_clock;
@@ -152,6 +164,7 @@ private:
     std::function<void(MicMode)> m_chooseSystemMicMode;
     std::unique_ptr<Timer> m_minuteTimer;
     std::unique_ptr<Timer> m_expiryTimer;
+    std::unique_ptr<Timer> m_replayTimer;
 };
 
 } // namespace amarel

@@ -7,7 +7,8 @@ import QtQuick.Layouts
 import Amarel.Theme
 import Amarel.Core
 
-// The walkie slot: the talk button in the partner's ring, the hint, and lock, speaker and heart.
+// The walkie slot: the talk button in the partner's ring, the hint, the offer to hear the
+// partner's last talk again, and lock, speaker and heart.
 Item {
     id: root
 
@@ -77,6 +78,13 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignTop
             wrapMode: Text.Wrap
+        }
+
+        ReplayOffer {
+            objectName: "replayOffer"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.bottomMargin: 6
+            visible: AppModel.replay.canReplay
         }
 
         Row {

@@ -257,5 +257,44 @@ Item {
             mouseClick(heart);
             verify(!heart.on);
         }
+
+        // Offered once the partner's talk is over, with its length and age; a tap plays it
+        // and a second stops it; kept once as a note; gone with the pairing.
+        function test_replayOffer() {
+            const view = createTemporaryObject(walkieComponent, top);
+            connect();
+            rig.answerPermissions();
+            AppModel.settings.speakerOn = true;
+            const offer = findChild(view, "replayOffer");
+            const replay = findChild(view, "replayChip");
+            const keep = findChild(view, "keepChip");
+            const detail = findChild(view, "replayDetail");
+            verify(!offer.visible);
+            rig.hearLiveTalk(2.4);
+            verify(!offer.visible);
+            rig.advance(1500);
+            tryVerify(() => offer.visible);
+            compare(detail.text, "2 s \u00B7 just now");
+            compare(replay.text, "Replay");
+            mouseClick(replay);
+            verify(AppModel.replay.replaying);
+            compare(replay.text, "Stop");
+            compare(replay.symbol, "stop.fill");
+            mouseClick(replay);
+            verify(!AppModel.replay.replaying);
+
+            const notes = AppModel.notes.list.rowCount();
+            verify(keep.enabled);
+            mouseClick(keep);
+            compare(AppModel.notes.list.rowCount(), notes + 1);
+            verify(!keep.enabled);
+            mouseClick(keep);
+            compare(AppModel.notes.list.rowCount(), notes + 1);
+
+            rig.advance(120000);
+            tryCompare(detail, "text", "2 s \u00B7 2 min ago");
+            AppModel.pairing.unpair();
+            verify(!offer.visible);
+        }
     }
 }

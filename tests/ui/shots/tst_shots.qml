@@ -189,6 +189,19 @@ Item {
             shoot("main-mic-mismatch");
             rig.reportSystemMicMode(1);
             AppModel.microphone.select(MicMode.WideSpectrum);
+            tryCompare(AppModel.microphone, "mismatch", false, 5000);
+
+            // What the partner said two minutes ago can be heard again.
+            rig.hearLiveTalk(12);
+            rig.advance(125000);
+            // Two minutes without a word from the relay: it is found again, with the partner.
+            tryCompare(AppModel.pairing, "link", LinkState.Waiting, 10000);
+            rig.sendFromRelay('{"t":"presence","online":true}');
+            rig.sendFromRelay('{"t":"state","mic":false,"mode":"walkie","spk":true,"micMode":"wideSpectrum"}');
+            tryCompare(AppModel.pairing, "link", LinkState.Connected, 10000);
+            tryCompare(AppModel.replay, "canReplay", true, 5000);
+            AppModel.showToast("");
+            shoot("walkie-replay");
             AppModel.pairing.unpair();
         }
     }
