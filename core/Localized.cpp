@@ -3,9 +3,9 @@
 
 #include "core/Localized.h"
 
-#include <QCoreApplication>
+#include "shared/Languages.h"
+
 #include <QLocale>
-#include <QTranslator>
 
 namespace amarel {
 
@@ -21,15 +21,8 @@ QString localized(const char* key, const QString& argument) {
     return format.arg(argument);
 }
 
-void installTranslations() {
-    auto* translator = new QTranslator(QCoreApplication::instance());
-    // Falls back to the English texts when the locale has no file of its own.
-    if (translator->load(QLocale(), QStringLiteral("amarel"), QStringLiteral("_"),
-                         QStringLiteral(":/i18n")) ||
-        translator->load(QStringLiteral("amarel_en"), QStringLiteral(":/i18n")))
-        QCoreApplication::installTranslator(translator);
-    else
-        delete translator;
+QString installTranslations() {
+    return installLanguage(QStringLiteral("amarel"), QLocale());
 }
 
 } // namespace amarel

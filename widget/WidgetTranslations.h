@@ -3,10 +3,12 @@
 
 #pragma once
 
+#include <QString>
+
 namespace amarel {
 
 // Loads the widget's own texts (its bundle, apart from the program's) into the application;
-// keys without a text show as themselves.
-void installWidgetTranslations();
+// keys without a text show as themselves. Returns the language loaded.
+QString installWidgetTranslations();
 
 } // namespace amarel
