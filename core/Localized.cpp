@@ -21,8 +21,8 @@ QString localized(const char* key, const QString& argument) {
     return format.arg(argument);
 }
 
-QString installTranslations() {
-    return installLanguage(QStringLiteral("amarel"), QLocale());
+void installTranslations() {
+    installLanguage(QStringLiteral("amarel"), QLocale());
 }
 
 } // namespace amarel

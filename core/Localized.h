@@ -13,8 +13,7 @@ QString localized(const char* key);
 // The same, used as a format with one string argument ("%1").
 QString localized(const char* key, const QString& argument);
 
-// Loads the texts for the default locale's languages into the application (English when none
-// has a file) and returns the language loaded.
-QString installTranslations();
+// Loads the texts for the current locale into the application (English when it has none).
+void installTranslations();
 
 } // namespace amarel

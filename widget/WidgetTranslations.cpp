@@ -9,8 +9,8 @@
 
 namespace amarel {
 
-QString installWidgetTranslations() {
-    return installLanguage(QStringLiteral("amarel-widget"), QLocale());
+void installWidgetTranslations() {
+    installLanguage(QStringLiteral("amarel-widget"), QLocale());
 }
 
 } // namespace amarel

@@ -3,12 +3,10 @@
 
 #pragma once
 
-#include <QString>
-
 namespace amarel {
 
 // Loads the widget's own texts (its bundle, apart from the program's) into the application;
-// keys without a text show as themselves. Returns the language loaded.
-QString installWidgetTranslations();
+// keys without a text show as themselves.
+void installWidgetTranslations();
 
 } // namespace amarel

@@ -267,15 +267,15 @@
     </message>
     <message id="settings.q.eco">
         <source>Eco</source>
-        <translation>اقتصادي</translation>
+        <translation>اقتصادية</translation>
     </message>
     <message id="settings.q.normal">
         <source>Normal</source>
-        <translation>عادي</translation>
+        <translation>عادية</translation>
     </message>
     <message id="settings.q.high">
         <source>High</source>
-        <translation>عالٍ</translation>
+        <translation>عالية</translation>
     </message>
     <message id="settings.audio">
         <source>Audio</source>

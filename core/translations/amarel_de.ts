@@ -135,7 +135,7 @@
     </message>
     <message id="toast.nudge.pttEnd">
         <source>%1 finished talking</source>
-        <translation>%1 ist fertig</translation>
+        <translation>%1 hat fertig gesprochen</translation>
     </message>
     <message id="toast.nudge.partnerStart">
         <source>%1 is talking</source>
@@ -359,11 +359,11 @@
     </message>
     <message id="together.close">
         <source>Close my microphone</source>
-        <translation>Mikrofon schließen</translation>
+        <translation>Mikrofon ausschalten</translation>
     </message>
     <message id="together.open">
         <source>Open my microphone</source>
-        <translation>Mikrofon öffnen</translation>
+        <translation>Mikrofon einschalten</translation>
     </message>
     <message id="together.black">
         <source>Black screen</source>
@@ -511,7 +511,7 @@
     </message>
     <message id="together.me.off">
         <source>Your microphone is closed</source>
-        <translation>Dein Mikrofon ist zu</translation>
+        <translation>Dein Mikrofon ist aus</translation>
     </message>
     <message id="together.me.silence">
         <source>Quiet: saving battery</source>
@@ -519,15 +519,15 @@
     </message>
     <message id="together.me.on">
         <source>Your microphone is open (%1)</source>
-        <translation>Dein Mikrofon ist offen (%1)</translation>
+        <translation>Dein Mikrofon ist an (%1)</translation>
     </message>
     <message id="together.partner.on">
         <source>%1&apos;s microphone is open</source>
-        <translation>Mikrofon von %1 ist offen</translation>
+        <translation>Mikrofon von %1 ist an</translation>
     </message>
     <message id="together.partner.off">
         <source>%1&apos;s microphone is closed</source>
-        <translation>Mikrofon von %1 ist zu</translation>
+        <translation>Mikrofon von %1 ist aus</translation>
     </message>
     <message id="together.smart">
         <source>Smart saving</source>

@@ -2,9 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Every language complete for the program and the widget, and the choice of language.
-#include "core/Localized.h"
 #include "shared/Languages.h"
-#include "widget/WidgetTranslations.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -227,8 +225,8 @@ private slots:
         QFETCH(QString, widgetOpen);
         QFETCH(bool, rightToLeft);
         QLocale::setDefault(QLocale(locale));
-        QCOMPARE(installTranslations(), language);
-        QCOMPARE(installWidgetTranslations(), language);
+        QCOMPARE(installLanguage(QStringLiteral("amarel"), QLocale()), language);
+        QCOMPARE(installLanguage(QStringLiteral("amarel-widget"), QLocale()), language);
         QCOMPARE(qtTrId("settings.title"), title);
         QCOMPARE(qtTrId("widget.open"), widgetOpen);
         QCOMPARE(QGuiApplication::layoutDirection(),
@@ -254,13 +252,13 @@ private slots:
         QFETCH(int, count);
         QFETCH(QString, text);
         QLocale::setDefault(QLocale(locale));
-        installTranslations();
+        installLanguage(QStringLiteral("amarel"), QLocale());
         QCOMPARE(qtTrId("expiry.days", count), text);
     }
 
     void cleanupTestCase() {
         QLocale::setDefault(QLocale::c());
-        installTranslations();
+        installLanguage(QStringLiteral("amarel"), QLocale());
     }
 };
 
