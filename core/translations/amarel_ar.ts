@@ -14,23 +14,23 @@
     <message id="expiry.hours" numerus="yes">
         <source>%n h</source>
         <translation>
-            <numerusform>%n ساعة</numerusform>
+            <numerusform>‏%n ساعة</numerusform>
             <numerusform>ساعة واحدة</numerusform>
             <numerusform>ساعتين</numerusform>
-            <numerusform>%n ساعات</numerusform>
-            <numerusform>%n ساعة</numerusform>
-            <numerusform>%n ساعة</numerusform>
+            <numerusform>‏%n ساعات</numerusform>
+            <numerusform>‏%n ساعة</numerusform>
+            <numerusform>‏%n ساعة</numerusform>
         </translation>
     </message>
     <message id="expiry.days" numerus="yes">
         <source>%n d</source>
         <translation>
-            <numerusform>%n يوم</numerusform>
+            <numerusform>‏%n يوم</numerusform>
             <numerusform>يوم واحد</numerusform>
             <numerusform>يومين</numerusform>
-            <numerusform>%n أيام</numerusform>
-            <numerusform>%n يومًا</numerusform>
-            <numerusform>%n يوم</numerusform>
+            <numerusform>‏%n أيام</numerusform>
+            <numerusform>‏%n يومًا</numerusform>
+            <numerusform>‏%n يوم</numerusform>
         </translation>
     </message>
     <message id="Send heartbeat">
@@ -99,7 +99,7 @@
     </message>
     <message id="toast.partnerOnline">
         <source>%1 is online</source>
-        <translation>%1 على الخط</translation>
+        <translation>‏%1 على الخط</translation>
     </message>
     <message id="mic.wide">
         <source>Wide Spectrum</source>
@@ -139,7 +139,7 @@
     </message>
     <message id="toast.nudge.pttStart">
         <source>%1 is about to talk</source>
-        <translation>%1 على وشك الكلام</translation>
+        <translation>‏%1 على وشك الكلام</translation>
     </message>
     <message id="toast.nudge.pttEnd">
         <source>%1 finished talking</source>
@@ -147,11 +147,11 @@
     </message>
     <message id="toast.nudge.partnerStart">
         <source>%1 is talking</source>
-        <translation>%1 يتكلم</translation>
+        <translation>‏%1 يتكلم</translation>
     </message>
     <message id="toast.nudge.connected">
         <source>%1 is connected</source>
-        <translation>%1 على الخط</translation>
+        <translation>‏%1 على الخط</translation>
     </message>
     <message id="toast.nudgeSent">
         <source>Sent</source>
@@ -455,7 +455,7 @@
     </message>
     <message id="notes.voiceLen">
         <source>%1 s</source>
-        <translation>%1 ث</translation>
+        <translation>‏%1 ث</translation>
     </message>
     <message id="toast.cantPlay">
         <source>This voice note cannot be played</source>
@@ -559,7 +559,7 @@
     </message>
     <message id="walkie.partnerTalking">
         <source>%1 is talking</source>
-        <translation>%1 يتكلم</translation>
+        <translation>‏%1 يتكلم</translation>
     </message>
     <message id="walkie.willQueue">
         <source>%1 gets what you say as a voice note</source>
@@ -667,7 +667,7 @@
     </message>
     <message id="notify.background.title">
         <source>Amarel keeps listening</source>
-        <translation>Amarel ما زال يستمع</translation>
+        <translation>‏Amarel ما زال يستمع</translation>
     </message>
     <message id="notify.background.body">
         <source>%1 can still reach you. To quit, press Ctrl+Q in the window or use Quit in the settings.</source>

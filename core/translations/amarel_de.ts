@@ -14,14 +14,14 @@
     <message id="expiry.hours" numerus="yes">
         <source>%n h</source>
         <translation>
-            <numerusform>%n Std.</numerusform>
-            <numerusform>%n Std.</numerusform>
+            <numerusform>einer Stunde</numerusform>
+            <numerusform>%n Stunden</numerusform>
         </translation>
     </message>
     <message id="expiry.days" numerus="yes">
         <source>%n d</source>
         <translation>
-            <numerusform>%n Tag</numerusform>
+            <numerusform>einem Tag</numerusform>
             <numerusform>%n Tagen</numerusform>
         </translation>
     </message>

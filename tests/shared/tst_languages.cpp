@@ -237,7 +237,7 @@ private slots:
         QTest::addColumn<QString>("locale");
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("text");
-        QTest::newRow("de 1") << "de_DE" << 1 << "1 Tag";
+        QTest::newRow("de 1") << "de_DE" << 1 << "einem Tag";
         QTest::newRow("de 3") << "de_DE" << 3 << "3 Tagen";
         QTest::newRow("ar 1") << "ar_EG" << 1 << "يوم واحد";
         QTest::newRow("ar 2") << "ar_EG" << 2 << "يومين";

@@ -69,7 +69,7 @@
     </message>
     <message id="widget.notRunning">
         <source>Amarel is not running</source>
-        <translation>Amarel لا يعمل</translation>
+        <translation>‏Amarel لا يعمل</translation>
     </message>
     <message id="widget.notRunning.body">
         <source>Start Amarel to send a heartbeat or to mute your partner.</source>
