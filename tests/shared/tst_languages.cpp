@@ -239,12 +239,13 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("de 1") << "de_DE" << 1 << "einem Tag";
         QTest::newRow("de 3") << "de_DE" << 3 << "3 Tagen";
+        // A form that opens with the number starts with a right-to-left mark.
         QTest::newRow("ar 1") << "ar_EG" << 1 << "يوم واحد";
         QTest::newRow("ar 2") << "ar_EG" << 2 << "يومين";
-        QTest::newRow("ar 5") << "ar_EG" << 5 << "5 أيام";
-        QTest::newRow("ar 11") << "ar_EG" << 11 << "11 يومًا";
-        QTest::newRow("ar 100") << "ar_EG" << 100 << "100 يوم";
-        QTest::newRow("ar 103") << "ar_EG" << 103 << "103 أيام";
+        QTest::newRow("ar 5") << "ar_EG" << 5 << QStringLiteral("\u200F5 أيام");
+        QTest::newRow("ar 11") << "ar_EG" << 11 << QStringLiteral("\u200F11 يومًا");
+        QTest::newRow("ar 100") << "ar_EG" << 100 << QStringLiteral("\u200F100 يوم");
+        QTest::newRow("ar 103") << "ar_EG" << 103 << QStringLiteral("\u200F103 أيام");
     }
 
     void plurals() {
