@@ -3,9 +3,9 @@
 
 #include "core/Localized.h"
 
-#include <QCoreApplication>
+#include "shared/Languages.h"
+
 #include <QLocale>
-#include <QTranslator>
 
 namespace amarel {
 
@@ -22,14 +22,7 @@ QString localized(const char* key, const QString& argument) {
 }
 
 void installTranslations() {
-    auto* translator = new QTranslator(QCoreApplication::instance());
-    // Falls back to the English texts when the locale has no file of its own.
-    if (translator->load(QLocale(), QStringLiteral("amarel"), QStringLiteral("_"),
-                         QStringLiteral(":/i18n")) ||
-        translator->load(QStringLiteral("amarel_en"), QStringLiteral(":/i18n")))
-        QCoreApplication::installTranslator(translator);
-    else
-        delete translator;
+    installLanguage(QStringLiteral("amarel"), QLocale());
 }
 
 } // namespace amarel

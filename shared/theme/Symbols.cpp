@@ -9,7 +9,7 @@
 namespace {
 // Code points from the font's own name table (Material Icons, Debian
 // fonts-material-design-icons-iconfont).
-constexpr std::array<std::pair<const char*, char16_t>, 35> kTable{{
+constexpr std::array<std::pair<const char*, char16_t>, 36> kTable{{
     {"antenna.radiowaves.left.and.right", 0xEBBA}, // cell_tower
     {"arrow.clockwise.circle.fill", 0xE2E7},       // change_circle
     {"arrow.counterclockwise", 0xE042},            // replay
@@ -23,6 +23,7 @@ constexpr std::array<std::pair<const char*, char16_t>, 35> kTable{{
     {"bubble.left.and.bubble.right.fill", 0xE0BF}, // forum
     {"checkmark", 0xE5CA},                         // check
     {"chevron.down", 0xE5CF},                      // expand_more
+    {"chevron.left", 0xE5CB},                      // chevron_left
     {"chevron.right", 0xE5CC},                     // chevron_right
     {"dot.radiowaves.right", 0xE0E5},              // rss_feed
     {"exclamationmark.circle", 0xE001},            // error_outline

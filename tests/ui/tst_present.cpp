@@ -167,6 +167,23 @@ private slots:
         QCOMPARE(batteryIcon(level, charging), icon);
         QCOMPARE(batteryText(level), QString::number(level) + QLatin1Char('%'));
     }
+    // The level in the locale's own digits and percent sign.
+    void batteryInLocale_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("German") << "de_DE"
+                                << "80%";
+        QTest::newRow("Arabic of Egypt") << "ar_EG" << QStringLiteral("\u0668\u0660\u066A\u061C");
+    }
+    void batteryInLocale() {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        const QString shown = batteryText(80);
+        QLocale::setDefault(before);
+        QCOMPARE(shown, text);
+    }
 
     void replayDetail_data() {
         QTest::addColumn<double>("length");

@@ -6,6 +6,7 @@
 #include "core/Localized.h"
 #include "shared/theme/Theme.h"
 
+#include <QLocale>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
@@ -21,6 +22,11 @@ class ScreensSetup : public QObject {
 
 public slots:
     void applicationAvailable() {
+        // The screenshot run pictures the screens in one language (AMAREL_SHOTS_LOCALE=de_DE);
+        // dates, numbers and the layout direction follow it as well as the texts.
+        const QString locale = qEnvironmentVariable("AMAREL_SHOTS_LOCALE");
+        if (!locale.isEmpty())
+            QLocale::setDefault(QLocale(locale));
         amarel::installTranslations();
         Theme::installFonts();
     }

@@ -29,7 +29,9 @@ PartnerTime partnerTime(const QString& zoneId, const QDateTime& now, const QLoca
 }
 
 QString batteryText(int level) {
-    return QString::number(level) + QLatin1Char('%');
+    // In the locale's digits and percent sign, as the partner's time beside it.
+    const QLocale locale;
+    return locale.toString(level) + locale.percent();
 }
 
 QString batteryIcon(int level, bool charging) {

@@ -60,7 +60,8 @@ Popup {
     IconButton {
         objectName: "sheetClose"
         z: 1
-        x: 8
+        // At the leading edge: the right one in a right-to-left language.
+        x: Qt.application.layoutDirection === Qt.RightToLeft ? root.availableWidth - width - 8 : 8
         y: 0
         symbol: "xmark"
         //% "Close"

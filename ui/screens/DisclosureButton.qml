@@ -27,7 +27,8 @@ Button {
         }
         Symbol {
             anchors.verticalCenter: parent.verticalCenter
-            name: root.expanded ? "chevron.down" : "chevron.right"
+            // Points along the reading direction: left in a right-to-left language.
+            name: root.expanded ? "chevron.down" : root.mirrored ? "chevron.left" : "chevron.right"
             color: Theme.muted
         }
     }

@@ -17,9 +17,11 @@ Switch {
     rightPadding: 16
     font.pixelSize: Theme.body
     LayoutMirroring.enabled: false
+    // The switch sits at the trailing edge and slides towards it when on, as the reading goes.
+    readonly property bool rightToLeft: Qt.application.layoutDirection === Qt.RightToLeft
 
     indicator: Rectangle {
-        x: root.width - width - root.rightPadding
+        x: root.rightToLeft ? root.leftPadding : root.width - width - root.rightPadding
         y: (root.height - height) / 2
         implicitWidth: 50
         implicitHeight: 30
@@ -27,7 +29,7 @@ Switch {
         color: root.checked ? Theme.accent : Theme.line
 
         Rectangle {
-            x: root.checked ? parent.width - width - 2 : 2
+            x: root.checked !== root.rightToLeft ? parent.width - width - 2 : 2
             y: 2
             width: 26
             height: 26
@@ -47,7 +49,8 @@ Switch {
     }
 
     contentItem: Text {
-        rightPadding: root.indicator.width + 12
+        leftPadding: root.rightToLeft ? root.indicator.width + 12 : 0
+        rightPadding: root.rightToLeft ? 0 : root.indicator.width + 12
         text: root.text
         font: root.font
         color: Theme.text

@@ -42,6 +42,8 @@ RowLayout {
         Text {
             Layout.fillWidth: true
             text: AppModel.pairing.partnerDisplayName
+            // Beside the avatar whatever the name's script: a set alignment follows the mirroring.
+            horizontalAlignment: Text.AlignLeft
             font.pixelSize: Theme.title3
             font.bold: true
             color: Theme.text

@@ -19,6 +19,9 @@ ApplicationWindow {
     title: "Amarel"
     color: Theme.bg
     font.pixelSize: Theme.body
+    // On the window, so the sheets and dialogs in its overlay are mirrored too.
+    LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+    LayoutMirroring.childrenInherit: true
 
     palette {
         window: Theme.bg

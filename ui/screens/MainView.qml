@@ -11,6 +11,10 @@ import Amarel.Theme
 Item {
     id: root
 
+    // A right-to-left language mirrors the screen: anchors, rows and layouts run from the right.
+    LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+    LayoutMirroring.childrenInherit: true
+
     readonly property BottomSheet settingsSheet: settingsSheet
     readonly property BottomSheet notesSheet: notesSheet
     readonly property BottomSheet touchSheet: touchSheet
@@ -118,6 +122,9 @@ Item {
         objectName: "settingsSheet"
         Loader {
             anchors.fill: parent
+            // The sheet lives in the window's overlay, outside this screen's mirroring.
+            LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+            LayoutMirroring.childrenInherit: true
             active: settingsSheet.visible
             focus: true
             sourceComponent: SettingsView {
@@ -139,6 +146,9 @@ Item {
         objectName: "notesSheet"
         Loader {
             anchors.fill: parent
+            // The sheet lives in the window's overlay, outside this screen's mirroring.
+            LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+            LayoutMirroring.childrenInherit: true
             active: notesSheet.visible
             focus: true
             sourceComponent: NotesView {}
@@ -151,6 +161,9 @@ Item {
         twoHeights: true
         Loader {
             anchors.fill: parent
+            // The sheet lives in the window's overlay, outside this screen's mirroring.
+            LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+            LayoutMirroring.childrenInherit: true
             active: touchSheet.visible
             focus: true
             sourceComponent: TouchView {}

@@ -144,12 +144,15 @@ ColumnLayout {
             spacing: 4
 
             Symbol {
+                id: mismatchSymbol
+
                 name: "exclamationmark.circle"
                 font.pixelSize: Theme.caption2 + 2
                 color: Theme.warn
             }
             Text {
-                width: mismatch.availableWidth - x
+                // Not from its own x: a mirrored row places it by its width, which would loop.
+                width: mismatch.availableWidth - mismatchSymbol.width - parent.spacing
                 text: mismatch.text
                 font.pixelSize: Theme.caption2
                 color: Theme.warn

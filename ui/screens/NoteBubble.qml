@@ -29,7 +29,8 @@ Item {
     Rectangle {
         id: bubble
 
-        x: root.fromMe ? root.width - 16 - width : 16
+        // Mine at the trailing edge: the left one when the screen is mirrored.
+        x: root.fromMe !== root.LayoutMirroring.enabled ? root.width - 16 - width : 16
         width: Math.min(root.maxWidth, Math.max(body.implicitWidth, metaLine.implicitWidth) + 24)
         height: column.implicitHeight + 16
         radius: 16

@@ -11,6 +11,10 @@ import Amarel.Present
 Item {
     id: root
 
+    // A right-to-left language mirrors the screen: anchors, rows and layouts run from the right.
+    LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+    LayoutMirroring.childrenInherit: true
+
     readonly property QtObject screen: content.item
     readonly property TalkKey talkKey: talkKey
 

@@ -66,6 +66,8 @@ FormSection {
 
             Layout.fillWidth: true
             text: AppModel.encryption.lines(root.shownNumber)
+            // Under its title on either side: a set alignment follows the mirroring.
+            horizontalAlignment: Text.AlignLeft
             font.pixelSize: Theme.title3
             font.family: "monospace"
             color: Theme.text

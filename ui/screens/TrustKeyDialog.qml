@@ -44,6 +44,10 @@ Dialog {
     }
 
     contentItem: ColumnLayout {
+        // A dialog lives in the window's overlay, outside the screens' mirroring.
+        LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+        LayoutMirroring.childrenInherit: true
+
         spacing: 16
 
         Text {

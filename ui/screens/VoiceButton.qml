@@ -22,7 +22,7 @@ Button {
     font.pixelSize: Theme.subheadline
     font.weight: Font.DemiBold
     //% "%1 s"
-    text: qsTrId("notes.voiceLen").arg(length)
+    text: qsTrId("notes.voiceLen").arg(length.toLocaleString(Qt.locale(), "f", 0))
     // A quick second tap (play, then stop at once) arrives as a double click.
     onDoubleClicked: clicked()
 

@@ -13,6 +13,10 @@ Rectangle {
 
     required property CardModel model
 
+    // A right-to-left language mirrors the card.
+    LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+    LayoutMirroring.childrenInherit: true
+
     implicitWidth: 380
     implicitHeight: column.implicitHeight + 28
     radius: 18

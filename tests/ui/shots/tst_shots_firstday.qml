@@ -6,6 +6,7 @@ import QtTest
 import Amarel.Core
 import Amarel.Screens
 import Amarel.Theme
+import "Overflow.js" as Overflow
 
 // Not a test: scripts/screenshots.sh runs it under a display to picture what a new user meets
 // on the first day: a relay that cannot be reached, the keyring asking for its password, a
@@ -50,9 +51,14 @@ Item {
         name: "FirstDayShots"
         when: windowShown
 
+        // Texts that do not fit, gathered over a test and reported after it.
+        property var overflows: []
+
         function shoot(item, name) {
             wait(400);
             grabImage(item).save(rig.shotsDir() + "/" + name + ".png");
+            for (const fault of Overflow.overflowing(item, item))
+                overflows.push(name + ": " + fault);
         }
         function phone(component) {
             return createTemporaryObject(component, top, { width: 390, height: 844 });
@@ -70,6 +76,9 @@ Item {
         function cleanup() {
             if (AppModel.pairing.paired)
                 AppModel.pairing.unpair();
+            const found = overflows;
+            overflows = [];
+            verify(found.length === 0, "Texts that do not fit:\n" + found.join("\n"));
         }
 
         function test_firstDay() {

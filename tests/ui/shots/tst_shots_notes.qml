@@ -6,6 +6,7 @@ import QtTest
 import Amarel.Core
 import Amarel.Screens
 import Amarel.Theme
+import "Overflow.js" as Overflow
 
 // Not a test: scripts/screenshots.sh runs it under a display to picture the touch and notes
 // sheets.
@@ -38,9 +39,20 @@ Item {
         name: "NotesShots"
         when: windowShown
 
+        // Texts that do not fit, gathered over a test and reported after it.
+        property var overflows: []
+
+        function cleanup() {
+            const found = overflows;
+            overflows = [];
+            verify(found.length === 0, "Texts that do not fit:\n" + found.join("\n"));
+        }
+
         function shoot(name) {
             wait(400);
             grabImage(top).save(rig.shotsDir() + "/" + name + ".png");
+            for (const fault of Overflow.overflowing(top.parent, top))
+                overflows.push(name + ": " + fault);
         }
         function ownNoteId(row) {
             const model = AppModel.notes.list;

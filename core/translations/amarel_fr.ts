@@ -1,0 +1,753 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr">
+<context>
+    <name></name>
+    <message id="expiry.notif.title">
+        <source>Amarel expires soon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="expiry.notif.body">
+        <source>Open your installer and refresh Amarel to keep it working.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="expiry.hours" numerus="yes">
+        <source>%n h</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message id="expiry.days" numerus="yes">
+        <source>%n d</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message id="Send heartbeat">
+        <source>Send heartbeat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="Mute or unmute partner">
+        <source>Mute or unmute partner</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="expiry.mine">
+        <source>Your install expires in %1. Refresh it now.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="expiry.partner">
+        <source>%1&apos;s install expires in %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="expiry.refresh">
+        <source>Refresh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="status.offline">
+        <source>Offline</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="status.connecting">
+        <source>Connecting…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="status.waiting">
+        <source>Waiting for %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="status.connected">
+        <source>Connected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="onb.share.message">
+        <source>Join me on Amarel with the code %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.ptt.off">
+        <source>Off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.ptt.on">
+        <source>On</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="toast.micDenied">
+        <source>Microphone access is off: your partner cannot hear you.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="toast.badServer">
+        <source>The relay address is not valid. Check it in the settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="partner.default">
+        <source>Partner</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="toast.partnerOffline">
+        <source>%1 went offline</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="toast.partnerOnline">
+        <source>%1 is online</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="mic.wide">
+        <source>Wide Spectrum</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="mic.voice">
+        <source>Voice Isolation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="mic.standard">
+        <source>Standard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="toast.pickMode">
+        <source>Switch the microphone to %1 in the panel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="notes.voice">
+        <source>Voice note</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="toast.notConnected">
+        <source>Not connected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="toast.nudge.heartbeat">
+        <source>%1 sent you a heartbeat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="toast.nudge.hug">
+        <source>%1 sent you a hug</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="toast.nudge.kiss">
+        <source>%1 sent you a kiss</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="toast.nudge.pttStart">
+        <source>%1 is about to talk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="toast.nudge.pttEnd">
+        <source>%1 finished talking</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="toast.nudge.partnerStart">
+        <source>%1 is talking</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="toast.nudge.connected">
+        <source>%1 is connected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="toast.nudgeSent">
+        <source>Sent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="together.black.hint">
+        <source>Double-tap to wake the screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="notes.title">
+        <source>Notes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="touch.title">
+        <source>Touch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.title">
+        <source>Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="info.partnerMuted">
+        <source>Speaker off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="mic.wide.short">
+        <source>Wide</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="mic.voice.short">
+        <source>Voice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="mic.standard.short">
+        <source>Standard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="mic.panel.title">
+        <source>Microphone mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="mode.walkie">
+        <source>Walkie</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="mode.together">
+        <source>Together</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="notes.empty">
+        <source>No notes yet. Write something sweet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="onb.join.title">
+        <source>Enter your partner&apos;s code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="onb.join">
+        <source>Join</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="onb.back">
+        <source>Back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="onb.name">
+        <source>What should your partner call you?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="onb.name.ph">
+        <source>Your name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="onb.server">
+        <source>Relay server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="onb.create">
+        <source>Create a pairing code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="onb.haveCode">
+        <source>I have a code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="onb.share.title">
+        <source>Your pairing code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="onb.share.hint">
+        <source>Send this code to your partner. They choose “I have a code” and type it in.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="onb.share.button">
+        <source>Share the code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="onb.share.copied">
+        <source>Invitation copied</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="onb.continue">
+        <source>Continue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="onb.tagline">
+        <source>A private voice link for the two of you</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.quality">
+        <source>Sound quality</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.q.eco">
+        <source>Eco</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.q.normal">
+        <source>Normal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.q.high">
+        <source>High</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.audio">
+        <source>Audio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.audio.footer">
+        <source>Higher quality uses more data. Raw sound skips echo cancelling when you wear headphones.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.raw">
+        <source>Raw sound with headphones</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.micPicker">
+        <source>Microphone mode…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.profile">
+        <source>Profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.code">
+        <source>Code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.role">
+        <source>Role</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.keyringNotice">
+        <source>No keyring answered: the pairing secret is kept in a file only you can read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.ptt.footer">
+        <source>The desktop&apos;s push-to-talk shortcut, when the desktop offers one.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.language.footer">
+        <source>Amarel follows the language of your desktop.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.language">
+        <source>Language</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.unpair">
+        <source>Unpair</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.expires.footer">
+        <source>Renew the install before it expires to keep talking.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.version">
+        <source>Version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.expires">
+        <source>Expires</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="common.done">
+        <source>Done</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.background">
+        <source>Background</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.bg.footer">
+        <source>Keeps the link open while the window is closed, so you hear your partner at once.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.bg">
+        <source>Listen in the background</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.server">
+        <source>Relay server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.server.footer">
+        <source>Both of you must use the same relay. A new address is used from the next launch.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="together.title">
+        <source>Together</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="together.close">
+        <source>Close my microphone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="together.open">
+        <source>Open my microphone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="together.black">
+        <source>Black screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="touch.heartbeat">
+        <source>Heartbeat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="touch.hug">
+        <source>Hug</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="touch.kiss">
+        <source>Kiss</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.unpair.confirm">
+        <source>Unpair from your partner? You will need a new code to talk again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="common.cancel">
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="walkie.talking">
+        <source>Talking…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="walkie.hold">
+        <source>Hold to talk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="toast.prefsUnreadable">
+        <source>Your settings could not be read. Amarel uses defaults until it restarts and leaves the settings file as it is.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="toast.openElsewhere">
+        <source>This pairing is open on another device. Close it there to talk here.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="toast.notesNotSaved">
+        <source>A received note could not be saved. It is shown until Amarel closes and will be delivered again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="toast.keyringLocked">
+        <source>The keyring is locked or not answering. Amarel connects as soon as it can read the pairing secret.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="problem.audio">
+        <source>The microphone or the speaker could not be started.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="problem.notes">
+        <source>Notes could not be saved: check the free space of your disk.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="problem.secret">
+        <source>The pairing secret could not be stored: pair again once the keyring answers.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="notes.ph">
+        <source>Write a note…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="notes.send">
+        <source>Send</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="notes.speed">
+        <source>Voice note speed %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="touch.padHint">
+        <source>Hold and move your finger here</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="touch.desc">
+        <source>Send a touch they can feel. Hold the pad: higher is stronger, further right is sharper.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="notes.voiceLen">
+        <source>%1 s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="toast.cantPlay">
+        <source>This voice note cannot be played</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="notes.sending">
+        <source>Sending</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="notes.stored">
+        <source>Saved for later</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="mic.wide.blurb">
+        <source>Every sound of the room, as it is</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="mic.voice.blurb">
+        <source>Your voice only, the room left out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="mic.standard.blurb">
+        <source>The usual voice processing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="mic.partner">
+        <source>%1 uses %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="mic.mismatch">
+        <source>The system uses %1, not %2: change it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.headsetTalk.unavailable">
+        <source>The desktop offers no media player service; the headset button stays with other players.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.headsetTalk">
+        <source>Headset button talks</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.startAtLogin">
+        <source>Start at login</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="walkie.recording">
+        <source>Recording a note…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="walkie.lockedTap">
+        <source>Tap to unlock</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="together.desc">
+        <source>Both microphones stay open, like sitting side by side.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="common.you">
+        <source>You</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="together.me.off">
+        <source>Your microphone is closed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="together.me.silence">
+        <source>Quiet: saving battery</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="together.me.on">
+        <source>Your microphone is open (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="together.partner.on">
+        <source>%1&apos;s microphone is open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="together.partner.off">
+        <source>%1&apos;s microphone is closed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="together.smart">
+        <source>Smart saving</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="together.smart.wideOff">
+        <source>Off with Wide Spectrum, which keeps every sound</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="together.smart.desc">
+        <source>Sends nothing while you are quiet, to save battery</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="common.speaker">
+        <source>Speaker</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="together.lockTip">
+        <source>Tip: the black screen keeps the line open while saving power.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="walkie.partnerTalking">
+        <source>%1 is talking</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="walkie.willQueue">
+        <source>%1 gets what you say as a voice note</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="walkie.backgroundHint">
+        <source>Heard right away, even with the app in the background</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="walkie.partnerMuted">
+        <source>%1 has muted the speaker: you are not heard now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="walkie.lock">
+        <source>Lock</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="walkie.heart">
+        <source>Heart</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="header.encrypted">
+        <source>Encrypted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.e2e">
+        <source>Encryption</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.e2e.waiting">
+        <source>Encryption starts once both of you have been online together.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.e2e.footer">
+        <source>Read the safety number to each other. If both match, only the two of you can read what you send.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.e2e.on">
+        <source>On</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.e2e.keyChanged">
+        <source>Key changed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.e2e.off">
+        <source>Off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.e2e.safety">
+        <source>Safety number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.e2e.trust">
+        <source>Trust the new key</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.e2e.sendClear">
+        <source>Send unencrypted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="toast.encryptionStopped">
+        <source>%1 stopped encrypting. Nothing is sent until you allow sending unencrypted in the settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="toast.partnerKeyChanged">
+        <source>%1&apos;s security key changed. Compare the safety number in the settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="problem.partnerKeyChanged">
+        <source>Your partner&apos;s security key changed. Compare the safety number before you trust it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="problem.encryptionStopped">
+        <source>Your partner stopped encrypting. Notes wait until you allow sending them unencrypted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.e2e.status">
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="sheet.close">
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="link.retry">
+        <source>Retry now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="onb.join.noCode">
+        <source>No code in what you pasted. A code looks like ABCD-2345.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="pairing.ended">
+        <source>%1 ended the pairing on their side. Your notes stay here until you unpair.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="pairing.unanswered">
+        <source>No one has opened this code yet: check it with your partner.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.quit">
+        <source>Quit Amarel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="notify.background.title">
+        <source>Amarel keeps listening</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="notify.background.body">
+        <source>%1 can still reach you. To quit, press Ctrl+Q in the window or use Quit in the settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="toast.pairingEnded">
+        <source>%1 ended the pairing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="server.invalid">
+        <source>This is not a relay address. It looks like wss://relay.example.org</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="server.missing">
+        <source>Enter the address of a relay server. Both of you must use the same one.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="server.scheme">
+        <source>A relay address begins with wss:// (or ws:// on this computer or your home network).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="server.plain">
+        <source>Unencrypted ws:// is only for this computer or your home network: use wss://%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="link.offline">
+        <source>No network. Amarel connects as soon as the network is back.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="link.tls">
+        <source>The secure connection to %1 failed: its certificate is not trusted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="link.unreachable">
+        <source>Cannot reach the relay at %1. Check the address and that it is running.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="link.refused403">
+        <source>The relay refused this device (403): another device holds its place in this pairing. Pair again to talk from here.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="link.busy">
+        <source>The relay is busy (%1). Amarel tries again shortly.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="link.notRelay">
+        <source>This server has no relay rooms (404): check the relay address.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="link.refused">
+        <source>The relay refused the connection (HTTP %1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="toast.noMicrophone">
+        <source>No microphone available: the sound server is not running or has no input.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="onb.server.builtIn">
+        <source>This build comes with the relay %1. Both of you must use the same one.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="onb.server.needed">
+        <source>Amarel talks through a relay server: enter its address. Both of you must use the same one.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="notes.overflow">
+        <source>Too long for one note: Send sends the first part and keeps the rest here.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="notes.copy">
+        <source>Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.e2e.newSafety">
+        <source>Safety number of the new key</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.e2e.trust.confirm">
+        <source>Trust the new key only if %1&apos;s device shows this same safety number:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="settings.e2e.trust.yes">
+        <source>The numbers match: trust</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="pairing.savingSecret">
+        <source>Saving the pairing to your keyring… If it asks for a password, answer it there.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+</TS>
