@@ -5,79 +5,79 @@
     <name></name>
     <message id="live.partnerTalking">
         <source>Talking to you</source>
-        <translation type="unfinished"></translation>
+        <translation>Te está hablando</translation>
     </message>
     <message id="live.meTalking">
         <source>You are talking</source>
-        <translation type="unfinished"></translation>
+        <translation>Estás hablando</translation>
     </message>
     <message id="live.together">
         <source>Together</source>
-        <translation type="unfinished"></translation>
+        <translation>Juntos</translation>
     </message>
     <message id="live.walkie">
         <source>Online</source>
-        <translation type="unfinished"></translation>
+        <translation>En línea</translation>
     </message>
     <message id="live.offline">
         <source>Offline</source>
-        <translation type="unfinished"></translation>
+        <translation>Sin conexión</translation>
     </message>
     <message id="live.heartbeat">
         <source>Heartbeat</source>
-        <translation type="unfinished"></translation>
+        <translation>Latido</translation>
     </message>
     <message id="live.mute">
         <source>Mute</source>
-        <translation type="unfinished"></translation>
+        <translation>Silenciar</translation>
     </message>
     <message id="live.unmute">
         <source>Unmute</source>
-        <translation type="unfinished"></translation>
+        <translation>Activar el sonido</translation>
     </message>
     <message id="common.you">
         <source>You</source>
-        <translation type="unfinished"></translation>
+        <translation>Tú</translation>
     </message>
     <message id="mic.wide.short">
         <source>Wide</source>
-        <translation type="unfinished"></translation>
+        <translation>Amplio</translation>
     </message>
     <message id="mic.voice.short">
         <source>Voice</source>
-        <translation type="unfinished"></translation>
+        <translation>Voz</translation>
     </message>
     <message id="mic.standard.short">
         <source>Standard</source>
-        <translation type="unfinished"></translation>
+        <translation>Estándar</translation>
     </message>
     <message id="widget.open">
         <source>Open Amarel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abrir Amarel</translation>
     </message>
     <message id="widget.quit">
         <source>Quit Amarel</source>
-        <translation type="unfinished"></translation>
+        <translation>Salir de Amarel</translation>
     </message>
     <message id="widget.pin">
         <source>Keep the card on top</source>
-        <translation type="unfinished"></translation>
+        <translation>Mantener la tarjeta encima</translation>
     </message>
     <message id="widget.hide">
         <source>Hide until the next change</source>
-        <translation type="unfinished"></translation>
+        <translation>Ocultar hasta el próximo cambio</translation>
     </message>
     <message id="widget.notRunning">
         <source>Amarel is not running</source>
-        <translation type="unfinished"></translation>
+        <translation>Amarel no está abierto</translation>
     </message>
     <message id="widget.notRunning.body">
         <source>Start Amarel to send a heartbeat or to mute your partner.</source>
-        <translation type="unfinished"></translation>
+        <translation>Abre Amarel para enviar un latido o silenciar a tu pareja.</translation>
     </message>
     <message id="widget.notStarted">
         <source>Amarel could not be started</source>
-        <translation type="unfinished"></translation>
+        <translation>No se pudo abrir Amarel</translation>
     </message>
 </context>
 </TS>
