@@ -757,5 +757,45 @@
         <source>Saving the pairing to your keyring… If it asks for a password, answer it there.</source>
         <translation>جارٍ حفظ الاقتران في سلسلة المفاتيح… إن طلبت كلمة مرور فأدخلها هناك.</translation>
     </message>
+    <message id="notes.keptFromTalk">
+        <source>Kept from live talk</source>
+        <translation>محفوظة من الحديث المباشر</translation>
+    </message>
+    <message id="toast.cantReplay">
+        <source>What was said cannot be played now</source>
+        <translation>لا يمكن إعادة الاستماع الآن</translation>
+    </message>
+    <message id="toast.nothingToKeep">
+        <source>There is no talk to keep</source>
+        <translation>لا يوجد حديث لحفظه</translation>
+    </message>
+    <message id="toast.keptAsNote">
+        <source>Kept as a voice note</source>
+        <translation>حُفظت رسالة صوتية</translation>
+    </message>
+    <message id="walkie.replayJustNow">
+        <source>%1 s · just now</source>
+        <translation>‏%1 ث · الآن</translation>
+    </message>
+    <message id="walkie.replayMinutes">
+        <source>%1 s · %2 min ago</source>
+        <translation>‏%1 ث · قبل %2 د</translation>
+    </message>
+    <message id="walkie.replayHours">
+        <source>%1 s · %2 h ago</source>
+        <translation>‏%1 ث · قبل %2 س</translation>
+    </message>
+    <message id="walkie.replayStop">
+        <source>Stop</source>
+        <translation>إيقاف</translation>
+    </message>
+    <message id="walkie.replay">
+        <source>Replay</source>
+        <translation>أعد الاستماع</translation>
+    </message>
+    <message id="walkie.keepAsNote">
+        <source>Keep as note</source>
+        <translation>احفظها رسالة صوتية</translation>
+    </message>
 </context>
 </TS>

@@ -749,5 +749,45 @@
         <source>Saving the pairing to your keyring… If it asks for a password, answer it there.</source>
         <translation>Die Kopplung wird im Schlüsselbund gespeichert… Fragt er nach einem Passwort, gib es dort ein.</translation>
     </message>
+    <message id="notes.keptFromTalk">
+        <source>Kept from live talk</source>
+        <translation>Aus dem Funk behalten</translation>
+    </message>
+    <message id="toast.cantReplay">
+        <source>What was said cannot be played now</source>
+        <translation>Das Gesagte lässt sich gerade nicht abspielen</translation>
+    </message>
+    <message id="toast.nothingToKeep">
+        <source>There is no talk to keep</source>
+        <translation>Es gibt nichts Gesagtes zum Behalten</translation>
+    </message>
+    <message id="toast.keptAsNote">
+        <source>Kept as a voice note</source>
+        <translation>Als Sprachnachricht behalten</translation>
+    </message>
+    <message id="walkie.replayJustNow">
+        <source>%1 s · just now</source>
+        <translation>%1 s · gerade eben</translation>
+    </message>
+    <message id="walkie.replayMinutes">
+        <source>%1 s · %2 min ago</source>
+        <translation>%1 s · vor %2 Min.</translation>
+    </message>
+    <message id="walkie.replayHours">
+        <source>%1 s · %2 h ago</source>
+        <translation>%1 s · vor %2 Std.</translation>
+    </message>
+    <message id="walkie.replayStop">
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message id="walkie.replay">
+        <source>Replay</source>
+        <translation>Nochmal hören</translation>
+    </message>
+    <message id="walkie.keepAsNote">
+        <source>Keep as note</source>
+        <translation>Als Sprachnachricht behalten</translation>
+    </message>
 </context>
 </TS>

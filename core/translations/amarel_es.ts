@@ -749,5 +749,45 @@
         <source>Saving the pairing to your keyring… If it asks for a password, answer it there.</source>
         <translation>Guardando la vinculación en tu llavero… Si pide una contraseña, escríbela en su ventana.</translation>
     </message>
+    <message id="notes.keptFromTalk">
+        <source>Kept from live talk</source>
+        <translation>Guardada de la conversación</translation>
+    </message>
+    <message id="toast.cantReplay">
+        <source>What was said cannot be played now</source>
+        <translation>Ahora no se puede volver a oír</translation>
+    </message>
+    <message id="toast.nothingToKeep">
+        <source>There is no talk to keep</source>
+        <translation>No hay nada que guardar</translation>
+    </message>
+    <message id="toast.keptAsNote">
+        <source>Kept as a voice note</source>
+        <translation>Guardado como nota de voz</translation>
+    </message>
+    <message id="walkie.replayJustNow">
+        <source>%1 s · just now</source>
+        <translation>%1 s · ahora mismo</translation>
+    </message>
+    <message id="walkie.replayMinutes">
+        <source>%1 s · %2 min ago</source>
+        <translation>%1 s · hace %2 min</translation>
+    </message>
+    <message id="walkie.replayHours">
+        <source>%1 s · %2 h ago</source>
+        <translation>%1 s · hace %2 h</translation>
+    </message>
+    <message id="walkie.replayStop">
+        <source>Stop</source>
+        <translation>Parar</translation>
+    </message>
+    <message id="walkie.replay">
+        <source>Replay</source>
+        <translation>Volver a oír</translation>
+    </message>
+    <message id="walkie.keepAsNote">
+        <source>Keep as note</source>
+        <translation>Guardar como nota de voz</translation>
+    </message>
 </context>
 </TS>

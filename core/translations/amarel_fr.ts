@@ -75,7 +75,7 @@
     </message>
     <message id="toast.micDenied">
         <source>Microphone access is off: your partner cannot hear you.</source>
-        <translation>L’accès au micro est coupé : ta moitié ne peut pas t’entendre.</translation>
+        <translation>L’accès au micro est coupé&#xa0;: ta moitié ne peut pas t’entendre.</translation>
     </message>
     <message id="toast.badServer">
         <source>The relay address is not valid. Check it in the settings.</source>
@@ -211,7 +211,7 @@
     </message>
     <message id="onb.name">
         <source>What should your partner call you?</source>
-        <translation>Comment ta moitié doit-elle t’appeler ?</translation>
+        <translation>Comment ta moitié doit-elle t’appeler&#xa0;?</translation>
     </message>
     <message id="onb.name.ph">
         <source>Your name</source>
@@ -235,7 +235,7 @@
     </message>
     <message id="onb.share.hint">
         <source>Send this code to your partner. They choose “I have a code” and type it in.</source>
-        <translation>Envoie ce code à ta moitié : il suffit de choisir « J’ai un code » et de le saisir.</translation>
+        <translation>Envoie ce code à ta moitié&#xa0;: il suffit de choisir «&#xa0;J’ai un code&#xa0;» et de le saisir.</translation>
     </message>
     <message id="onb.share.button">
         <source>Share the code</source>
@@ -299,7 +299,7 @@
     </message>
     <message id="settings.keyringNotice">
         <source>No keyring answered: the pairing secret is kept in a file only you can read.</source>
-        <translation>Aucun trousseau n’a répondu : le secret d’association est gardé dans un fichier que personne d’autre que toi ne peut lire.</translation>
+        <translation>Aucun trousseau n’a répondu&#xa0;: le secret d’association est gardé dans un fichier que personne d’autre que toi ne peut lire.</translation>
     </message>
     <message id="settings.ptt.footer">
         <source>The desktop&apos;s push-to-talk shortcut, when the desktop offers one.</source>
@@ -383,7 +383,7 @@
     </message>
     <message id="settings.unpair.confirm">
         <source>Unpair from your partner? You will need a new code to talk again.</source>
-        <translation>Te dissocier de ta moitié ? Il vous faudra un nouveau code pour vous reparler.</translation>
+        <translation>Te dissocier de ta moitié&#xa0;? Il vous faudra un nouveau code pour vous reparler.</translation>
     </message>
     <message id="common.cancel">
         <source>Cancel</source>
@@ -419,11 +419,11 @@
     </message>
     <message id="problem.notes">
         <source>Notes could not be saved: check the free space of your disk.</source>
-        <translation>Impossible d’enregistrer les notes : vérifie l’espace libre sur ton disque.</translation>
+        <translation>Impossible d’enregistrer les notes&#xa0;: vérifie l’espace libre sur ton disque.</translation>
     </message>
     <message id="problem.secret">
         <source>The pairing secret could not be stored: pair again once the keyring answers.</source>
-        <translation>Impossible de conserver le secret d’association : refais l’association quand le trousseau répondra.</translation>
+        <translation>Impossible de conserver le secret d’association&#xa0;: refais l’association quand le trousseau répondra.</translation>
     </message>
     <message id="notes.ph">
         <source>Write a note…</source>
@@ -435,7 +435,7 @@
     </message>
     <message id="notes.speed">
         <source>Voice note speed %1</source>
-        <translation>Vitesse de la note vocale : %1</translation>
+        <translation>Vitesse de la note vocale&#xa0;: %1</translation>
     </message>
     <message id="touch.padHint">
         <source>Hold and move your finger here</source>
@@ -443,7 +443,7 @@
     </message>
     <message id="touch.desc">
         <source>Send a touch they can feel. Hold the pad: higher is stronger, further right is sharper.</source>
-        <translation>Envoie un toucher à ressentir. Maintiens le doigt sur la zone : plus haut, c’est plus fort ; plus à droite, c’est plus net.</translation>
+        <translation>Envoie un toucher à ressentir. Maintiens le doigt sur la zone&#xa0;: plus haut, c’est plus fort&#xa0;; plus à droite, c’est plus net.</translation>
     </message>
     <message id="notes.voiceLen">
         <source>%1 s</source>
@@ -479,11 +479,11 @@
     </message>
     <message id="mic.mismatch">
         <source>The system uses %1, not %2: change it</source>
-        <translation>Le système utilise %1 et non %2 : change-le</translation>
+        <translation>Le système utilise %1 et non %2&#xa0;: change-le</translation>
     </message>
     <message id="settings.headsetTalk.unavailable">
         <source>The desktop offers no media player service; the headset button stays with other players.</source>
-        <translation>L’environnement de bureau ne propose aucun service de lecteur multimédia ; le bouton du casque reste réservé aux autres lecteurs.</translation>
+        <translation>L’environnement de bureau ne propose aucun service de lecteur multimédia&#xa0;; le bouton du casque reste réservé aux autres lecteurs.</translation>
     </message>
     <message id="settings.headsetTalk">
         <source>Headset button talks</source>
@@ -515,7 +515,7 @@
     </message>
     <message id="together.me.silence">
         <source>Quiet: saving battery</source>
-        <translation>Silence : économie de batterie</translation>
+        <translation>Silence&#xa0;: économie de batterie</translation>
     </message>
     <message id="together.me.on">
         <source>Your microphone is open (%1)</source>
@@ -547,7 +547,7 @@
     </message>
     <message id="together.lockTip">
         <source>Tip: the black screen keeps the line open while saving power.</source>
-        <translation>Astuce : l’écran noir garde la ligne ouverte tout en économisant l’énergie.</translation>
+        <translation>Astuce&#xa0;: l’écran noir garde la ligne ouverte tout en économisant l’énergie.</translation>
     </message>
     <message id="walkie.partnerTalking">
         <source>%1 is talking</source>
@@ -563,7 +563,7 @@
     </message>
     <message id="walkie.partnerMuted">
         <source>%1 has muted the speaker: you are not heard now</source>
-        <translation>%1 a coupé le haut-parleur : on ne t’entend pas pour l’instant</translation>
+        <translation>%1 a coupé le haut-parleur&#xa0;: on ne t’entend pas pour l’instant</translation>
     </message>
     <message id="walkie.lock">
         <source>Lock</source>
@@ -647,11 +647,11 @@
     </message>
     <message id="pairing.ended">
         <source>%1 ended the pairing on their side. Your notes stay here until you unpair.</source>
-        <translation>%1 a mis fin à l’association de son côté. Tes notes restent ici jusqu’à ce que tu choisisses « Dissocier ».</translation>
+        <translation>%1 a mis fin à l’association de son côté. Tes notes restent ici jusqu’à ce que tu choisisses «&#xa0;Dissocier&#xa0;».</translation>
     </message>
     <message id="pairing.unanswered">
         <source>No one has opened this code yet: check it with your partner.</source>
-        <translation>Personne n’a encore ouvert ce code : vérifie-le avec ta moitié.</translation>
+        <translation>Personne n’a encore ouvert ce code&#xa0;: vérifie-le avec ta moitié.</translation>
     </message>
     <message id="settings.quit">
         <source>Quit Amarel</source>
@@ -663,7 +663,7 @@
     </message>
     <message id="notify.background.body">
         <source>%1 can still reach you. To quit, press Ctrl+Q in the window or use Quit in the settings.</source>
-        <translation>%1 peut toujours te joindre. Pour quitter, appuie sur Ctrl+Q dans la fenêtre ou choisis « Quitter Amarel » dans les réglages.</translation>
+        <translation>%1 peut toujours te joindre. Pour quitter, appuie sur Ctrl+Q dans la fenêtre ou choisis «&#xa0;Quitter Amarel&#xa0;» dans les réglages.</translation>
     </message>
     <message id="toast.pairingEnded">
         <source>%1 ended the pairing</source>
@@ -671,7 +671,7 @@
     </message>
     <message id="server.invalid">
         <source>This is not a relay address. It looks like wss://relay.example.org</source>
-        <translation>Ce n’est pas une adresse de relais. Exemple : wss://relay.example.org</translation>
+        <translation>Ce n’est pas une adresse de relais. Exemple&#xa0;: wss://relay.example.org</translation>
     </message>
     <message id="server.missing">
         <source>Enter the address of a relay server. Both of you must use the same one.</source>
@@ -683,7 +683,7 @@
     </message>
     <message id="server.plain">
         <source>Unencrypted ws:// is only for this computer or your home network: use wss://%1</source>
-        <translation>ws:// sans chiffrement est réservé à cet ordinateur ou à ton réseau domestique : utilise wss://%1</translation>
+        <translation>ws:// sans chiffrement est réservé à cet ordinateur ou à ton réseau domestique&#xa0;: utilise wss://%1</translation>
     </message>
     <message id="link.offline">
         <source>No network. Amarel connects as soon as the network is back.</source>
@@ -691,7 +691,7 @@
     </message>
     <message id="link.tls">
         <source>The secure connection to %1 failed: its certificate is not trusted.</source>
-        <translation>La connexion sécurisée à %1 a échoué : son certificat n’est pas reconnu comme fiable.</translation>
+        <translation>La connexion sécurisée à %1 a échoué&#xa0;: son certificat n’est pas reconnu comme fiable.</translation>
     </message>
     <message id="link.unreachable">
         <source>Cannot reach the relay at %1. Check the address and that it is running.</source>
@@ -699,7 +699,7 @@
     </message>
     <message id="link.refused403">
         <source>The relay refused this device (403): another device holds its place in this pairing. Pair again to talk from here.</source>
-        <translation>Le relais a refusé cet appareil (403) : un autre appareil occupe sa place dans cette association. Refais l’association pour parler d’ici.</translation>
+        <translation>Le relais a refusé cet appareil (403)&#xa0;: un autre appareil occupe sa place dans cette association. Refais l’association pour parler d’ici.</translation>
     </message>
     <message id="link.busy">
         <source>The relay is busy (%1). Amarel tries again shortly.</source>
@@ -707,7 +707,7 @@
     </message>
     <message id="link.notRelay">
         <source>This server has no relay rooms (404): check the relay address.</source>
-        <translation>Ce serveur n’a pas de salons de relais (404) : vérifie l’adresse du relais.</translation>
+        <translation>Ce serveur n’a pas de salons de relais (404)&#xa0;: vérifie l’adresse du relais.</translation>
     </message>
     <message id="link.refused">
         <source>The relay refused the connection (HTTP %1).</source>
@@ -715,7 +715,7 @@
     </message>
     <message id="toast.noMicrophone">
         <source>No microphone available: the sound server is not running or has no input.</source>
-        <translation>Aucun micro disponible : le serveur de son ne tourne pas ou n’a pas d’entrée.</translation>
+        <translation>Aucun micro disponible&#xa0;: le serveur de son ne tourne pas ou n’a pas d’entrée.</translation>
     </message>
     <message id="onb.server.builtIn">
         <source>This build comes with the relay %1. Both of you must use the same one.</source>
@@ -723,11 +723,11 @@
     </message>
     <message id="onb.server.needed">
         <source>Amarel talks through a relay server: enter its address. Both of you must use the same one.</source>
-        <translation>Amarel passe par un serveur relais : saisis son adresse. Vous devez utiliser le même tous les deux.</translation>
+        <translation>Amarel passe par un serveur relais&#xa0;: saisis son adresse. Vous devez utiliser le même tous les deux.</translation>
     </message>
     <message id="notes.overflow">
         <source>Too long for one note: Send sends the first part and keeps the rest here.</source>
-        <translation>Trop long pour une seule note : « Envoyer » envoie le début et garde la suite ici.</translation>
+        <translation>Trop long pour une seule note&#xa0;: «&#xa0;Envoyer&#xa0;» envoie le début et garde la suite ici.</translation>
     </message>
     <message id="notes.copy">
         <source>Copy</source>
@@ -739,15 +739,55 @@
     </message>
     <message id="settings.e2e.trust.confirm">
         <source>Trust the new key only if %1&apos;s device shows this same safety number:</source>
-        <translation>Ne fais confiance à la nouvelle clé que si l’appareil de %1 affiche ce même numéro de sécurité :</translation>
+        <translation>Ne fais confiance à la nouvelle clé que si l’appareil de %1 affiche ce même numéro de sécurité&#xa0;:</translation>
     </message>
     <message id="settings.e2e.trust.yes">
         <source>The numbers match: trust</source>
-        <translation>Les numéros concordent : faire confiance</translation>
+        <translation>Les numéros concordent&#xa0;: faire confiance</translation>
     </message>
     <message id="pairing.savingSecret">
         <source>Saving the pairing to your keyring… If it asks for a password, answer it there.</source>
         <translation>Enregistrement de l’association dans ton trousseau… S’il demande un mot de passe, réponds dans sa fenêtre.</translation>
+    </message>
+    <message id="notes.keptFromTalk">
+        <source>Kept from live talk</source>
+        <translation>Gardée de la conversation</translation>
+    </message>
+    <message id="toast.cantReplay">
+        <source>What was said cannot be played now</source>
+        <translation>Impossible de réécouter pour l’instant</translation>
+    </message>
+    <message id="toast.nothingToKeep">
+        <source>There is no talk to keep</source>
+        <translation>Rien à garder pour l’instant</translation>
+    </message>
+    <message id="toast.keptAsNote">
+        <source>Kept as a voice note</source>
+        <translation>Gardé en note vocale</translation>
+    </message>
+    <message id="walkie.replayJustNow">
+        <source>%1 s · just now</source>
+        <translation>%1 s · à l’instant</translation>
+    </message>
+    <message id="walkie.replayMinutes">
+        <source>%1 s · %2 min ago</source>
+        <translation>%1 s · il y a %2 min</translation>
+    </message>
+    <message id="walkie.replayHours">
+        <source>%1 s · %2 h ago</source>
+        <translation>%1 s · il y a %2 h</translation>
+    </message>
+    <message id="walkie.replayStop">
+        <source>Stop</source>
+        <translation>Arrêter</translation>
+    </message>
+    <message id="walkie.replay">
+        <source>Replay</source>
+        <translation>Réécouter</translation>
+    </message>
+    <message id="walkie.keepAsNote">
+        <source>Keep as note</source>
+        <translation>Garder en note vocale</translation>
     </message>
 </context>
 </TS>

@@ -749,5 +749,45 @@
         <source>Saving the pairing to your keyring… If it asks for a password, answer it there.</source>
         <translation>Salvando o pareamento no seu chaveiro… Se ele pedir uma senha, responda na janela dele.</translation>
     </message>
+    <message id="notes.keptFromTalk">
+        <source>Kept from live talk</source>
+        <translation>Guardado da conversa</translation>
+    </message>
+    <message id="toast.cantReplay">
+        <source>What was said cannot be played now</source>
+        <translation>Não dá para ouvir de novo agora</translation>
+    </message>
+    <message id="toast.nothingToKeep">
+        <source>There is no talk to keep</source>
+        <translation>Não há nada para guardar</translation>
+    </message>
+    <message id="toast.keptAsNote">
+        <source>Kept as a voice note</source>
+        <translation>Guardado como recado de voz</translation>
+    </message>
+    <message id="walkie.replayJustNow">
+        <source>%1 s · just now</source>
+        <translation>%1 s · agora há pouco</translation>
+    </message>
+    <message id="walkie.replayMinutes">
+        <source>%1 s · %2 min ago</source>
+        <translation>%1 s · há %2 min</translation>
+    </message>
+    <message id="walkie.replayHours">
+        <source>%1 s · %2 h ago</source>
+        <translation>%1 s · há %2 h</translation>
+    </message>
+    <message id="walkie.replayStop">
+        <source>Stop</source>
+        <translation>Parar</translation>
+    </message>
+    <message id="walkie.replay">
+        <source>Replay</source>
+        <translation>Ouvir de novo</translation>
+    </message>
+    <message id="walkie.keepAsNote">
+        <source>Keep as note</source>
+        <translation>Guardar como recado de voz</translation>
+    </message>
 </context>
 </TS>
