@@ -787,7 +787,7 @@
     </message>
     <message id="walkie.keepAsNote">
         <source>Keep as note</source>
-        <translation>Als Sprachnachricht behalten</translation>
+        <translation>Behalten</translation>
     </message>
 </context>
 </TS>

@@ -61,7 +61,7 @@ Popup {
         objectName: "sheetClose"
         z: 1
         // At the leading edge: the right one in a right-to-left language.
-        x: Qt.application.layoutDirection === Qt.RightToLeft ? root.availableWidth - width - 8 : 8
+        x: Application.layoutDirection === Qt.RightToLeft ? root.availableWidth - width - 8 : 8
         y: 0
         symbol: "xmark"
         //% "Close"

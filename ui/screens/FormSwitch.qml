@@ -18,7 +18,7 @@ Switch {
     font.pixelSize: Theme.body
     LayoutMirroring.enabled: false
     // The switch sits at the trailing edge and slides towards it when on, as the reading goes.
-    readonly property bool rightToLeft: Qt.application.layoutDirection === Qt.RightToLeft
+    readonly property bool rightToLeft: Application.layoutDirection === Qt.RightToLeft
 
     indicator: Rectangle {
         x: root.rightToLeft ? root.leftPadding : root.width - width - root.rightPadding

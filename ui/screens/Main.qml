@@ -20,7 +20,7 @@ ApplicationWindow {
     color: Theme.bg
     font.pixelSize: Theme.body
     // On the window, so the sheets and dialogs in its overlay are mirrored too.
-    LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+    LayoutMirroring.enabled: Application.layoutDirection === Qt.RightToLeft
     LayoutMirroring.childrenInherit: true
 
     palette {

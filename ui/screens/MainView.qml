@@ -12,7 +12,7 @@ Item {
     id: root
 
     // A right-to-left language mirrors the screen: anchors, rows and layouts run from the right.
-    LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+    LayoutMirroring.enabled: Application.layoutDirection === Qt.RightToLeft
     LayoutMirroring.childrenInherit: true
 
     readonly property BottomSheet settingsSheet: settingsSheet
@@ -123,7 +123,7 @@ Item {
         Loader {
             anchors.fill: parent
             // The sheet lives in the window's overlay, outside this screen's mirroring.
-            LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+            LayoutMirroring.enabled: Application.layoutDirection === Qt.RightToLeft
             LayoutMirroring.childrenInherit: true
             active: settingsSheet.visible
             focus: true
@@ -147,7 +147,7 @@ Item {
         Loader {
             anchors.fill: parent
             // The sheet lives in the window's overlay, outside this screen's mirroring.
-            LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+            LayoutMirroring.enabled: Application.layoutDirection === Qt.RightToLeft
             LayoutMirroring.childrenInherit: true
             active: notesSheet.visible
             focus: true
@@ -162,7 +162,7 @@ Item {
         Loader {
             anchors.fill: parent
             // The sheet lives in the window's overlay, outside this screen's mirroring.
-            LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+            LayoutMirroring.enabled: Application.layoutDirection === Qt.RightToLeft
             LayoutMirroring.childrenInherit: true
             active: touchSheet.visible
             focus: true

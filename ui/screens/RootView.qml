@@ -12,7 +12,7 @@ Item {
     id: root
 
     // A right-to-left language mirrors the screen: anchors, rows and layouts run from the right.
-    LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+    LayoutMirroring.enabled: Application.layoutDirection === Qt.RightToLeft
     LayoutMirroring.childrenInherit: true
 
     readonly property QtObject screen: content.item

@@ -29,7 +29,7 @@ Dialog {
 
     contentItem: ColumnLayout {
         // A dialog lives in the window's overlay, outside the screens' mirroring.
-        LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+        LayoutMirroring.enabled: Application.layoutDirection === Qt.RightToLeft
         LayoutMirroring.childrenInherit: true
 
         spacing: 16

@@ -14,7 +14,7 @@ Rectangle {
     required property CardModel model
 
     // A right-to-left language mirrors the card.
-    LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+    LayoutMirroring.enabled: Application.layoutDirection === Qt.RightToLeft
     LayoutMirroring.childrenInherit: true
 
     implicitWidth: 380
