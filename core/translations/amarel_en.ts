@@ -752,5 +752,50 @@
         <source>Saving the pairing to your keyring… If it asks for a password, answer it there.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="a11y.touchPad">
+        <source>Touch pad</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="a11y.voiceNote">
+        <source>voice note, %1 seconds</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="a11y.noteSending">
+        <source>sending</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="a11y.noteStored">
+        <source>saved for later</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="a11y.noteDelivered">
+        <source>delivered</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="a11y.note">
+        <source>%1, %2: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="a11y.noteWithState">
+        <source>%1, %2, %3: %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="a11y.partnerStopped">
+        <source>%1 stopped talking</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="a11y.noteArrived">
+        <source>New note: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="a11y.padKeys">
+        <source>Arrow keys: up and down for strength, left and right for sharpness; Enter starts and
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="a11y.padValues">
+        <source>Strength %1 %, sharpness %2 %</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -11,6 +11,8 @@ Button {
 
     required property string symbol
     property bool on: false
+    // Read as a toggle with its state ("Lock, toggle, off"); false for a chip that only acts.
+    property bool toggle: true
     readonly property color foreground: on ? Theme.text : Theme.muted
 
     leftPadding: 14
@@ -18,6 +20,9 @@ Button {
     topPadding: 9
     bottomPadding: 9
     font.pixelSize: Theme.subheadline
+    Accessible.role: Accessible.Button
+    Accessible.checkable: toggle
+    Accessible.checked: toggle && on
 
     contentItem: Row {
         spacing: 6

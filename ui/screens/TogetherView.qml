@@ -199,6 +199,7 @@ Flickable {
                     //% "Black screen"
                     text: qsTrId("together.black")
                     on: false
+                    toggle: false
                     onClicked: AppModel.blackScreen = true
                 }
             }

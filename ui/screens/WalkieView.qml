@@ -105,6 +105,7 @@ Item {
                 //% "Heart"
                 text: qsTrId("walkie.heart")
                 on: false
+                toggle: false
                 onClicked: AppModel.touches.sendNudge("heartbeat")
             }
         }
