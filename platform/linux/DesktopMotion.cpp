@@ -40,10 +40,9 @@ DesktopMotion::DesktopMotion(const QDBusConnection& bus, QObject* parent)
         return;
     }
     // Any sender on the portal's path: the portal's name may be taken after we start.
-    const bool subscribed =
-        m_bus.connect(QString(), portalPath, settingsInterface, QStringLiteral("SettingChanged"),
-                      this, SLOT(settingChanged(QString, QString, QDBusVariant)));
-    qCDebug(lcMotion) << "following the portal's settings:" << subscribed;
+    if (!m_bus.connect(QString(), portalPath, settingsInterface, QStringLiteral("SettingChanged"),
+                       this, SLOT(settingChanged(QString, QString, QDBusVariant))))
+        qCDebug(lcMotion) << "the portal's setting changes cannot be followed";
     QDBusMessage read = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface,
                                                        QStringLiteral("Read"));
     read << group << key;
@@ -65,7 +64,6 @@ void DesktopMotion::portalAnswered(QDBusPendingCallWatcher* call) {
 
 void DesktopMotion::settingChanged(const QString& changedGroup, const QString& changedKey,
                                    const QDBusVariant& value) {
-    qCDebug(lcMotion) << "setting changed:" << changedGroup << changedKey << value.variant();
     if (changedGroup != group || changedKey != key)
         return;
     const QVariant enabled = unwrapped(value.variant());

@@ -20,9 +20,11 @@ Button {
     topPadding: 9
     bottomPadding: 9
     font.pixelSize: Theme.subheadline
-    Accessible.role: Accessible.Button
-    Accessible.checkable: toggle
-    Accessible.checked: toggle && on
+    // The button's own check state is what assistive technology reads (a toggle button); it
+    // follows `on`, which the caller's model decides, also after a click toggled it.
+    checkable: toggle
+    checked: toggle && on
+    onToggled: checked = Qt.binding(() => root.toggle && root.on)
 
     contentItem: Row {
         spacing: 6

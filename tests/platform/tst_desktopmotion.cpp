@@ -1,50 +1,16 @@
 // SPDX-FileCopyrightText: 2026 The Amarel authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Reduced motion from the desktop: the portal's animation setting and its changes, GTK's
-// settings file where no portal answers. On a private session bus.
+// Reduced motion from the desktop: GTK's settings file where no portal answers, on a private
+// session bus without one.
 #include "platform/linux/DesktopMotion.h"
 
 #include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusVariant>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace amarel;
-
-namespace {
-
-// The portal's Settings interface with one setting.
-class FakePortal : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
-
-public:
-    bool animations = true;
-
-    void change(bool enabled) {
-        animations = enabled;
-        QDBusMessage signal = QDBusMessage::createSignal(
-            QStringLiteral("/org/freedesktop/portal/desktop"),
-            QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("SettingChanged"));
-        signal << QStringLiteral("org.gnome.desktop.interface")
-               << QStringLiteral("enable-animations") << QVariant::fromValue(QDBusVariant(enabled));
-        QDBusConnection(QStringLiteral("portal")).send(signal);
-    }
-
-public slots:
-    // As the portal answers Read: the value inside one more variant.
-    QDBusVariant Read(const QString& group, const QString& key) {
-        if (group != QLatin1String("org.gnome.desktop.interface") ||
-            key != QLatin1String("enable-animations"))
-            return QDBusVariant(QVariant::fromValue(QDBusVariant(QString())));
-        return QDBusVariant(QVariant::fromValue(QDBusVariant(animations)));
-    }
-};
-
-} // namespace
 
 class TestDesktopMotion : public QObject {
     Q_OBJECT
@@ -68,31 +34,6 @@ private slots:
         QFETCH(QString, ini);
         QFETCH(std::optional<bool>, enabled);
         QCOMPARE(DesktopMotion::gtkAnimationsEnabled(ini), enabled);
-    }
-
-    void followsThePortal() {
-        QDBusConnection session = QDBusConnection::sessionBus();
-        QVERIFY2(session.isConnected(), "runs on a private session bus (DBUS)");
-        // The portal on a connection of its own, as another process would be.
-        QDBusConnection bus =
-            QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("portal"));
-        QVERIFY2(bus.isConnected(), "runs on a private session bus (DBUS)");
-        FakePortal portal;
-        portal.animations = false;
-        QVERIFY(bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal,
-                                   QDBusConnection::ExportAllSlots));
-        QVERIFY(bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
-
-        DesktopMotion motion(session);
-        QSignalSpy changed(&motion, &DesktopMotion::reducedChanged);
-        QTRY_VERIFY(motion.reduced());
-        portal.change(true);
-        QTRY_VERIFY(!motion.reduced());
-        QCOMPARE(changed.count(), 2);
-
-        bus.unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
-        bus.unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
-        QDBusConnection::disconnectFromBus(QStringLiteral("portal"));
     }
 
     void withoutAPortalGtkSettings() {

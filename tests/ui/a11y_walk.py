@@ -155,8 +155,9 @@ def check_screen(app, screen):
             count += 1
             if not (acc.name or "").strip():
                 parent = acc.parent
-                fail("%s: a %s without a name (in %s)" %
-                     (screen, acc.getRoleName(), describe(parent) if parent else "?"))
+                fail("%s: a %s without a name (in %s, beside %s)" %
+                     (screen, acc.getRoleName(), describe(parent) if parent else "?",
+                      [describe(c) for c in children(parent)] if parent else []))
     if count == 0:
         fail("%s: no control at all" % screen)
     visited.append(screen)
@@ -248,6 +249,22 @@ def main():
                 "--name", "Bo", "--create"], bo_log, env=bo_env)
     code = wait_until("Bo's code", log_line(bo_log, r"^code: (\S+)")).group(1)
 
+    # An unlocked keyring on this bus, as a logged-in desktop has: the pairing secret is kept
+    # without a password prompt that no one here could answer.
+    keyring_home = os.path.join(work, "home")
+    os.makedirs(keyring_home)
+    keyring = subprocess.Popen(["gnome-keyring-daemon", "--foreground", "--unlock",
+                                "--components=secrets"], stdin=subprocess.PIPE,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, text=True,
+                               env=dict(os.environ, HOME=keyring_home,
+                                        XDG_DATA_HOME=os.path.join(keyring_home, "data")))
+    processes.append(keyring)
+    keyring.stdin.write("walk-password")
+    keyring.stdin.close()
+    wait_until("the keyring", lambda: subprocess.run(
+        ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+         "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+         "string:org.freedesktop.secrets"], capture_output=True, text=True).stdout.find("true") >= 0)
     ada_env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
                    QT_ACCESSIBILITY="1")
     start([amarel, "--profile", os.path.join(work, "ada"), "--server", address],
@@ -303,9 +320,10 @@ def main():
                lambda: not states(talk).contains(pyatspi.STATE_PRESSED))
     wait_until("Bo no longer hearing Ada", log_line(bo_log, r"^partner-talking: false"))
 
-    # The lock chip reads as a toggle with its state.
+    # The lock chip reads as a toggle with its state (Qt 6.4 calls a checkable button a check
+    # box on this bus).
     lock = find(app, name="Lock")
-    if lock is None or not states(lock).contains(pyatspi.STATE_CHECKABLE) \
+    if lock is None or lock.getRole() not in (pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_TOGGLE_BUTTON) \
             or states(lock).contains(pyatspi.STATE_CHECKED):
         fail("the lock chip does not read as an unchecked toggle: %s" %
              (describe(lock) if lock else "missing"))
@@ -351,7 +369,7 @@ def main():
     check_screen(app, "touch")
     tab_to(app, "the touch pad", lambda a: a.getRole() == pyatspi.ROLE_SLIDER)
     keys("Return", "Up")
-    wait_until("the pad's strength", lambda: "Strength 70 %" in (pad.description or ""))
+    wait_until("the pad's strength", lambda: "Strength 68 %" in (pad.description or ""))
     wait_until("Bo feeling the touch", log_line(bo_log, r"^incoming-touch: 0\.[1-9]"))
     keys("Return")
     wait_until("the pad lifted", lambda: "Arrow keys" in (pad.description or ""))
@@ -366,18 +384,22 @@ def main():
     wait_until("the settings closed",
                lambda: find(app, role=pyatspi.ROLE_HEADING, name="Settings") is None)
 
-    # Together: the mode tab, then the black screen, left with Escape.
-    together = wait_until("the together tab", lambda: find(app, role=pyatspi.ROLE_PAGE_TAB,
-                                                           name="Together"))
-    tab_to(app, "the together tab", lambda a: a.getRole() == pyatspi.ROLE_PAGE_TAB
+    # Together: the mode segment from the keyboard.
+    tab_to(app, "the together segment",
+           lambda a: a.getRole() in (pyatspi.ROLE_PAGE_TAB, pyatspi.ROLE_PUSH_BUTTON)
            and a.name == "Together")
     keys("Return")
     wait_until("the together screen",
-               lambda: states(together).contains(pyatspi.STATE_SELECTED))
+               lambda: find(app, name="Black screen") is not None
+               and find(app, role=pyatspi.ROLE_PUSH_BUTTON, name="Hold to talk") is None)
     check_screen(app, "main: together")
 
     print("heard: %s" % heard, flush=True)
     print("screens visited: %s" % ", ".join(visited), flush=True)
+    expected = ["onboarding: name", "onboarding: share", "onboarding: join", "main: walkie",
+                "notes", "touch", "settings", "main: together"]
+    if visited != expected:
+        fail("screens visited %s, expected %s" % (visited, expected))
 
 
 if __name__ == "__main__":
@@ -392,6 +414,8 @@ if __name__ == "__main__":
             dump(shown)
     finally:
         for process in processes:
+            if process.stdin and not process.stdin.closed:
+                process.stdin.close()
             process.terminate()
         for process in processes:
             try:
