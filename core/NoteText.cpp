@@ -49,4 +49,42 @@ QString noteMetaText(const Note& note, const QLocale& locale) {
     return text;
 }
 
+QString noteSpokenText(const Note& note, const QString& author, const QLocale& locale) {
+    const QString time = shortTimeWithoutSeconds(locale, note.ts.toLocalTime().time());
+    QString body = note.text.value_or(QString());
+    if (note.voice)
+        //% "voice note, %1 seconds"
+        body = localized(QT_TRID_NOOP("a11y.voiceNote"),
+                         QString::number(noteLengthSeconds(note.seconds)));
+    QString state;
+    if (note.fromMe) {
+        switch (note.status) {
+        case Note::Status::sending:
+            //% "sending"
+            state = localized(QT_TRID_NOOP("a11y.noteSending"));
+            break;
+        case Note::Status::stored:
+            //% "saved for later"
+            state = localized(QT_TRID_NOOP("a11y.noteStored"));
+            break;
+        case Note::Status::delivered:
+            //% "delivered"
+            state = localized(QT_TRID_NOOP("a11y.noteDelivered"));
+            break;
+        case Note::Status::received:
+            break;
+        }
+    }
+    // QString::arg with several arguments fills them in one pass: a "%1" in the note's own text
+    // stays as written. Without a translation the key has no placeholder to fill.
+    if (state.isEmpty()) {
+        //% "%1, %2: %3"
+        const QString format = localized(QT_TRID_NOOP("a11y.note"));
+        return format.contains(QLatin1String("%1")) ? format.arg(author, time, body) : format;
+    }
+    //% "%1, %2, %3: %4"
+    const QString format = localized(QT_TRID_NOOP("a11y.noteWithState"));
+    return format.contains(QLatin1String("%1")) ? format.arg(author, time, state, body) : format;
+}
+
 } // namespace amarel

@@ -24,4 +24,8 @@ int noteLengthSeconds(const std::optional<double>& seconds);
 // the delivery state (" · Sending", " · Saved for later", " ✓✓").
 QString noteMetaText(const Note& note, const QLocale& locale = QLocale());
 
+// A note as a screen reader says it: who wrote it, when, for own notes the delivery state, and
+// the text or that it is a voice note of so many seconds ("Ada, 14:02, delivered: hi").
+QString noteSpokenText(const Note& note, const QString& author, const QLocale& locale = QLocale());
+
 } // namespace amarel

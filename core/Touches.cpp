@@ -140,12 +140,30 @@ QPointF Touches::padTouch(double x, double y, double width, double height, bool 
     const double py = std::min(height, std::max(0.0, y));
     // 1.0 at the top edge to 0.2 at the bottom; sharpness 0 at the left to 1 at the right. A
     // pad narrower or lower than 1 divides by 1 so the values stay in range.
-    const double intensity = 1.0 - 0.8 * py / std::max(height, 1.0);
-    const double sharpness = px / std::max(width, 1.0);
+    const double intensity = padIntensity(py, height);
+    const double sharpness = padSharpness(px, width);
     // Felt weaker here than at the partner's.
     m_haptics.touch(float(intensity * 0.6), float(sharpness));
     sendTouch(intensity, sharpness, first);
     return {px, py};
+}
+
+double Touches::padIntensity(double y, double height) {
+    return 1.0 - 0.8 * y / std::max(height, 1.0);
+}
+
+double Touches::padSharpness(double x, double width) {
+    return x / std::max(width, 1.0);
+}
+
+QPointF Touches::padStep(const QVariant& finger, int dx, int dy, double width, double height) {
+    const QPointF from = finger.canConvert<QPointF>() && !finger.isNull()
+                             ? finger.toPointF()
+                             : QPointF(width / 2, height / 2);
+    // Ten steps across: a tenth of the pad's width or height, the edges reachable exactly.
+    const double x = std::round((from.x() / std::max(width, 1.0) + dx / 10.0) * 10) / 10;
+    const double y = std::round((from.y() / std::max(height, 1.0) - dy / 10.0) * 10) / 10;
+    return {std::clamp(x, 0.0, 1.0) * width, std::clamp(y, 0.0, 1.0) * height};
 }
 
 void Touches::padRelease() {

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QString>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 
@@ -58,6 +59,14 @@ public:
     Q_INVOKABLE QPointF padTouch(double x, double y, double width, double height, bool first);
     // The finger left the pad: stops the vibration here and at the partner.
     Q_INVOKABLE void padRelease();
+    // The keyboard on the pad: from `finger` (none: the pad's centre) a tenth of the pad per
+    // arrow key, (dx, dy) in steps: up is stronger, right sharper. Clamped into the pad.
+    Q_INVOKABLE static QPointF padStep(const QVariant& finger, int dx, int dy, double width,
+                                       double height);
+    // What a point of the pad sends: intensity 1.0 at the top edge to 0.2 at the bottom,
+    // sharpness 0 at the left to 1 at the right.
+    static double padIntensity(double y, double height);
+    static double padSharpness(double x, double width);
 
     void receiveNudge(const Msg& msg);
     void receiveTouch(const Msg& msg);

@@ -19,6 +19,7 @@ packages=(
   libsodium-dev libsqlite3-dev libsystemd-dev libssl-dev openssl libboost-dev
   postgresql libpq-dev haproxy
   xvfb xauth pulseaudio pulseaudio-utils dbus dbus-x11
+  at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0 xdotool
   libbenchmark-dev
   desktop-file-utils appstream systemd python3
   file dpkg-dev

@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/IntentBridge.h"
 #include "platform/Profile.h"
+#include "platform/linux/DesktopMotion.h"
 #include "ui/AppScene.h"
 #include "ui/DesktopIntegration.h"
 #include "ui/HeadlessConsole.h"
@@ -127,6 +128,9 @@ int runWindow(QGuiApplication& app, const QCommandLineParser& args) {
     AppModel::setQmlInstance(&model);
     Present::setQmlInstance(&present);
     DesktopIntegration desktop(model);
+    DesktopMotion motion;
+    present.setReducedMotion(motion.reduced());
+    QObject::connect(&motion, &DesktopMotion::reducedChanged, &present, &Present::setReducedMotion);
 
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     AppScene scene(app, model);

@@ -11,6 +11,8 @@ Button {
 
     required property string symbol
     property bool on: false
+    // Read as a toggle with its state ("Lock, toggle, off"); false for a chip that only acts.
+    property bool toggle: true
     readonly property color foreground: on ? Theme.text : Theme.muted
 
     leftPadding: 14
@@ -18,6 +20,11 @@ Button {
     topPadding: 9
     bottomPadding: 9
     font.pixelSize: Theme.subheadline
+    // The button's own check state is what assistive technology reads (a toggle button); it
+    // follows `on`, which the caller's model decides, also after a click toggled it.
+    checkable: toggle
+    checked: toggle && on
+    onToggled: checked = Qt.binding(() => root.toggle && root.on)
 
     contentItem: Row {
         spacing: 6

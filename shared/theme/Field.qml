@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Amarel authors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+import QtQuick
 import QtQuick.Controls.Basic
 import Amarel.Theme
 
@@ -17,6 +18,8 @@ TextField {
     selectionColor: Theme.accentDeep
     selectedTextColor: Theme.text
     font.pixelSize: Theme.body
+    // What the empty field shows is what a screen reader calls it, unless the caller names it.
+    Accessible.name: placeholderText
 
     background: FieldBackground {
         implicitWidth: 200

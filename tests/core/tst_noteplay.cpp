@@ -48,6 +48,8 @@ private slots:
     }
     void metaText_data();
     void metaText();
+    void spokenText_data();
+    void spokenText();
     void lengthSeconds_data();
     void lengthSeconds();
     void unplayedKeptOnThisDeviceOnly();
@@ -76,6 +78,47 @@ void TestNotePlay::metaText() {
     note.status = status;
     note.ts = QDateTime(QDate(2026, 3, 1), QTime(12, 0, 41), Qt::UTC);
     QCOMPARE(noteMetaText(note, QLocale::c()), expected);
+}
+
+void TestNotePlay::spokenText_data() {
+    QTest::addColumn<bool>("fromMe");
+    QTest::addColumn<Note::Status>("status");
+    QTest::addColumn<std::optional<double>>("voiceSeconds");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    const std::optional<double> text;
+    QTest::newRow("own, delivered")
+        << true << Note::Status::delivered << text << u"hi"_qs << u"Ada, 12:00, delivered: hi"_qs;
+    QTest::newRow("own, sending") << true << Note::Status::sending << text << u"hi"_qs
+                                  << u"Ada, 12:00, sending: hi"_qs;
+    QTest::newRow("own, stored") << true << Note::Status::stored << text << u"hi"_qs
+                                 << u"Ada, 12:00, saved for later: hi"_qs;
+    QTest::newRow("partner's") << false << Note::Status::received << text << u"hi"_qs
+                               << u"Bo, 12:00: hi"_qs;
+    QTest::newRow("partner's voice") << false << Note::Status::received << std::optional(4.6)
+                                     << QString() << u"Bo, 12:00: voice note, 5 seconds"_qs;
+    // Placeholders in the note's own text are the partner's words, not the format's.
+    QTest::newRow("placeholders kept") << false << Note::Status::received << text
+                                       << u"100%1 %2 %3"_qs << u"Bo, 12:00: 100%1 %2 %3"_qs;
+}
+
+void TestNotePlay::spokenText() {
+    QFETCH(bool, fromMe);
+    QFETCH(Note::Status, status);
+    QFETCH(std::optional<double>, voiceSeconds);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    Note note;
+    note.fromMe = fromMe;
+    note.status = status;
+    note.ts = QDateTime(QDate(2026, 3, 1), QTime(12, 0, 41), Qt::UTC);
+    if (voiceSeconds) {
+        note.voice = QByteArray("frame");
+        note.seconds = voiceSeconds;
+    } else {
+        note.text = text;
+    }
+    QCOMPARE(noteSpokenText(note, fromMe ? u"Ada"_qs : u"Bo"_qs, QLocale::c()), expected);
 }
 
 void TestNotePlay::lengthSeconds_data() {

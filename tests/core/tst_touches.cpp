@@ -31,6 +31,8 @@ private slots:
     void touchRounding_data();
     void touchRounding();
     void touchNeedsAReachablePartner();
+    void padStep_data();
+    void padStep();
     void receiveTouch_data();
     void receiveTouch();
 };
@@ -209,6 +211,36 @@ void TestTouches::touchRounding() {
     bare.i.reset();
     bare.s.reset();
     QCOMPARE(bare, Msg(QStringLiteral("touch")));
+}
+
+void TestTouches::padStep_data() {
+    QTest::addColumn<QVariant>("finger");
+    QTest::addColumn<int>("dx");
+    QTest::addColumn<int>("dy");
+    QTest::addColumn<QPointF>("expected");
+    // A pad of 200 x 100: steps of 20 across, 10 down.
+    QTest::newRow("none: the centre") << QVariant() << 0 << 0 << QPointF(100, 50);
+    QTest::newRow("none, up: stronger from the centre") << QVariant() << 0 << 1 << QPointF(100, 40);
+    QTest::newRow("right: sharper") << QVariant(QPointF(100, 50)) << 1 << 0 << QPointF(120, 50);
+    QTest::newRow("down: weaker") << QVariant(QPointF(100, 50)) << 0 << -1 << QPointF(100, 60);
+    QTest::newRow("off a mouse point: onto the grid")
+        << QVariant(QPointF(13, 47)) << 1 << 0 << QPointF(40, 50);
+    QTest::newRow("top edge stays") << QVariant(QPointF(100, 0)) << 0 << 1 << QPointF(100, 0);
+    QTest::newRow("left edge stays") << QVariant(QPointF(0, 50)) << -1 << 0 << QPointF(0, 50);
+}
+
+void TestTouches::padStep() {
+    QFETCH(QVariant, finger);
+    QFETCH(int, dx);
+    QFETCH(int, dy);
+    QFETCH(QPointF, expected);
+    const QPointF point = Touches::padStep(finger, dx, dy, 200, 100);
+    QCOMPARE(point, expected);
+    // Each step changes what is sent by a tenth of the range it moves along.
+    if (dy != 0 && finger.isValid() && point != finger.toPointF())
+        QCOMPARE(Touches::padIntensity(point.y(), 100) -
+                     Touches::padIntensity(finger.toPointF().y(), 100),
+                 dy * 0.08);
 }
 
 void TestTouches::touchNeedsAReachablePartner() {

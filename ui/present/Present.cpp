@@ -4,6 +4,7 @@
 #include "ui/present/Present.h"
 
 #include "core/AppModel.h"
+#include "core/NoteText.h"
 #include "device/SigningInfo.h"
 #include "platform/BundleInfo.h"
 #include "platform/Clock.h"
@@ -22,6 +23,7 @@
 #include <QJSEngine>
 #include <QLoggingCategory>
 #include <QProcess>
+#include <cmath>
 
 Q_LOGGING_CATEGORY(lcPresent, "amarel.present")
 
@@ -311,6 +313,40 @@ bool Present::nameValid(const QString& name) const {
 void Present::copyToClipboard(const QString& text) const {
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setText(text);
+}
+
+QString Present::noteSpoken(bool fromMe, const QString& text, bool isVoice, double seconds,
+                            const QString& status, const QDateTime& time) const {
+    Note note;
+    note.fromMe = fromMe;
+    note.ts = time;
+    note.status = Note::statusFromRaw(status).value_or(Note::Status::received);
+    if (isVoice) {
+        note.voice = QByteArray();
+        note.seconds = seconds;
+    } else {
+        note.text = text;
+    }
+    const QString author =
+        fromMe ? m_model.settings().myName() : m_model.pairing().partnerDisplayName();
+    return noteSpokenText(note, author);
+}
+
+QString Present::padSpoken(const QVariant& finger, double width, double height) const {
+    if (finger.isNull() || !finger.canConvert<QPointF>())
+        //% "Arrow keys: up and down for strength, left and right for sharpness; Enter starts and
+        // stops"
+        return qtTrId("a11y.padKeys");
+    const QPointF point = finger.toPointF();
+    const auto percent = [](double value) { return QString::number(std::lround(value * 100)); };
+    //% "Strength %1 %, sharpness %2 %"
+    return formatted(qtTrId("a11y.padValues"), {percent(Touches::padIntensity(point.y(), height)),
+                                                percent(Touches::padSharpness(point.x(), width))});
+}
+
+void Present::setReducedMotion(bool reduced) {
+    if (std::exchange(m_reducedMotion, reduced) != reduced)
+        emit reducedMotionChanged();
 }
 
 } // namespace amarel

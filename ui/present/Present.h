@@ -63,6 +63,8 @@ class Present final : public QObject {
     Q_PROPERTY(bool languageSettingsAvailable READ languageSettingsAvailable CONSTANT)
     Q_PROPERTY(QString serverPlaceholder READ serverPlaceholder CONSTANT)
     Q_PROPERTY(QString serverHint READ serverHint CONSTANT)
+    // The desktop asks for less motion: the talk button's pulse ring stays off.
+    Q_PROPERTY(bool reducedMotion READ reducedMotion NOTIFY reducedMotionChanged)
 
 public:
     struct Services {
@@ -138,7 +140,15 @@ public:
     // A note's text for its bubble: rich text that sets emoji in the colour emoji font.
     Q_INVOKABLE QString noteRichText(const QString& text) const;
     Q_INVOKABLE QString noteOverflow(const QString& draft) const;
+    // A note bubble as a screen reader says it, from the list's roles.
+    Q_INVOKABLE QString noteSpoken(bool fromMe, const QString& text, bool isVoice, double seconds,
+                                   const QString& status, const QDateTime& time) const;
     Q_INVOKABLE void copyToClipboard(const QString& text) const;
+    // The touch pad as a screen reader says it: the strength and sharpness a point sends, or
+    // how to use it from the keyboard while no finger rests on it.
+    Q_INVOKABLE QString padSpoken(const QVariant& finger, double width, double height) const;
+    bool reducedMotion() const { return m_reducedMotion; }
+    void setReducedMotion(bool reduced);
     // Ends the program, whatever background listening says (Ctrl+Q, Quit in the settings).
     Q_INVOKABLE void quit() { emit quitRequested(); }
 
@@ -150,6 +160,7 @@ signals:
     void micModeChanged();
     void replayChanged();
     void settingsChanged();
+    void reducedMotionChanged();
 
 private:
     void scheduleMinuteRefresh();
@@ -165,6 +176,7 @@ private:
     std::unique_ptr<Timer> m_minuteTimer;
     std::unique_ptr<Timer> m_expiryTimer;
     std::unique_ptr<Timer> m_replayTimer;
+    bool m_reducedMotion = false;
 };
 
 } // namespace amarel

@@ -20,11 +20,17 @@ Item {
     required property bool isVoice
     required property int length
     required property bool unplayed
+    required property string status
+    required property date time
+    required property double seconds
     readonly property bool playing: AppModel.notes.playing === noteId
     readonly property real maxWidth: width - 32 - 40
 
     objectName: "note_" + noteId
     implicitHeight: bubble.height
+    // Read as one list item: "Ada, 14:02, delivered: text".
+    Accessible.role: Accessible.ListItem
+    Accessible.name: Present.noteSpoken(fromMe, text, isVoice, seconds, status, time)
 
     Rectangle {
         id: bubble

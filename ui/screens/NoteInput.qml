@@ -71,6 +71,7 @@ ColumnLayout {
                     font.pixelSize: Theme.body
                     //% "Write a note…"
                     placeholderText: qsTrId("notes.ph")
+                    Accessible.name: placeholderText
                     background: null
                     Keys.onReturnPressed: event => root.enterPressed(event)
                     Keys.onEnterPressed: event => root.enterPressed(event)

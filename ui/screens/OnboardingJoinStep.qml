@@ -41,6 +41,7 @@ Card {
             objectName: "joinField"
             Layout.fillWidth: true
             placeholderText: "XXXX-XXXX"
+            Accessible.name: qsTrId("onb.join.title")
             font.family: Theme.monoFamily
             font.pixelSize: 26
             font.bold: true

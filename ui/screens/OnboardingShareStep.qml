@@ -42,6 +42,9 @@ Card {
                 id: codeText
 
                 objectName: "codeText"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: qsTrId("onb.share.title")
+                Accessible.description: text
                 anchors.centerIn: parent
                 text: Present.displayCode(root.flow.newCode)
                 readOnly: true

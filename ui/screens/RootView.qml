@@ -27,8 +27,26 @@ Item {
         window: root.Window.window
     }
 
+    ButtonKeys {
+        window: root.Window.window
+    }
+
     Backdrop {
         anchors.fill: parent
+    }
+
+    // Says what happens without the user going there: the partner talks, a note arrives, the
+    // link is lost. Draws nothing; its name changes are what assistive technology reads.
+    Item {
+        objectName: "announcement"
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: announcer.text
+
+        Announcer {
+            id: announcer
+
+            model: AppModel
+        }
     }
 
     Loader {

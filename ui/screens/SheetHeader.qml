@@ -26,6 +26,7 @@ Item {
         color: Theme.text
         elide: Text.ElideRight
         Accessible.role: Accessible.Heading
+        Accessible.name: root.title
     }
     Button {
         id: done

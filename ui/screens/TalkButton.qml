@@ -6,6 +6,7 @@ import QtQuick
 import QtQuick.Shapes
 import Amarel.Theme
 import Amarel.Core
+import Amarel.Present
 
 // The round talk button: one press when a touch starts, one release when that touch ends,
 // wherever the finger has gone by then.
@@ -26,11 +27,42 @@ Item {
         [Talk.Resting]: ["#FF86A8", Theme.accent, Theme.accentDeep]
     })[AppModel.talk.buttonLook(recording, live)]
 
+    function toggleTalk() {
+        if (area.held)
+            area.end();
+        else
+            area.begin();
+    }
+
     implicitWidth: 230
     implicitHeight: 230
 
     Accessible.role: Accessible.Button
     Accessible.name: qsTrId("walkie.hold")
+    // What the button says now (talking, recording, locked); pressed while it talks.
+    Accessible.description: root.label
+    Accessible.pressed: root.pressed
+    // A screen reader cannot hold: its press starts, the next one stops.
+    Accessible.onPressAction: toggleTalk()
+    // Space talks anywhere in the window (TalkKey); Enter with the focus here starts and stops.
+    activeFocusOnTab: true
+    Keys.onReturnPressed: event => {
+        if (!event.isAutoRepeat)
+            root.toggleTalk();
+    }
+    Keys.onEnterPressed: event => {
+        if (!event.isAutoRepeat)
+            root.toggleTalk();
+    }
+    onActiveFocusChanged: if (!activeFocus)
+        area.end()
+
+    // Only the keyboard gives this button the focus (a press does not), so the ring shows for it.
+    FocusRing {
+        anchors.margins: 10
+        radius: width / 2
+        shown: root.activeFocus
+    }
 
     // Grows from the button's edge and fades, once a second, only while live.
     Rectangle {
@@ -44,7 +76,7 @@ Item {
         color: "transparent"
         border.color: Theme.accent2
         border.width: 3
-        visible: root.live
+        visible: root.live && !Present.reducedMotion
 
         ParallelAnimation {
             running: pulseRing.visible

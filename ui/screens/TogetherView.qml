@@ -153,11 +153,16 @@ Flickable {
                 opacity: enabled ? 1 : 0.5
                 checked: AppModel.settings.smartSaving && enabled
                 onToggled: AppModel.settings.smartSaving = checked
+                // Its title and caption are drawn inside it, not given as its text.
+                Accessible.name: smartTitle.text
+                Accessible.description: smartDescription.text
 
                 contentItem: ColumnLayout {
                     spacing: 2
 
                     Text {
+                        id: smartTitle
+
                         Layout.fillWidth: true
                         Layout.rightMargin: smartSwitch.indicator.width + 12
                         //% "Smart saving"
@@ -167,6 +172,8 @@ Flickable {
                         color: Theme.text
                     }
                     Text {
+                        id: smartDescription
+
                         objectName: "smartDescription"
                         Layout.fillWidth: true
                         Layout.rightMargin: smartSwitch.indicator.width + 12
@@ -199,6 +206,7 @@ Flickable {
                     //% "Black screen"
                     text: qsTrId("together.black")
                     on: false
+                    toggle: false
                     onClicked: AppModel.blackScreen = true
                 }
             }

@@ -6,6 +6,7 @@ import QtQuick
 import QtQuick.Shapes
 import Amarel.Theme
 import Amarel.Core
+import Amarel.Present
 
 // The live touch pad. A press or a touch anywhere on it starts a drag: each point is clamped,
 // felt and sent by the model; the end of the drag is sent as a forced 0/0. The violet glow
@@ -17,6 +18,37 @@ Rectangle {
     property var finger: null
 
     objectName: "touchPad"
+    // From the keyboard: Tab here, the arrows move a finger in steps (up stronger, right
+    // sharper) and Enter puts it down or lifts it.
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Slider
+    //% "Touch pad"
+    Accessible.name: qsTrId("a11y.touchPad")
+    Accessible.description: Present.padSpoken(finger, width, height)
+    Keys.onPressed: event => {
+        const steps = {
+            [Qt.Key_Left]: [-1, 0],
+            [Qt.Key_Right]: [1, 0],
+            [Qt.Key_Up]: [0, 1],
+            [Qt.Key_Down]: [0, -1]
+        };
+        const step = steps[event.key];
+        if (step !== undefined) {
+            const to = AppModel.touches.padStep(finger, step[0], step[1], width, height);
+            finger = AppModel.touches.padTouch(to.x, to.y, width, height, finger === null);
+            event.accepted = true;
+        } else if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && !event.isAutoRepeat) {
+            if (finger !== null) {
+                release();
+            } else {
+                const centre = AppModel.touches.padStep(null, 0, 0, width, height);
+                finger = AppModel.touches.padTouch(centre.x, centre.y, width, height, true);
+            }
+            event.accepted = true;
+        }
+    }
+    onActiveFocusChanged: if (!activeFocus)
+        release()
     // A sheet closed under the finger still ends the partner's vibration.
     Component.onDestruction: release()
     radius: 22
@@ -102,6 +134,12 @@ Rectangle {
             PathArc { x: 120; y: 60; radiusX: 60; radiusY: 60 }
             PathArc { x: 0; y: 60; radiusX: 60; radiusY: 60 }
         }
+    }
+
+    // Only the keyboard gives the pad the focus (a press does not), so the ring shows for it.
+    FocusRing {
+        radius: root.radius + 3
+        shown: root.activeFocus
     }
 
     // Touches reach a MouseArea as the synthesized mouse, so mouse and touch drive it alike.

@@ -26,6 +26,7 @@ Item {
             font.bold: true
             color: Theme.text
             Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
         Text {
             Layout.fillWidth: true

@@ -113,6 +113,7 @@ Item {
                 //% "Heart"
                 text: qsTrId("walkie.heart")
                 on: false
+                toggle: false
                 onClicked: AppModel.touches.sendNudge("heartbeat")
             }
         }
