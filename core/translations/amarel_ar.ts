@@ -797,5 +797,49 @@
         <source>Keep as note</source>
         <translation>احفظها رسالة صوتية</translation>
     </message>
+    <message id="a11y.touchPad">
+        <source>Touch pad</source>
+        <translation>لوحة اللمس</translation>
+    </message>
+    <message id="a11y.voiceNote">
+        <source>voice note, %1 seconds</source>
+        <translation>رسالة صوتية، %1 ثانية</translation>
+    </message>
+    <message id="a11y.noteSending">
+        <source>sending</source>
+        <translation>جارٍ الإرسال</translation>
+    </message>
+    <message id="a11y.noteStored">
+        <source>saved for later</source>
+        <translation>محفوظة لوقت لاحق</translation>
+    </message>
+    <message id="a11y.noteDelivered">
+        <source>delivered</source>
+        <translation>تم التسليم</translation>
+    </message>
+    <message id="a11y.note">
+        <source>%1, %2: %3</source>
+        <translation>‏%1، %2: %3</translation>
+    </message>
+    <message id="a11y.noteWithState">
+        <source>%1, %2, %3: %4</source>
+        <translation>‏%1، %2، %3: %4</translation>
+    </message>
+    <message id="a11y.partnerStopped">
+        <source>%1 stopped talking</source>
+        <translation>توقف %1 عن الكلام</translation>
+    </message>
+    <message id="a11y.noteArrived">
+        <source>New note: %1</source>
+        <translation>رسالة جديدة: %1</translation>
+    </message>
+    <message id="a11y.padKeys">
+        <source>Arrow keys: up and down for strength, left and right for sharpness; Enter starts and stops</source>
+        <translation>الأسهم: أعلى وأسفل للقوة، يمين ويسار للحدة؛ Enter للبدء والإيقاف</translation>
+    </message>
+    <message id="a11y.padValues">
+        <source>Strength %1 %, sharpness %2 %</source>
+        <translation>القوة %1٪، الحدة %2٪</translation>
+    </message>
 </context>
 </TS>

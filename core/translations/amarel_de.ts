@@ -789,5 +789,49 @@
         <source>Keep as note</source>
         <translation>Behalten</translation>
     </message>
+    <message id="a11y.touchPad">
+        <source>Touch pad</source>
+        <translation>Berührungsfeld</translation>
+    </message>
+    <message id="a11y.voiceNote">
+        <source>voice note, %1 seconds</source>
+        <translation>Sprachnachricht, %1 Sekunden</translation>
+    </message>
+    <message id="a11y.noteSending">
+        <source>sending</source>
+        <translation>wird gesendet</translation>
+    </message>
+    <message id="a11y.noteStored">
+        <source>saved for later</source>
+        <translation>für später aufbewahrt</translation>
+    </message>
+    <message id="a11y.noteDelivered">
+        <source>delivered</source>
+        <translation>zugestellt</translation>
+    </message>
+    <message id="a11y.note">
+        <source>%1, %2: %3</source>
+        <translation>%1, %2: %3</translation>
+    </message>
+    <message id="a11y.noteWithState">
+        <source>%1, %2, %3: %4</source>
+        <translation>%1, %2, %3: %4</translation>
+    </message>
+    <message id="a11y.partnerStopped">
+        <source>%1 stopped talking</source>
+        <translation>%1 spricht nicht mehr</translation>
+    </message>
+    <message id="a11y.noteArrived">
+        <source>New note: %1</source>
+        <translation>Neue Nachricht: %1</translation>
+    </message>
+    <message id="a11y.padKeys">
+        <source>Arrow keys: up and down for strength, left and right for sharpness; Enter starts and stops</source>
+        <translation>Pfeiltasten: hoch und runter für die Stärke, links und rechts für die Schärfe; Eingabe startet und stoppt</translation>
+    </message>
+    <message id="a11y.padValues">
+        <source>Strength %1 %, sharpness %2 %</source>
+        <translation>Stärke %1 %, Schärfe %2 %</translation>
+    </message>
 </context>
 </TS>

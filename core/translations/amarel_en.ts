@@ -351,7 +351,6 @@
     </message>
     <message id="settings.server.footer">
         <source>Both of you must use the same relay. A new address is used from the next launch.</source>
-        <oldsource>Both of you must use the same relay. Leave empty for the built-in one.</oldsource>
         <translation type="unfinished"></translation>
     </message>
     <message id="together.title">
@@ -612,12 +611,10 @@
     </message>
     <message id="settings.e2e.sendClear">
         <source>Send unencrypted</source>
-        <oldsource>Send notes unencrypted</oldsource>
         <translation type="unfinished"></translation>
     </message>
     <message id="toast.encryptionStopped">
         <source>%1 stopped encrypting. Nothing is sent until you allow sending unencrypted in the settings.</source>
-        <oldsource>%1 stopped encrypting. Notes wait until you allow sending them unencrypted in the settings.</oldsource>
         <translation type="unfinished"></translation>
     </message>
     <message id="toast.partnerKeyChanged">
@@ -790,6 +787,50 @@
     </message>
     <message id="walkie.keepAsNote">
         <source>Keep as note</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="a11y.touchPad">
+        <source>Touch pad</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="a11y.voiceNote">
+        <source>voice note, %1 seconds</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="a11y.noteSending">
+        <source>sending</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="a11y.noteStored">
+        <source>saved for later</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="a11y.noteDelivered">
+        <source>delivered</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="a11y.note">
+        <source>%1, %2: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="a11y.noteWithState">
+        <source>%1, %2, %3: %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="a11y.partnerStopped">
+        <source>%1 stopped talking</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="a11y.noteArrived">
+        <source>New note: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="a11y.padKeys">
+        <source>Arrow keys: up and down for strength, left and right for sharpness; Enter starts and stops</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="a11y.padValues">
+        <source>Strength %1 %, sharpness %2 %</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -789,5 +789,49 @@
         <source>Keep as note</source>
         <translation>Guardar como nota de voz</translation>
     </message>
+    <message id="a11y.touchPad">
+        <source>Touch pad</source>
+        <translation>Panel táctil</translation>
+    </message>
+    <message id="a11y.voiceNote">
+        <source>voice note, %1 seconds</source>
+        <translation>nota de voz, %1 segundos</translation>
+    </message>
+    <message id="a11y.noteSending">
+        <source>sending</source>
+        <translation>enviando</translation>
+    </message>
+    <message id="a11y.noteStored">
+        <source>saved for later</source>
+        <translation>guardada para después</translation>
+    </message>
+    <message id="a11y.noteDelivered">
+        <source>delivered</source>
+        <translation>entregada</translation>
+    </message>
+    <message id="a11y.note">
+        <source>%1, %2: %3</source>
+        <translation>%1, %2: %3</translation>
+    </message>
+    <message id="a11y.noteWithState">
+        <source>%1, %2, %3: %4</source>
+        <translation>%1, %2, %3: %4</translation>
+    </message>
+    <message id="a11y.partnerStopped">
+        <source>%1 stopped talking</source>
+        <translation>%1 dejó de hablar</translation>
+    </message>
+    <message id="a11y.noteArrived">
+        <source>New note: %1</source>
+        <translation>Nota nueva: %1</translation>
+    </message>
+    <message id="a11y.padKeys">
+        <source>Arrow keys: up and down for strength, left and right for sharpness; Enter starts and stops</source>
+        <translation>Flechas: arriba y abajo para la fuerza, izquierda y derecha para la nitidez; Intro empieza y para</translation>
+    </message>
+    <message id="a11y.padValues">
+        <source>Strength %1 %, sharpness %2 %</source>
+        <translation>Fuerza %1 %, nitidez %2 %</translation>
+    </message>
 </context>
 </TS>

@@ -789,5 +789,49 @@
         <source>Keep as note</source>
         <translation>Garder en note vocale</translation>
     </message>
+    <message id="a11y.touchPad">
+        <source>Touch pad</source>
+        <translation>Zone tactile</translation>
+    </message>
+    <message id="a11y.voiceNote">
+        <source>voice note, %1 seconds</source>
+        <translation>note vocale, %1 secondes</translation>
+    </message>
+    <message id="a11y.noteSending">
+        <source>sending</source>
+        <translation>envoi en cours</translation>
+    </message>
+    <message id="a11y.noteStored">
+        <source>saved for later</source>
+        <translation>gardée pour plus tard</translation>
+    </message>
+    <message id="a11y.noteDelivered">
+        <source>delivered</source>
+        <translation>remise</translation>
+    </message>
+    <message id="a11y.note">
+        <source>%1, %2: %3</source>
+        <translation>%1, %2 : %3</translation>
+    </message>
+    <message id="a11y.noteWithState">
+        <source>%1, %2, %3: %4</source>
+        <translation>%1, %2, %3 : %4</translation>
+    </message>
+    <message id="a11y.partnerStopped">
+        <source>%1 stopped talking</source>
+        <translation>%1 a fini de parler</translation>
+    </message>
+    <message id="a11y.noteArrived">
+        <source>New note: %1</source>
+        <translation>Nouvelle note : %1</translation>
+    </message>
+    <message id="a11y.padKeys">
+        <source>Arrow keys: up and down for strength, left and right for sharpness; Enter starts and stops</source>
+        <translation>Flèches : haut et bas pour la force, gauche et droite pour la netteté ; Entrée commence et arrête</translation>
+    </message>
+    <message id="a11y.padValues">
+        <source>Strength %1 %, sharpness %2 %</source>
+        <translation>Force %1 %, netteté %2 %</translation>
+    </message>
 </context>
 </TS>

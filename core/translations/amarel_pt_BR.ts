@@ -789,5 +789,49 @@
         <source>Keep as note</source>
         <translation>Guardar como recado de voz</translation>
     </message>
+    <message id="a11y.touchPad">
+        <source>Touch pad</source>
+        <translation>Área de toque</translation>
+    </message>
+    <message id="a11y.voiceNote">
+        <source>voice note, %1 seconds</source>
+        <translation>recado de voz, %1 segundos</translation>
+    </message>
+    <message id="a11y.noteSending">
+        <source>sending</source>
+        <translation>enviando</translation>
+    </message>
+    <message id="a11y.noteStored">
+        <source>saved for later</source>
+        <translation>guardado para depois</translation>
+    </message>
+    <message id="a11y.noteDelivered">
+        <source>delivered</source>
+        <translation>entregue</translation>
+    </message>
+    <message id="a11y.note">
+        <source>%1, %2: %3</source>
+        <translation>%1, %2: %3</translation>
+    </message>
+    <message id="a11y.noteWithState">
+        <source>%1, %2, %3: %4</source>
+        <translation>%1, %2, %3: %4</translation>
+    </message>
+    <message id="a11y.partnerStopped">
+        <source>%1 stopped talking</source>
+        <translation>%1 parou de falar</translation>
+    </message>
+    <message id="a11y.noteArrived">
+        <source>New note: %1</source>
+        <translation>Recado novo: %1</translation>
+    </message>
+    <message id="a11y.padKeys">
+        <source>Arrow keys: up and down for strength, left and right for sharpness; Enter starts and stops</source>
+        <translation>Setas: para cima e para baixo ajustam a força, esquerda e direita a nitidez; Enter começa e para</translation>
+    </message>
+    <message id="a11y.padValues">
+        <source>Strength %1 %, sharpness %2 %</source>
+        <translation>Força %1 %, nitidez %2 %</translation>
+    </message>
 </context>
 </TS>

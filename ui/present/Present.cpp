@@ -334,8 +334,8 @@ QString Present::noteSpoken(bool fromMe, const QString& text, bool isVoice, doub
 
 QString Present::padSpoken(const QVariant& finger, double width, double height) const {
     if (finger.isNull() || !finger.canConvert<QPointF>())
-        //% "Arrow keys: up and down for strength, left and right for sharpness; Enter starts and
-        // stops"
+        //% "Arrow keys: up and down for strength, left and right for sharpness; "
+        //% "Enter starts and stops"
         return qtTrId("a11y.padKeys");
     const QPointF point = finger.toPointF();
     const auto percent = [](double value) { return QString::number(std::lround(value * 100)); };
