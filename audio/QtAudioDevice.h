@@ -4,6 +4,7 @@
 #pragma once
 
 #include "audio/AudioDevice.h"
+#include "audio/OutputRoute.h"
 #include "platform/Clock.h"
 
 #include <QAudioDevice>
@@ -14,7 +15,7 @@
 
 namespace amarel {
 
-class AudioStreams;
+class QtAudioStreams;
 class PulseServerWatcher;
 
 // The sound hardware on Qt Multimedia (PulseAudio, or PipeWire through its Pulse layer):
@@ -41,15 +42,7 @@ public:
     Info info() const override;
     bool headphonesConnected() const override;
 
-    // The default output as PulseAudio describes it.
-    struct OutputRoute {
-        QByteArray sink;
-        QByteArray port;
-        int portType = 0;      // pa_device_port_type_t
-        QByteArray bus;        // "device.bus": "usb", "bluetooth", "pci"...
-        QByteArray formFactor; // "device.form_factor": "headphone", "headset"...
-        bool operator==(const OutputRoute&) const = default;
-    };
+    using OutputRoute = amarel::OutputRoute;
     static bool isHeadphoneRoute(const OutputRoute& route);
     // The fallback without PulseAudio port data: a device name or id that says so.
     static bool looksLikeHeadphones(const QString& text);
@@ -61,7 +54,7 @@ public:
     static constexpr Milliseconds RetryInterval{1000};
 
 private:
-    friend class AudioStreams;
+    friend class QtAudioStreams;
 
     void checkConfiguration();
     void streamsLost(quint64 generation);
@@ -72,7 +65,7 @@ private:
     std::optional<QString> openStreams(bool withInput);
     void closeStreams();
 
-    AudioStreams* m_streams = nullptr; // lives on the audio thread
+    QtAudioStreams* m_streams = nullptr; // lives on the audio thread
     std::unique_ptr<PulseServerWatcher> m_watcher;
     QMediaDevices m_mediaDevices;
     std::unique_ptr<Timer> m_retryTimer;

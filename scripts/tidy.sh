@@ -2,15 +2,17 @@
 # SPDX-FileCopyrightText: 2026 The Amarel authors
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs clang-tidy with the checks of .clang-tidy over the own sources of the given CMake
-# targets (default: every target), and over the project headers they include, with the
-# compile commands of build/ci. Prints each finding and a count per check; exits 1 if any.
+# targets (default: every target), and over the project headers they include. Prints each
+# finding and a count per check; exits 1 if any.
 #   scripts/tidy.sh [-j JOBS] [TARGET...]      e.g. scripts/tidy.sh amarel_crypto amarel_widget
-# Generated code (moc, QML caches, resources) is left out. Configures build/ci if needed and
-# runs the targets' code generators, since sources include what moc writes.
+# Generated code (moc, QML caches, resources) is left out. The ci preset compiles in unity
+# batches through a shared precompiled header, so its compile commands name no single source;
+# build/tidy is the same preset configured without both, where only the targets' code
+# generators run (sources include what moc writes), never a compiler.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-build=build/ci
+build=build/tidy
 jobs=$(nproc)
 if [ "${1:-}" = -j ]; then jobs=$2; shift 2; fi
 
@@ -23,7 +25,8 @@ fi
 [ -n "$tidy" ] || { echo "tidy: clang-tidy is not installed (apt-get install clang-tidy)" >&2; exit 2; }
 
 if [ ! -f "$build/compile_commands.json" ]; then
-  cmake --preset ci >/dev/null
+  cmake --preset ci -B "$build" -DCMAKE_UNITY_BUILD=OFF -DAMAREL_PRECOMPILE=OFF \
+    -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 fi
 
 # The files of each target, read from the "-o DIR/CMakeFiles/TARGET.dir/..." of its commands.
@@ -46,15 +49,15 @@ fi
 mapfile -t targets < <(printf '%s\n' "${files[@]}" | cut -d' ' -f1 | sort -u)
 mapfile -t sources < <(printf '%s\n' "${files[@]}" | cut -d' ' -f2- | sort -u)
 
-# moc's output is included by some sources ("X.moc"); the generators are quick.
-known=$(ninja -C "$build" -t targets all 2>/dev/null | cut -d: -f1)
-autogen=()
+# moc's output is included by some sources ("X.moc"). moc is run straight from each target's
+# autogen settings: its ninja target would first build every library the target links.
+config=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
 for t in "${targets[@]}"; do
-  if grep -qx "${t}_autogen" <<<"$known"; then autogen+=("${t}_autogen"); fi
+  info=$(find "$root/$build" -path "*/CMakeFiles/${t}_autogen.dir/AutogenInfo.json" -print -quit)
+  if [ -n "$info" ]; then
+    (cd "$(dirname "$(dirname "$(dirname "$info")")")" && cmake -E cmake_autogen "$info" "$config")
+  fi
 done
-if [ ${#autogen[@]} -gt 0 ]; then
-  cmake --build "$build" --target "${autogen[@]}" >/dev/null
-fi
 
 # Headers of the project's own folders, not those under build/ or the system's.
 dirs=$(git ls-files '*.h' | cut -d/ -f1 | sort -u | paste -sd'|')

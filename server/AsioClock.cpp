@@ -12,10 +12,8 @@ class AsioTimer final : public Timer {
 public:
     explicit AsioTimer(boost::asio::io_context& io)
         : m_timer(io) {}
-    ~AsioTimer() override {
-        m_state->owner = nullptr;
-        m_timer.cancel();
-    }
+    // The timer's own destruction cancels a pending wait, and unlike cancel() cannot throw.
+    ~AsioTimer() override { m_state->owner = nullptr; }
 
     void start(Milliseconds interval) override {
         stop();

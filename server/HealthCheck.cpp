@@ -26,7 +26,7 @@ HttpResponse healthResponse(const HealthFigures& figures, bool storeReachable) {
     response.body() = "{\"rooms\":" + std::to_string(figures.rooms) +
                       ",\"members\":" + std::to_string(figures.members) +
                       ",\"storeBytes\":" + std::to_string(figures.storeBytes) +
-                      (storeReachable ? "" : ",\"store\":\"down\"") + "}\n";
+                      (storeReachable ? "" : R"(,"store":"down")") + "}\n";
     response.prepare_payload();
     return response;
 }

@@ -10,8 +10,8 @@
 #include <QHash>
 #include <vector>
 
-typedef struct pg_conn PGconn;
-typedef struct pg_result PGresult;
+using PGconn = struct pg_conn;
+using PGresult = struct pg_result;
 
 namespace amarel {
 

@@ -3,37 +3,17 @@
 
 #include "server/SqliteMessageStore.h"
 
+#include "server/PrivateStoreFile.h"
 #include "server/SqlStatement.h"
+#include "server/SqliteSchema.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QLoggingCategory>
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 Q_DECLARE_LOGGING_CATEGORY(lcStore)
 Q_LOGGING_CATEGORY(lcStore, "amarel.server.store", QtWarningMsg)
 
 namespace amarel {
-
-namespace {
-
-// SQLite gives its -wal and -shm files the mode of the database file, so creating that file
-// 0600 (and narrowing an existing one) keeps all three private whatever the umask.
-bool restrictToOwner(const QByteArray& file) {
-    const int fd = ::open(file.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fchmod(fd, 0600) == 0;
-    ::close(fd);
-    for (const char* suffix : {"-wal", "-shm"})
-        ::chmod((file + suffix).constData(), 0600); // absent most of the time
-    return ok;
-}
-
-} // namespace
 
 SqliteMessageStore::SqliteMessageStore() = default;
 
@@ -44,25 +24,13 @@ SqliteMessageStore::~SqliteMessageStore() {
 bool SqliteMessageStore::open(const QString& path, QString* error) {
     close();
     if (path != QLatin1String(":memory:")) {
-        const QFileInfo info(path);
-        QDir dir = info.absoluteDir();
-        if (!dir.exists()) {
-            // The folder holds private messages: readable by the owner only.
-            if (!dir.mkpath(QStringLiteral(".")) ||
-                !QFile::setPermissions(dir.absolutePath(),
-                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
-                if (error)
-                    *error = QStringLiteral("cannot create the folder %1").arg(dir.absolutePath());
-                return false;
-            }
+        if (auto failed = makeStoreFilePrivate(path)) {
+            if (error)
+                *error = *failed;
+            return false;
         }
     }
     const QByteArray file = path.toUtf8();
-    if (path != QLatin1String(":memory:") && !restrictToOwner(file)) {
-        if (error)
-            *error = QStringLiteral("cannot make %1 private to its owner").arg(path);
-        return false;
-    }
     if (sqlite3_open_v2(file.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                         nullptr) != SQLITE_OK) {
         if (error)
@@ -74,25 +42,9 @@ bool SqliteMessageStore::open(const QString& path, QString* error) {
     sqlite3_busy_timeout(m_db, 2000);
     // Write-ahead logging without a sync per commit: a committed message survives a crash of
     // the relay; only a power loss can take the last ones.
-    const bool schema =
-        exec("PRAGMA journal_mode=WAL") && exec("PRAGMA synchronous=NORMAL") &&
-        exec("CREATE TABLE IF NOT EXISTS messages("
-             " sequence INTEGER PRIMARY KEY AUTOINCREMENT,"
-             " room TEXT NOT NULL, recipient TEXT NOT NULL, id TEXT NOT NULL,"
-             " created_ms INTEGER NOT NULL, size INTEGER NOT NULL, body BLOB NOT NULL,"
-             " UNIQUE(room, recipient, id))") &&
-        exec("CREATE INDEX IF NOT EXISTS messages_by_member"
-             " ON messages(room, recipient, sequence)") &&
-        exec("CREATE INDEX IF NOT EXISTS messages_by_room ON messages(room, sequence)") &&
-        exec("CREATE INDEX IF NOT EXISTS messages_by_age ON messages(created_ms)") &&
-        exec("CREATE TABLE IF NOT EXISTS members("
-             " room TEXT NOT NULL, role TEXT NOT NULL, secret_sha256 BLOB NOT NULL,"
-             " last_seen_ms INTEGER NOT NULL, PRIMARY KEY(room, role))") &&
-        exec("CREATE INDEX IF NOT EXISTS members_by_age ON members(last_seen_ms)") &&
-        exec("CREATE TABLE IF NOT EXISTS acks("
-             " room TEXT NOT NULL, recipient TEXT NOT NULL, id TEXT NOT NULL,"
-             " created_ms INTEGER NOT NULL, PRIMARY KEY(room, recipient, id))") &&
-        exec("CREATE INDEX IF NOT EXISTS acks_by_age ON acks(created_ms)");
+    bool schema = exec("PRAGMA journal_mode=WAL") && exec("PRAGMA synchronous=NORMAL");
+    for (const char* sql : sqliteschema::kCreate)
+        schema = schema && exec(sql);
     if (!schema || !prepareAll()) {
         if (error)
             *error = QString::fromUtf8(sqlite3_errmsg(m_db));
