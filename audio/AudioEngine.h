@@ -169,6 +169,9 @@ private:
     quint64 m_lastNoteTag = 0;
     qint64 m_noteLength = 0;
     std::atomic<quint64> m_noteEnded{0}; // the last tracked note played out or skipped
+    // The tracked note whose length still counts as queued: taken off by whichever comes
+    // first, its completion on the audio thread or a stop on the main thread.
+    std::atomic<quint64> m_noteUncounted{0};
     ReplayRing m_heard;
 
     // Guarded by m_lock.

@@ -83,8 +83,13 @@ bool AudioEngine::schedule(std::vector<float> samples, bool live, quint64 tag) {
     m_player.schedule(
         std::move(samples),
         [this, n, tag] {
-            if (tag != 0)
+            if (tag != 0) {
                 m_noteEnded.store(tag, std::memory_order_release);
+                quint64 uncounted = tag;
+                if (!m_noteUncounted.compare_exchange_strong(uncounted, 0,
+                                                             std::memory_order_acq_rel))
+                    return; // a stop took it off already
+            }
             playedBack(int(n));
         },
         tag);
@@ -202,8 +207,11 @@ bool AudioEngine::playTrackedSamples(std::vector<float> original, double tempo) 
         return false;
     const quint64 tag = ++m_lastNoteTag;
     const qint64 length = qint64(samples.size());
-    if (!schedule(std::move(samples), false, tag))
+    m_noteUncounted.store(tag, std::memory_order_release);
+    if (!schedule(std::move(samples), false, tag)) {
+        m_noteUncounted.store(0, std::memory_order_release);
         return false;
+    }
     m_noteTag = tag;
     m_noteLength = length;
     return true;
@@ -213,6 +221,11 @@ void AudioEngine::stopTrackedNote() {
     if (m_noteTag == 0)
         return;
     m_player.skipThrough(m_noteTag);
+    // Off the queued count now, not when the audio thread next skips it: live audio arriving
+    // meanwhile would find the queue full and be dropped.
+    quint64 uncounted = m_noteTag;
+    if (m_noteUncounted.compare_exchange_strong(uncounted, 0, std::memory_order_acq_rel))
+        settlePlayed(m_noteLength);
     m_noteTag = 0;
 }
 

@@ -111,6 +111,12 @@ void AppModel::wireConcerns() {
         .resendNotes = [this] { m_notes.flushPending(); },
     };
     connect(&m_encryption, &Encryption::changed, this, &AppModel::encryptionChanged);
+    // Live talk wins over a voice note playing: the note would hold the player and the talk
+    // behind it would be dropped. The partner's state comes before the first frame.
+    connect(&m_pairing, &Pairing::partnerTalkingChanged, this, [this] {
+        if (m_pairing.partnerTalking() && m_settings.speakerOn())
+            m_notes.stopNote();
+    });
     m_microphone.effects = {
         .toast = toast,
         .stateChanged = stateChanged,

@@ -31,9 +31,11 @@ void AppModel::relayReceivedAudio(const QByteArray& frame) {
     // Muting the partner stops playback here; the relay still sends the frames. Only what is
     // played is kept to be heard again: muting is choosing not to take the partner's sound,
     // and what was sealed never reaches the ring, only what it opened to.
-    if (m_settings.speakerOn())
+    if (m_settings.speakerOn()) {
+        if (!m_notes.playing().isEmpty())
+            m_notes.stopNote();
         m_replay.hear(*clear);
-    else
+    } else
         m_replay.liveNotHeard();
 }
 

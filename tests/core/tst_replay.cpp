@@ -223,6 +223,50 @@ private slots:
         QVERIFY(!r.f.audio->trackedNotePlaying());
     }
 
+    // A voice note played meanwhile gives way to the partner's live talk, unless the partner
+    // is muted: the talk behind the note would otherwise be dropped.
+    void liveTalkStopsAVoiceNote_data() {
+        QTest::addColumn<bool>("speakerOn");
+        QTest::newRow("heard") << true;
+        QTest::newRow("speaker muted") << false;
+    }
+    void liveTalkStopsAVoiceNote() {
+        QFETCH(bool, speakerOn);
+        // The same talk, then the partner speaks again: once with a note playing, once without.
+        const auto run = [speakerOn](bool playNote, int& played) {
+            ReplayRig r;
+            r.talk(3.0, 0xA0);
+            r.pause();
+            QVERIFY(r.replay().keepAsNote());
+            const QString id = r.m().notes().all().first().id;
+            if (playNote) {
+                r.m().notes().toggleNote(id);
+                QCOMPARE(r.m().notes().playing(), id);
+            }
+            r.f.audioDevice->pullSpeaker(4800);
+            r.m().settings().setSpeakerOn(speakerOn);
+            r.m().relayReceivedAudio(liveFrame(9000, 0xF0));
+            QCOMPARE(r.m().notes().playing().isEmpty(), !playNote || speakerOn);
+            QCOMPARE(r.f.audio->trackedNotePlaying(), playNote && !speakerOn);
+            // What the partner says from its first frame on is what plays.
+            played = 0;
+            for (quint16 seq = 9001; seq < 9011; ++seq) {
+                r.m().relayReceivedAudio(liveFrame(seq, 0xF0));
+                for (float x : r.f.audioDevice->pullSpeaker(frameSamples))
+                    played += x != 0.0f ? 1 : 0;
+                r.f.clock.advance(frameTime);
+            }
+        };
+        int withNote = -1;
+        int without = -1;
+        run(true, withNote);
+        run(false, without);
+        if (speakerOn) {
+            QVERIFY(without > 0);
+            QCOMPARE(withNote, without);
+        }
+    }
+
     void keepMakesAVoiceNote() {
         ReplayRig r;
         r.talk(5.0);
