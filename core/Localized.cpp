@@ -14,7 +14,7 @@ QString localized(const char* key) {
 }
 
 QString localized(const char* key, const QString& argument) {
-    const QString format = qtTrId(key);
+    QString format = qtTrId(key);
     // Without a translation the key has no placeholder; QString::arg would warn.
     if (!format.contains(QLatin1String("%1")))
         return format;

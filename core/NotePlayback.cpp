@@ -79,6 +79,7 @@ void Notes::followPlayback() {
 }
 
 // By value: callers pass m_playing itself.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void Notes::setPlaying(QString id, double progress) {
     if (std::exchange(m_playing, id) != id)
         emit playingChanged();
@@ -98,7 +99,7 @@ void Notes::restorePlayback() {
     for (const Note& note : m_notes)
         kept.insert(note.id);
     const QJsonArray ids = QJsonDocument::fromJson(file.readAll()).array();
-    for (const QJsonValue& id : ids)
+    for (const auto& id : ids)
         if (id.isString() && kept.contains(id.toString()))
             m_unplayed.insert(id.toString());
 }

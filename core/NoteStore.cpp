@@ -155,7 +155,7 @@ std::optional<QList<Note>> NoteStore::decode(const QByteArray& json) {
     QList<Note> notes;
     const QJsonArray array = doc.array();
     notes.reserve(array.size());
-    for (const QJsonValue& value : array) {
+    for (const auto& value : array) {
         auto note = decodeNote(value);
         if (!note)
             return std::nullopt;

@@ -93,7 +93,7 @@ QString Pairing::findCode(const QString& text) {
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch fromLink = link.match(text);
     if (fromLink.hasMatch()) {
-        const QString code = normalize(QUrl::fromPercentEncoding(fromLink.captured(1).toUtf8()));
+        QString code = normalize(QUrl::fromPercentEncoding(fromLink.captured(1).toUtf8()));
         if (characterCount(code) == codeLength)
             return code;
     }
@@ -111,7 +111,7 @@ QString Pairing::findCode(const QString& text) {
         const QString run = it.next().captured(0);
         if (run.size() != codeLength)
             continue;
-        const QString upper = run.toUpper();
+        QString upper = run.toUpper();
         const bool fromAlphabet =
             std::all_of(upper.begin(), upper.end(), [](QChar c) { return alphabet.contains(c); });
         const bool written = run == upper || std::any_of(run.begin(), run.end(),
@@ -132,7 +132,7 @@ QString Pairing::serverAddressProblem(const QString& serverURL) {
         //% "Enter the address of a relay server. Both of you must use the same one."
         return localized(QT_TRID_NOOP("server.missing"));
     //% "This is not a relay address. It looks like wss://relay.example.org"
-    const QString notAnAddress = localized(QT_TRID_NOOP("server.invalid"));
+    QString notAnAddress = localized(QT_TRID_NOOP("server.invalid"));
     if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); }))
         return notAnAddress;
     const qsizetype schemeEnd = text.indexOf(QLatin1String("://"));

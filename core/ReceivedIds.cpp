@@ -28,7 +28,7 @@ void ReceivedIds::load() {
     if (!file.open(QIODevice::ReadOnly))
         return;
     const QJsonArray ids = QJsonDocument::fromJson(file.readAll()).array();
-    for (const QJsonValue& id : ids) {
+    for (const auto& id : ids) {
         if (!id.isString() || m_set.contains(id.toString()))
             continue;
         m_order.append(id.toString());

@@ -56,7 +56,7 @@ QByteArray Identity::publicKey() const {
 
 QString Identity::secretText() const {
     QByteArray raw(reinterpret_cast<const char*>(m_secret.data()), keyBytes);
-    const QString text = QString::fromLatin1(raw.toBase64());
+    QString text = QString::fromLatin1(raw.toBase64());
     sodium_memzero(raw.data(), size_t(raw.size()));
     return text;
 }

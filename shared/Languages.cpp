@@ -15,7 +15,7 @@ QString chooseLanguage(const QStringList& uiLanguages, const QStringList& availa
         wanted.replace(QLatin1Char('-'), QLatin1Char('_'));
         if (available.contains(wanted))
             return wanted;
-        const QString language = wanted.section(QLatin1Char('_'), 0, 0);
+        QString language = wanted.section(QLatin1Char('_'), 0, 0);
         if (available.contains(language))
             return language;
         for (const QString& file : available)

@@ -6,11 +6,10 @@
 #include <QString>
 #include <span>
 
-namespace amarel {
+namespace amarel::MicModeLabel {
 
 // The microphone modes as people see them, by raw value (how they are stored and sent), so
 // that both the program and the live activity record show them alike. The one table of them.
-namespace MicModeLabel {
 
 struct Entry {
     const char* rawValue;
@@ -30,5 +29,4 @@ QString title(const QString& rawValue);
 QString symbol(const QString& rawValue);
 QString blurb(const QString& rawValue);
 
-} // namespace MicModeLabel
-} // namespace amarel
+} // namespace amarel::MicModeLabel
