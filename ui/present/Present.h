@@ -137,9 +137,9 @@ public:
     // The note field: "423/500" from 400 characters on, "" below; and the line that says a
     // draft holds more than one note takes ("" when it does not).
     Q_INVOKABLE QString noteCounter(const QString& draft) const;
+    Q_INVOKABLE QString noteOverflow(const QString& draft) const;
     // A note's text for its bubble: rich text that sets emoji in the colour emoji font.
     Q_INVOKABLE QString noteRichText(const QString& text) const;
-    Q_INVOKABLE QString noteOverflow(const QString& draft) const;
     // A note bubble as a screen reader says it, from the list's roles.
     Q_INVOKABLE QString noteSpoken(bool fromMe, const QString& text, bool isVoice, double seconds,
                                    const QString& status, const QDateTime& time) const;
