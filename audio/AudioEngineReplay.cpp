@@ -30,25 +30,19 @@ AudioEngine::encodeNote(const std::vector<float>& samples) const {
     const size_t block = encoder->frameSize();
     input.resize((input.size() + block - 1) / block * block, 0.0f);
 
+    QList<QByteArray> packets;
+    QByteArray packet;
+    for (size_t at = 0; at < input.size(); at += block) {
+        // What the frame's length field cannot describe is left out, as pack() would.
+        if (encoder->encodeInto(input.data() + at, packet) && packet.size() <= 0xFFFF)
+            packets.append(packet);
+    }
+    if (packets.isEmpty())
+        return std::nullopt;
     Recording result;
     result.codec = rawValue(encoder->codec());
-    result.data.append(char(AudioFrame::marker));
-    result.data.append(char(result.codec));
-    result.data.append(char(0));
-    result.data.append(char(0));
-    QByteArray packet;
-    int packets = 0;
-    for (size_t at = 0; at < input.size(); at += block) {
-        if (!encoder->encodeInto(input.data() + at, packet) || packet.size() > 0xFFFF)
-            continue;
-        result.data.append(char(packet.size() >> 8));
-        result.data.append(char(packet.size() & 0xFF));
-        result.data.append(packet);
-        ++packets;
-    }
-    if (packets == 0)
-        return std::nullopt;
-    result.seconds = double(packets) * double(block) / double(inputRate);
+    result.data = AudioFrame::pack(result.codec, 0, packets);
+    result.seconds = double(packets.size()) * double(block) / double(inputRate);
     return result;
 }
 
